@@ -172,6 +172,65 @@ std::optional<Value> readValue(sqlite3_stmt* s, int kindCol) {
     return v;
 }
 
+// Runs a statement that returns text rows; collects the first column of each.
+int query(sqlite3* db, const char* sql, std::vector<std::string>* rows) {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        if (rows) rows->push_back(t ? t : "");
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// A file that exists but cannot be read as a store is broken; trouble creating a new one
+// (no folder, no space) is not something moving a file aside would mend.
+OpenStatus fail(sqlite3* db, int rc, bool existed, std::string* why, const char* step) {
+    *why = std::string(step) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (!existed) return OpenStatus::Unavailable;
+    switch (rc & 0xFF) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_FORMAT:
+    case SQLITE_SCHEMA: return OpenStatus::Broken;
+    // Busy or locked means another process has a live store: never move it aside.
+    default: return OpenStatus::Unavailable;
+    }
+}
+
+// The file passes SQLite's own check and holds our table and nothing else. *rc: the
+// SQLite code of the step that failed, SQLITE_OK otherwise.
+OpenStatus validate(sqlite3* db, bool existed, std::string* why, bool* hasTable, int* rc) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    std::vector<std::string> rows;
+    if ((*rc = query(db, "PRAGMA quick_check", &rows)) != SQLITE_OK) return fail(db, *rc, existed, why, "check");
+    if (rows.size() != 1 || rows[0] != "ok") {
+        *why = "failed its check: " + (rows.empty() ? std::string("no answer") : rows[0]);
+        return OpenStatus::Broken;
+    }
+    rows.clear();
+    if ((*rc = query(db, "SELECT type || ' ' || name || ': ' || ifnull(sql, '') FROM sqlite_master", &rows)) !=
+        SQLITE_OK)
+        return fail(db, *rc, existed, why, "schema");
+    const std::string ours = std::string("table prefs: ") + kCreateTable;
+    const std::string ourIndex = "index sqlite_autoindex_prefs_1: ";
+    *hasTable = false;
+    for (const std::string& r : rows) {
+        if (r == ours) {
+            *hasTable = true;
+        } else if (r != ourIndex) {
+            *why = "not a preferences store (has " + r.substr(0, r.find(':')) + ")";
+            return OpenStatus::Broken;
+        }
+    }
+    return OpenStatus::Ok;
+}
+
 } // namespace
 
 struct Prefs::Impl {
@@ -188,76 +247,41 @@ struct Prefs::Impl {
         db = nullptr;
     }
 
-    // Runs a statement that returns text rows; collects the first column of each.
-    int query(const char* sql, std::vector<std::string>* rows) {
-        sqlite3_stmt* s = nullptr;
-        int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-        while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-            if (rows) rows->push_back(t ? t : "");
-            rc = SQLITE_OK;
-        }
-        sqlite3_finalize(s);
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
-    }
-
-    // A file that exists but cannot be read as a store is broken; trouble creating a new
-    // one (no folder, no space) is not something moving a file aside would mend.
-    OpenStatus fail(int rc, bool existed, std::string* why, const char* step) {
-        *why = std::string(step) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-        if (!existed) return OpenStatus::Unavailable;
-        switch (rc & 0xFF) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_IOERR:
-        case SQLITE_CANTOPEN:
-        case SQLITE_FORMAT:
-        case SQLITE_SCHEMA: return OpenStatus::Broken;
-        // Busy or locked means another process has a live store: never move it aside.
-        default: return OpenStatus::Unavailable;
-        }
-    }
-
     OpenStatus openFile(const std::string& path, std::string* why) {
         const bool existed = pathExists(path);
+        bool hasTable = false;
+        if (existed) {
+            // Checked first through a read-only connection: closing a read-write one would
+            // checkpoint a crash's write-ahead log into a broken file and delete the log,
+            // so the copy set aside would no longer be what was found.
+            sqlite3* ro = nullptr;
+            int rc = sqlite3_open_v2(path.c_str(), &ro, SQLITE_OPEN_READONLY, nullptr);
+            const OpenStatus st = rc == SQLITE_OK ? validate(ro, true, why, &hasTable, &rc)
+                                                  : fail(ro, rc, true, why, "open");
+            sqlite3_close_v2(ro);
+            // A log or journal that needs recovering cannot be read read-only; the
+            // read-write connection below recovers it and checks again.
+            if (st != OpenStatus::Ok && (rc & 0xFF) != SQLITE_READONLY) return st;
+        }
         int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) return fail(rc, existed, why, "open");
-        sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, 2000);
+        if (rc != SQLITE_OK) return fail(db, rc, existed, why, "open");
+        if (const OpenStatus st = validate(db, existed, why, &hasTable, &rc); st != OpenStatus::Ok) return st;
 
         std::vector<std::string> rows;
-        if ((rc = query("PRAGMA quick_check", &rows)) != SQLITE_OK) return fail(rc, existed, why, "check");
-        if (rows.size() != 1 || rows[0] != "ok") {
-            *why = "failed its check: " + (rows.empty() ? std::string("no answer") : rows[0]);
-            return OpenStatus::Broken;
-        }
-        rows.clear();
-        if ((rc = query("SELECT type || ' ' || name || ': ' || ifnull(sql, '') FROM sqlite_master", &rows)) != SQLITE_OK)
-            return fail(rc, existed, why, "schema");
-        const std::string ours = std::string("table prefs: ") + kCreateTable;
-        const std::string ourIndex = "index sqlite_autoindex_prefs_1: ";
-        bool hasTable = false;
-        for (const std::string& r : rows) {
-            if (r == ours) {
-                hasTable = true;
-            } else if (r != ourIndex) {
-                *why = "not a preferences store (has " + r.substr(0, r.find(':')) + ")";
-                return OpenStatus::Broken;
-            }
-        }
-
-        rows.clear();
-        if ((rc = query("PRAGMA journal_mode=WAL", &rows)) != SQLITE_OK) return fail(rc, existed, why, "journal mode");
+        if ((rc = query(db, "PRAGMA journal_mode=WAL", &rows)) != SQLITE_OK)
+            return fail(db, rc, existed, why, "journal mode");
         if (rows.empty() || rows[0] != "wal") {
             // A file system without shared memory: a rollback journal with FULL sync is
             // just as durable, only slower.
             log::warn("prefs: {} cannot use a write-ahead log ({}); using a rollback journal", path,
                       rows.empty() ? "" : rows[0]);
-            if ((rc = query("PRAGMA journal_mode=DELETE", nullptr)) != SQLITE_OK) return fail(rc, existed, why, "journal mode");
+            if ((rc = query(db, "PRAGMA journal_mode=DELETE", nullptr)) != SQLITE_OK)
+                return fail(db, rc, existed, why, "journal mode");
         }
-        if ((rc = query("PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK) return fail(rc, existed, why, "synchronous");
+        if ((rc = query(db, "PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK)
+            return fail(db, rc, existed, why, "synchronous");
         if (!hasTable && (rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
-            return fail(rc, existed, why, "create");
+            return fail(db, rc, existed, why, "create");
         if (!existed) syncParentFolder(path);
         return prepareAll(why) ? OpenStatus::Ok : OpenStatus::Unavailable;
     }

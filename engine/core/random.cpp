@@ -12,7 +12,9 @@
 namespace eng {
 namespace {
 constexpr uint64_t kMultiplier = 6364136223846793005ull;
-constexpr uint64_t kStream = 1442695040888963407ull;
+// Stream 54: the reference implementation's demo stream, so its published outputs for
+// seed 42 check ours.
+constexpr uint64_t kStream = 54;
 } // namespace
 
 Random& Random::global() {
@@ -22,7 +24,7 @@ Random& Random::global() {
 
 // PCG32 (XSH RR), seeded the way its reference does: state advanced around the seed.
 void Random::seed(uint64_t seed) {
-    inc_ = kStream | 1u;
+    inc_ = (kStream << 1u) | 1u;
     state_ = 0;
     next();
     state_ += seed;
@@ -60,8 +62,9 @@ int Random::range(int min, int max) {
 
 double Random::unitFromRaw(uint32_t raw) { return static_cast<double>(raw) / 4294967295.0; }
 
-float Random::range(float min, float max) {
-    const double t = unitFromRaw(next());
+float Random::range(float min, float max) { return mapUnit(unitFromRaw(next()), min, max); }
+
+float Random::mapUnit(double t, float min, float max) {
     // Blend rather than min + (max - min) * t so t == 1 gives max exactly; clamped because
     // rounding to float could step just outside.
     const auto v = static_cast<float>(static_cast<double>(min) * (1.0 - t) + static_cast<double>(max) * t);

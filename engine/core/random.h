@@ -45,8 +45,10 @@ public:
         }
     }
 
-    // How a raw draw becomes a fraction: 0 -> 0, UINT32_MAX -> exactly 1, monotonic.
+    // How a raw draw becomes a float in a range, split out so the ends can be checked:
+    // raw 0 -> t = 0 -> min exactly; raw UINT32_MAX -> t = 1 -> max exactly.
     static double unitFromRaw(uint32_t raw);
+    static float mapUnit(double t, float min, float max);
 
 private:
     // An integer in [0, bound), bound > 0.
