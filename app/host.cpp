@@ -45,6 +45,6 @@ bool Host::start(std::string& error) {
     return true;
 }
 
-void Host::frame(float dt) { engine_->tick(dt); }
+void Host::frame(double dt) { engine_->tick(dt); }
 
 } // namespace app

@@ -22,7 +22,7 @@ public:
     // False, with a message for the user, when the run cannot start.
     bool start(std::string& error);
     // One frame of dt real seconds (the fixed frame time in headless and offscreen runs).
-    void frame(float dt);
+    void frame(double dt);
     void frame() { frame(options_.frameTime); }
 
     eng::Engine& engine() { return *engine_; }

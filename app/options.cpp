@@ -53,7 +53,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.seedGiven = true;
         } else if (a == "--frame-time") {
             if (!value(v)) return std::nullopt;
-            if (!parseNumber(v, o.frameTime) || !(o.frameTime > 0.0f) || o.frameTime > 1.0f) {
+            if (!parseNumber(v, o.frameTime) || !(o.frameTime > 0.0) || o.frameTime > 1.0) {
                 error = "--frame-time needs seconds in (0, 1], not '" + std::string(v) + "'";
                 return std::nullopt;
             }

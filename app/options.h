@@ -17,7 +17,7 @@ struct Options {
     std::string settingsFile; // empty: settings.json in the data folder
     uint64_t seed = 0;
     bool seedGiven = false;
-    float frameTime = 1.0f / 60.0f; // seconds per frame in headless and offscreen runs
+    double frameTime = 1.0 / 60.0; // seconds per frame in headless and offscreen runs
     int width = 720;
     int height = 1280;
     NetworkMode network = NetworkMode::Auto;

@@ -148,13 +148,13 @@ void Engine::flushDestroys() {
     }
 }
 
-void Engine::tick(float unscaledDt) {
-    // 1. time
-    unscaledDt = std::clamp(unscaledDt, 0.0f, time_.maximumDeltaTime);
-    time_.unscaledDeltaTime = unscaledDt;
-    time_.deltaTime = unscaledDt * time_.timeScale;
+void Engine::tick(double unscaledDt) {
+    // 1. time (accumulated in double so fixed frame times add up exactly enough)
+    unscaledDt = std::clamp(unscaledDt, 0.0, static_cast<double>(time_.maximumDeltaTime));
+    time_.unscaledDeltaTime = static_cast<float>(unscaledDt);
+    time_.deltaTime = static_cast<float>(unscaledDt * time_.timeScale);
     time_.unscaledTime += unscaledDt;
-    time_.time += time_.deltaTime;
+    time_.time += unscaledDt * time_.timeScale;
     ++time_.frameCount;
 
     // 2. input, 3. scenes, 4. starts
@@ -163,7 +163,7 @@ void Engine::tick(float unscaledDt) {
     runStarts();
 
     // 5. fixed steps on scaled time
-    accumulator_ += time_.deltaTime;
+    accumulator_ += unscaledDt * time_.timeScale;
     int steps = 0;
     const float step = time_.fixedDeltaTime;
     while (accumulator_ >= step - 1e-9 && steps < time_.maxFixedStepsPerFrame) {

@@ -61,7 +61,7 @@ public:
     void removeSystem(EngineSystem* system);
 
     // Runs one frame of unscaledDt real seconds.
-    void tick(float unscaledDt);
+    void tick(double unscaledDt);
 
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
