@@ -6,6 +6,7 @@ function(quorrel_module target)
   add_library(${target} STATIC ${M_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${M_DEPS} quorrel_sanitize PRIVATE ${M_PRIVATE_DEPS} quorrel_warnings)
+  set_property(GLOBAL APPEND PROPERTY QUORREL_MODULES ${target})
 endfunction()
 
 # quorrel_test(<target> SOURCES ... [DEPS ...] [ENV ...] [LABELS ...])

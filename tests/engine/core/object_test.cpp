@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/pool.h"
+#include "engine/core/resources.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string> gLog;
+
+struct Probe : ComponentOf<Probe> {
+    std::string id = "p";
+    int authored = 0;
+    Ref<SceneObject> target;
+    void onCreate() override { gLog.push_back(id + ":create"); }
+    void onEnable() override { gLog.push_back(id + ":enable"); }
+    void onStart() override { gLog.push_back(id + ":start"); }
+    void onUpdate(float) override { gLog.push_back(id + ":update"); }
+    void onDisable() override { gLog.push_back(id + ":disable"); }
+    void onDestroy() override { gLog.push_back(id + ":destroy"); }
+    void remap(const CloneMap& map) override { target = map.find(target); }
+};
+
+struct ObjectTest : ::testing::Test {
+    Engine engine;
+    Scene* scene = nullptr;
+    void SetUp() override {
+        gLog.clear();
+        SceneRegistry::global().add("ObjectTest", 0, [](Scene&) {});
+        scene = engine.scenes().loadImmediate("ObjectTest");
+    }
+    void frame() { engine.tick(1.0f / 60.0f); }
+};
+
+} // namespace
+
+TEST_F(ObjectTest, LifecycleHooksRunInOrder) {
+    SceneObject* o = scene->create("o");
+    o->add<Probe>();
+    frame();
+    o->setActive(false);
+    o->setActive(true);
+    destroy(o);
+    EXPECT_FALSE(gLog.empty());
+    frame();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p:create", "p:enable", "p:start", "p:update", "p:disable",
+                                              "p:enable", "p:update", "p:disable", "p:destroy"}));
+}
+
+TEST_F(ObjectTest, DestroyIsDeferredToTheEndOfTheFrame) {
+    SceneObject* o = scene->create("o");
+    SceneObject* child = o->createChild("child");
+    Probe* p = child->add<Probe>();
+    Ref<SceneObject> ref(o);
+    Ref<Probe> pref(p);
+    destroy(o);
+    // Still there until the frame ends.
+    EXPECT_EQ(scene->findRoot("o"), o);
+    EXPECT_TRUE(ref);
+    frame();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(pref);
+    EXPECT_EQ(scene->findRoot("o"), nullptr);
+    EXPECT_EQ(gLog.back(), "p:destroy");
+}
+
+TEST_F(ObjectTest, WorldAndLocalTransformsFollowTheParent) {
+    SceneObject* parent = scene->create("parent");
+    parent->setPosition({10, 0, 0});
+    parent->setEuler({0, 90, 0});
+    SceneObject* child = parent->createChild("child");
+    child->setLocalPosition({0, 0, 2});
+    const Vec3 p = child->position();
+    EXPECT_NEAR(p.x, 12, 1e-4);
+    EXPECT_NEAR(p.z, 0, 1e-4);
+    const Vec3 back = parent->inverseTransformPoint(p);
+    EXPECT_NEAR(back.z, 2, 1e-4);
+    // Reparenting with worldStays keeps the world pose.
+    child->setParent(nullptr);
+    EXPECT_NEAR(child->position().x, 12, 1e-4);
+    EXPECT_NEAR(child->forward().x, 1, 1e-4);
+}
+
+TEST_F(ObjectTest, FindsByNamePathAndComponentUpAndDown) {
+    SceneObject* root = scene->create("Root");
+    SceneObject* a = root->createChild("A");
+    SceneObject* b = a->createChild("B");
+    Probe* pb = b->add<Probe>();
+    EXPECT_EQ(root->findPath("A/B"), b);
+    EXPECT_EQ(root->findDeep("B"), b);
+    EXPECT_EQ(root->getInChildren<Probe>(), pb);
+    EXPECT_EQ(b->getInParent<Probe>(), pb);
+    EXPECT_EQ(b->root(), root);
+    EXPECT_EQ(scene->findComponent<Probe>(), pb);
+    a->setActive(false);
+    EXPECT_EQ(root->getInChildren<Probe>(), nullptr);
+    EXPECT_EQ(root->getInChildren<Probe>(true), pb);
+}
+
+TEST_F(ObjectTest, SiblingOrderCanBeChanged) {
+    SceneObject* root = scene->create("Root");
+    SceneObject* a = root->createChild("A");
+    SceneObject* b = root->createChild("B");
+    SceneObject* c = root->createChild("C");
+    c->setAsFirstSibling();
+    EXPECT_EQ(root->child(0), c);
+    a->setAsLastSibling();
+    EXPECT_EQ(root->child(2), a);
+    EXPECT_EQ(b->siblingIndex(), 1);
+}
+
+TEST_F(ObjectTest, TemplatesCloneComponentsWithAuthoredValuesAndRemapInnerReferences) {
+    auto tmpl = std::make_unique<SceneObject>("Enemy");
+    SceneObject* head = tmpl->createChild("Head");
+    Probe* p = tmpl->add<Probe>();
+    p->id = "tmpl";
+    p->authored = 42;
+    p->target = head;
+    frame();
+    EXPECT_TRUE(gLog.empty()); // templates outside a scene receive no hooks
+
+    SceneObject* a = scene->instantiate(*tmpl, Vec3(1, 2, 3), Quat(1, 0, 0, 0));
+    SceneObject* b = scene->instantiate(*tmpl);
+    Probe* pa = a->get<Probe>();
+    ASSERT_NE(pa, nullptr);
+    EXPECT_EQ(pa->authored, 42);
+    EXPECT_EQ(pa->target.get(), a->findChild("Head"));
+    EXPECT_NE(pa->target.get(), b->get<Probe>()->target.get());
+    EXPECT_EQ(a->position(), Vec3(1, 2, 3));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"tmpl:create", "tmpl:enable", "tmpl:create", "tmpl:enable"}));
+}
+
+TEST_F(ObjectTest, ResourcesBuildATemplateOnceAndPoolsReuseDespawned) {
+    int built = 0;
+    Resources::global().addTemplate("Test/Bullet", [&built] {
+        ++built;
+        return std::make_unique<SceneObject>("Bullet");
+    });
+    const SceneObject* t = Resources::global().loadTemplate("Test/Bullet");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(Resources::global().loadTemplate("Test/Bullet"), t);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(Resources::global().loadTemplate("Test/Missing"), nullptr);
+
+    SpawnPool& pool = SpawnPools::global().add("bullets", *scene, *t);
+    SceneObject* first = pool.spawn({0, 0, 0}, Quat(1, 0, 0, 0));
+    SceneObject* second = pool.spawn({1, 0, 0}, Quat(1, 0, 0, 0));
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(pool.despawn(first));
+    EXPECT_EQ(pool.spawn({5, 0, 0}, Quat(1, 0, 0, 0)), first);
+    EXPECT_EQ(first->position(), Vec3(5, 0, 0));
+    pool.despawnAll();
+    EXPECT_EQ(pool.spawnedCount(), 0u);
+    SpawnPools::global().removeScene(*scene);
+    Resources::global().clearTemplates();
+}
