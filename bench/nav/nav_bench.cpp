@@ -27,7 +27,8 @@ void BM_AgentsStep(benchmark::State& state) {
     std::uniform_real_distribution<float> u(0.0f, 0.999f);
     auto draw = [&] { return u(rng); };
     std::vector<eng::NavAgent> list;
-    for (int i = 0; i < state.range(0); ++i) list.push_back(agents.create({.position = *mesh.randomPoint(draw)}));
+    for (int i = 0; i < state.range(0); ++i)
+        list.push_back(agents.create({.position = *mesh.randomPoint(draw)}));
     for (auto _ : state) {
         for (eng::NavAgent a : list)
             if (!agents.hasPath(a)) agents.setDestination(a, *mesh.randomPoint(draw));
@@ -39,7 +40,8 @@ BENCHMARK(BM_AgentsStep)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 void BM_FindPathAcrossArena(benchmark::State& state) {
     eng::NavMesh mesh;
     mesh.build(navtest::arenaGeometry());
-    for (auto _ : state) benchmark::DoNotOptimize(mesh.findPath({-18, 0, -18}, {18, 0, 18}));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mesh.findPath({-18, 0, -18}, {18, 0, 18}));
 }
 BENCHMARK(BM_FindPathAcrossArena)->Unit(benchmark::kMicrosecond);
 

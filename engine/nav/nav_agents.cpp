@@ -15,15 +15,21 @@ namespace {
 
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 64;
-constexpr float kMinStoppingDistance = 0.01f;  // m; the crowd slows asymptotically near the goal
+constexpr float kMinStoppingDistance = 0.01f; // m; the crowd slows asymptotically near the goal
 
-const float* f(const Vec3& v) { return &v.x; }
-Vec3 v3(const float* p) { return {p[0], p[1], p[2]}; }
+const float* f(const Vec3& v) {
+    return &v.x;
+}
+Vec3 v3(const float* p) {
+    return {p[0], p[1], p[2]};
+}
 
 // The crowd's avoidance keeps a radius away from mesh edges, on top of the radius the
 // mesh was already shrunk by; near the goal that would hold the agent short of a goal
 // beside a wall, so it is dropped for the final approach (separation stays).
-float finalApproachDistance(const NavAgentDef& d) { return std::max(3.0f * d.radius, 0.5f); }
+float finalApproachDistance(const NavAgentDef& d) {
+    return std::max(3.0f * d.radius, 0.5f);
+}
 
 dtCrowdAgentParams crowdParams(const NavAgentDef& d, float maxRadius, bool finalApproach) {
     dtCrowdAgentParams p{};
@@ -45,11 +51,13 @@ dtCrowdAgentParams crowdParams(const NavAgentDef& d, float maxRadius, bool final
 
 } // namespace
 
-void NavAgents::CrowdDeleter::operator()(dtCrowd* p) const { dtFreeCrowd(p); }
+void NavAgents::CrowdDeleter::operator()(dtCrowd* p) const {
+    dtFreeCrowd(p);
+}
 
 NavAgents::NavAgents(NavMesh& mesh, const NavAgentsDef& def) : mesh_(mesh), def_(def) {
     assert(def.maxAgents > 0 && def.maxAgentRadius > 0);
-    meshVersion_ = mesh_.version() - 1;  // forces the first sync
+    meshVersion_ = mesh_.version() - 1; // forces the first sync
     sync();
 }
 
@@ -70,7 +78,8 @@ void NavAgents::sync() {
     if (meshVersion_ == mesh_.version()) return;
     meshVersion_ = mesh_.version();
     crowd_.reset();
-    for (Slot& s : slots_) s.crowdIndex = -1;
+    for (Slot& s : slots_)
+        s.crowdIndex = -1;
     if (!mesh_.valid()) return;
 
     crowd_.reset(dtAllocCrowd());
@@ -80,7 +89,7 @@ void NavAgents::sync() {
         return;
     }
     dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
-    avoid.adaptiveDivs = 5;  // a medium sampling: smooth enough, cheap on a phone
+    avoid.adaptiveDivs = 5; // a medium sampling: smooth enough, cheap on a phone
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 2;
     crowd_->setObstacleAvoidanceParams(0, &avoid);
@@ -95,8 +104,8 @@ void NavAgents::sync() {
 bool NavAgents::attach(Slot& s, uint32_t index) {
     auto snapped = mesh_.nearestPoint(s.position, def_.searchHalfExtents);
     if (!crowd_ || !snapped) {
-        log::warn("nav agents: agent {} at ({:.2f}, {:.2f}, {:.2f}) is not near the mesh", index, s.position.x,
-                  s.position.y, s.position.z);
+        log::warn("nav agents: agent {} at ({:.2f}, {:.2f}, {:.2f}) is not near the mesh", index,
+                  s.position.x, s.position.y, s.position.z);
         return false;
     }
     s.finalApproach = false;
@@ -126,7 +135,7 @@ NavPathStatus NavAgents::requestMove(Slot& s, const Vec3& requested) {
     s.destination = end;
     s.status = status;
     s.hasPath = true;
-    s.remaining = glm::distance(start, end);  // until the crowd has planned its corridor
+    s.remaining = glm::distance(start, end); // until the crowd has planned its corridor
     setFinalApproach(s, false);
     if (s.crowdIndex >= 0) crowd_->requestMoveTarget(s.crowdIndex, path[n - 1], f(end));
     return status;
@@ -205,7 +214,8 @@ float NavAgents::measureRemaining(int crowdIndex) {
     float corners[kMaxCorners * 3];
     int n = 0;
     crowd_->getNavMeshQuery()->findStraightPath(ag->npos, corridor.getTarget(), corridor.getPath(),
-                                                corridor.getPathCount(), corners, nullptr, nullptr, &n, kMaxCorners);
+                                                corridor.getPathCount(), corners, nullptr, nullptr, &n,
+                                                kMaxCorners);
     Vec3 prev = v3(ag->npos);
     float length = 0;
     for (int i = 0; i < n; ++i) {
@@ -244,8 +254,8 @@ void NavAgents::update(float dt) {
         s.velocity = v3(ag->vel);
         if (!s.hasPath) continue;
         if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
-            log::warn("nav agents: the path to ({:.2f}, {:.2f}, {:.2f}) was lost", s.destination.x, s.destination.y,
-                      s.destination.z);
+            log::warn("nav agents: the path to ({:.2f}, {:.2f}, {:.2f}) was lost", s.destination.x,
+                      s.destination.y, s.destination.z);
             crowd_->resetMoveTarget(s.crowdIndex);
             s.hasPath = false;
             s.remaining = 0;
@@ -285,8 +295,8 @@ bool NavAgents::warp(NavAgent agent, const Vec3& position) {
     if (!s) return false;
     auto snapped = mesh_.nearestPoint(position, def_.searchHalfExtents);
     if (!snapped) {
-        log::warn("nav agents: cannot warp to ({:.2f}, {:.2f}, {:.2f}), not near the mesh", position.x, position.y,
-                  position.z);
+        log::warn("nav agents: cannot warp to ({:.2f}, {:.2f}, {:.2f}), not near the mesh", position.x,
+                  position.y, position.z);
         return false;
     }
     detach(*s);
@@ -304,7 +314,8 @@ void NavAgents::setEnabled(NavAgent agent, bool enabled) {
     s->def.enabled = enabled;
     if (!enabled) {
         detach(*s);
-    } else if (attach(*s, agent.index) && s->hasPath && requestMove(*s, s->requested) == NavPathStatus::Failed) {
+    } else if (attach(*s, agent.index) && s->hasPath &&
+               requestMove(*s, s->requested) == NavPathStatus::Failed) {
         s->hasPath = false;
     }
 }

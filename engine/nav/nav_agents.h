@@ -30,24 +30,24 @@ struct NavAgent {
 };
 
 struct NavAgentDef {
-    Vec3 position{0, 0, 0};         // m; snapped onto the mesh
-    float radius = 0.4f;            // m, for steering around other agents
-    float height = 1.8f;            // m
-    float maxSpeed = 3.5f;          // m/s
-    float acceleration = 8.0f;      // m/s^2
-    float stoppingDistance = 0.1f;  // m; arrival when the remaining path is this short
-    bool avoidOthers = true;        // steer around and keep apart from other agents
+    Vec3 position{0, 0, 0};        // m; snapped onto the mesh
+    float radius = 0.4f;           // m, for steering around other agents
+    float height = 1.8f;           // m
+    float maxSpeed = 3.5f;         // m/s
+    float acceleration = 8.0f;     // m/s^2
+    float stoppingDistance = 0.1f; // m; arrival when the remaining path is this short
+    bool avoidOthers = true;       // steer around and keep apart from other agents
     bool enabled = true;
 };
 
 struct NavAgentsDef {
     int maxAgents = 64;
-    float maxAgentRadius = 1.0f;             // m; larger radii are clamped to it
-    Vec3 searchHalfExtents = kNavSearchHalfExtents;  // m; how far off the mesh a point may be
+    float maxAgentRadius = 1.0f;                    // m; larger radii are clamped to it
+    Vec3 searchHalfExtents = kNavSearchHalfExtents; // m; how far off the mesh a point may be
 };
 
 class NavAgents {
-public:
+  public:
     // The mesh must outlive this. When it is rebuilt, agents re-attach to it at their
     // nearest points on the next call (and re-plan their destinations).
     explicit NavAgents(NavMesh& mesh, const NavAgentsDef& def = {});
@@ -80,7 +80,7 @@ public:
 
     bool enabled(NavAgent agent) const;
     Vec3 position(NavAgent agent) const;
-    Vec3 velocity(NavAgent agent) const;   // m/s
+    Vec3 velocity(NavAgent agent) const; // m/s
     // Where the agent is going: the requested point snapped onto the mesh, or the
     // nearest reachable point when the request was Partial.
     Vec3 destination(NavAgent agent) const;
@@ -91,19 +91,21 @@ public:
     float maxSpeed(NavAgent agent) const;
     float radius(NavAgent agent) const;
 
-private:
-    struct CrowdDeleter { void operator()(dtCrowd*) const; };
+  private:
+    struct CrowdDeleter {
+        void operator()(dtCrowd*) const;
+    };
     struct Slot {
         uint32_t generation = 1;
         bool used = false;
-        int crowdIndex = -1;  // -1: not in the crowd (disabled, or off the mesh)
+        int crowdIndex = -1; // -1: not in the crowd (disabled, or off the mesh)
         NavAgentDef def;
         Vec3 position{0, 0, 0};
         Vec3 velocity{0, 0, 0};
-        Vec3 requested{0, 0, 0};    // as asked, re-planned after a warp or a rebuild
-        Vec3 destination{0, 0, 0};  // snapped, or the nearest reachable point
+        Vec3 requested{0, 0, 0};   // as asked, re-planned after a warp or a rebuild
+        Vec3 destination{0, 0, 0}; // snapped, or the nearest reachable point
         bool hasPath = false;
-        bool finalApproach = false;  // close to the goal: mesh edges no longer steered from
+        bool finalApproach = false; // close to the goal: mesh edges no longer steered from
         float remaining = 0;
         NavPathStatus status = NavPathStatus::Failed;
     };

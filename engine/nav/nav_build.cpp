@@ -16,30 +16,44 @@ static_assert(sizeof(Vec3) == 3 * sizeof(float), "Recast reads vertices as packe
 
 // Recast reports its own errors through the context; they go to our log.
 class LogContext : public rcContext {
-public:
+  public:
     LogContext() : rcContext(true) {}
 
-protected:
+  protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
-        if (category == RC_LOG_ERROR) log::warn("nav build: {}", std::string_view(msg, static_cast<size_t>(len)));
+        if (category == RC_LOG_ERROR)
+            log::warn("nav build: {}", std::string_view(msg, static_cast<size_t>(len)));
     }
 };
 
-struct HeightfieldDel { void operator()(rcHeightfield* p) const { rcFreeHeightField(p); } };
-struct CompactDel { void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); } };
-struct ContourDel { void operator()(rcContourSet* p) const { rcFreeContourSet(p); } };
-struct PolyDel { void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); } };
-struct DetailDel { void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); } };
+struct HeightfieldDel {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactDel {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContourDel {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyDel {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailDel {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
 
-constexpr unsigned short kWalkableFlag = 1;  // every walkable polygon; filters pass it
+constexpr unsigned short kWalkableFlag = 1; // every walkable polygon; filters pass it
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 NavBuildStatus checkSettings(const NavBuildSettings& s) {
     const bool ok = s.cellSize > 0.01f && s.cellHeight > 0.01f && s.agentRadius >= 0 && s.agentHeight > 0 &&
-                    s.agentMaxClimb >= 0 && s.agentMaxSlope >= 0 && s.agentMaxSlope < 90 && s.minRegionArea >= 0 &&
-                    s.mergeRegionArea >= 0 && s.maxEdgeLength >= 0 && s.maxEdgeError >= 0 &&
-                    s.detailSampleDistance >= 0 && s.detailMaxError >= 0 && s.maxGridCells > 0;
+                    s.agentMaxClimb >= 0 && s.agentMaxSlope >= 0 && s.agentMaxSlope < 90 &&
+                    s.minRegionArea >= 0 && s.mergeRegionArea >= 0 && s.maxEdgeLength >= 0 &&
+                    s.maxEdgeError >= 0 && s.detailSampleDistance >= 0 && s.detailMaxError >= 0 &&
+                    s.maxGridCells > 0;
     if (!ok) log::warn("nav build: settings out of range (sizes must be positive, slope below 90 degrees)");
     return ok ? NavBuildStatus::Ok : NavBuildStatus::BadSettings;
 }
@@ -91,7 +105,7 @@ NavBuildStatus buildTile(const NavGeometry& geometry, const NavBuildSettings& s,
     cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
     cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
     cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / s.cellSize);
-    cfg.maxSimplificationError = s.maxEdgeError / s.cellSize;  // Recast measures it in cells
+    cfg.maxSimplificationError = s.maxEdgeError / s.cellSize; // Recast measures it in cells
     cfg.minRegionArea = static_cast<int>(s.minRegionArea / (s.cellSize * s.cellSize));
     cfg.mergeRegionArea = static_cast<int>(s.mergeRegionArea / (s.cellSize * s.cellSize));
     cfg.maxVertsPerPoly = 6;
@@ -109,19 +123,22 @@ NavBuildStatus buildTile(const NavGeometry& geometry, const NavBuildSettings& s,
     const double cellsX = std::ceil((cfg.bmax[0] - cfg.bmin[0]) / cfg.cs);
     const double cellsZ = std::ceil((cfg.bmax[2] - cfg.bmin[2]) / cfg.cs);
     if (cellsX * cellsZ > static_cast<double>(s.maxGridCells)) {
-        log::warn("nav build: {:.0f} x {:.0f} cells exceeds the budget of {} cells", cellsX, cellsZ, s.maxGridCells);
+        log::warn("nav build: {:.0f} x {:.0f} cells exceeds the budget of {} cells", cellsX, cellsZ,
+                  s.maxGridCells);
         return NavBuildStatus::TooLarge;
     }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     LogContext ctx;
     std::unique_ptr<rcHeightfield, HeightfieldDel> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return NavBuildStatus::Failed;
 
     std::vector<unsigned char> areas(static_cast<size_t>(ntris), RC_NULL_AREA);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris.data(), ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris.data(), areas.data(), ntris, *solid, cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris.data(), areas.data(), ntris, *solid,
+                              cfg.walkableClimb))
         return NavBuildStatus::Failed;
 
     // Step over low ledges and kerbs, drop ledges and spans without head room.
@@ -160,7 +177,8 @@ NavBuildStatus buildTile(const NavGeometry& geometry, const NavBuildSettings& s,
         log::warn("nav build: {} vertices is more than one mesh holds", pmesh->nverts);
         return NavBuildStatus::TooLarge;
     }
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+    for (int i = 0; i < pmesh->npolys; ++i)
+        pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
 
     dtNavMeshCreateParams params{};
     params.verts = pmesh->verts;

@@ -7,7 +7,7 @@
 namespace eng::nav_detail {
 
 struct TileData {
-    unsigned char* data = nullptr;  // dtAlloc'd; ownership passes to dtNavMesh
+    unsigned char* data = nullptr; // dtAlloc'd; ownership passes to dtNavMesh
     int size = 0;
     int polygons = 0;
 };

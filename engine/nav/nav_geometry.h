@@ -13,8 +13,8 @@
 namespace eng {
 
 struct NavGeometry {
-    std::vector<Vec3> vertices;      // metres, world space
-    std::vector<uint32_t> indices;   // three per triangle, into vertices
+    std::vector<Vec3> vertices;    // metres, world space
+    std::vector<uint32_t> indices; // three per triangle, into vertices
 
     bool empty() const { return indices.empty(); }
     size_t triangleCount() const { return indices.size() / 3; }

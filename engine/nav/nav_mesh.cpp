@@ -16,12 +16,16 @@ static_assert(sizeof(dtPolyRef) == sizeof(uint32_t), "handles store 32-bit polyg
 
 namespace {
 
-constexpr int kQueryNodes = 4096;     // search nodes: ample for a solo arena mesh
+constexpr int kQueryNodes = 4096; // search nodes: ample for a solo arena mesh
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 256;
 
-const float* f(const Vec3& v) { return &v.x; }
-float* f(Vec3& v) { return &v.x; }
+const float* f(const Vec3& v) {
+    return &v.x;
+}
+float* f(Vec3& v) {
+    return &v.x;
+}
 
 // Every walkable polygon carries flag 1; the default filter includes all flags.
 const dtQueryFilter& walkFilter() {
@@ -51,34 +55,49 @@ uint32_t NavMesh::snap(Vec3& p, const Vec3& halfExtents) const {
 
 const char* navBuildStatusName(NavBuildStatus status) {
     switch (status) {
-    case NavBuildStatus::Ok: return "ok";
-    case NavBuildStatus::EmptyGeometry: return "empty geometry";
-    case NavBuildStatus::BadGeometry: return "bad geometry";
-    case NavBuildStatus::BadSettings: return "bad settings";
-    case NavBuildStatus::TooLarge: return "too large";
-    case NavBuildStatus::NoWalkableArea: return "no walkable area";
-    case NavBuildStatus::Failed: return "failed";
+    case NavBuildStatus::Ok:
+        return "ok";
+    case NavBuildStatus::EmptyGeometry:
+        return "empty geometry";
+    case NavBuildStatus::BadGeometry:
+        return "bad geometry";
+    case NavBuildStatus::BadSettings:
+        return "bad settings";
+    case NavBuildStatus::TooLarge:
+        return "too large";
+    case NavBuildStatus::NoWalkableArea:
+        return "no walkable area";
+    case NavBuildStatus::Failed:
+        return "failed";
     }
     return "?";
 }
 
 const char* navPathStatusName(NavPathStatus status) {
     switch (status) {
-    case NavPathStatus::Complete: return "complete";
-    case NavPathStatus::Partial: return "partial";
-    case NavPathStatus::Failed: return "failed";
+    case NavPathStatus::Complete:
+        return "complete";
+    case NavPathStatus::Partial:
+        return "partial";
+    case NavPathStatus::Failed:
+        return "failed";
     }
     return "?";
 }
 
 float NavPath::length() const {
     float sum = 0;
-    for (size_t i = 1; i < points.size(); ++i) sum += glm::distance(points[i - 1], points[i]);
+    for (size_t i = 1; i < points.size(); ++i)
+        sum += glm::distance(points[i - 1], points[i]);
     return sum;
 }
 
-void NavMesh::MeshDeleter::operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
-void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
+void NavMesh::MeshDeleter::operator()(dtNavMesh* p) const {
+    dtFreeNavMesh(p);
+}
+void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* p) const {
+    dtFreeNavMeshQuery(p);
+}
 
 NavMesh::NavMesh() = default;
 NavMesh::~NavMesh() = default;

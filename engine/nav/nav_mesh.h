@@ -35,25 +35,25 @@ struct NavBuildSettings {
 
 enum class NavBuildStatus {
     Ok,
-    EmptyGeometry,   // no triangles
-    BadGeometry,     // index out of range, count not a multiple of 3, non-finite vertex
-    BadSettings,     // a size or limit out of range
-    TooLarge,        // the grid exceeds maxGridCells (or the mesh Detour's vertex limit)
-    NoWalkableArea,  // nothing left to walk on after slope, clearance and radius filters
-    Failed,          // Recast or Detour failed (out of memory)
+    EmptyGeometry,  // no triangles
+    BadGeometry,    // index out of range, count not a multiple of 3, non-finite vertex
+    BadSettings,    // a size or limit out of range
+    TooLarge,       // the grid exceeds maxGridCells (or the mesh Detour's vertex limit)
+    NoWalkableArea, // nothing left to walk on after slope, clearance and radius filters
+    Failed,         // Recast or Detour failed (out of memory)
 };
 const char* navBuildStatusName(NavBuildStatus status);
 
 enum class NavPathStatus {
-    Complete,  // the path reaches the requested point (snapped onto the mesh)
-    Partial,   // unreachable: the path ends at the reachable point nearest to it
-    Failed,    // no mesh, or a point is not near the mesh
+    Complete, // the path reaches the requested point (snapped onto the mesh)
+    Partial,  // unreachable: the path ends at the reachable point nearest to it
+    Failed,   // no mesh, or a point is not near the mesh
 };
 const char* navPathStatusName(NavPathStatus status);
 
 struct NavPath {
     NavPathStatus status = NavPathStatus::Failed;
-    std::vector<Vec3> points;  // corners from start to end, metres; empty on failure
+    std::vector<Vec3> points; // corners from start to end, metres; empty on failure
     float length() const;
 };
 
@@ -62,7 +62,7 @@ struct NavPath {
 inline constexpr Vec3 kNavSearchHalfExtents{2.0f, 4.0f, 2.0f};
 
 class NavMesh {
-public:
+  public:
     NavMesh();
     ~NavMesh();
     NavMesh(const NavMesh&) = delete;
@@ -89,13 +89,17 @@ public:
     // Shortest corner path between the points snapped onto the mesh.
     NavPath findPath(const Vec3& start, const Vec3& end) const;
 
-private:
+  private:
     friend class NavAgents;
-    struct MeshDeleter { void operator()(dtNavMesh*) const; };
-    struct QueryDeleter { void operator()(dtNavMeshQuery*) const; };
+    struct MeshDeleter {
+        void operator()(dtNavMesh*) const;
+    };
+    struct QueryDeleter {
+        void operator()(dtNavMeshQuery*) const;
+    };
     struct RandomTri {
         Vec3 a, b, c;
-        float cumulativeArea;  // m^2, up to and including this triangle
+        float cumulativeArea; // m^2, up to and including this triangle
     };
 
     void collectTriangles();

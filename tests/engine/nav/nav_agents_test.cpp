@@ -18,12 +18,14 @@ using eng::NavMesh;
 using eng::NavPathStatus;
 using eng::Vec3;
 
-constexpr float kStep = 0.02f;  // s, the fixed step
+constexpr float kStep = 0.02f; // s, the fixed step
 
-float flatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float flatDistance(const Vec3& a, const Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 class ArenaAgents : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(mesh.build(navtest::arenaGeometry()), NavBuildStatus::Ok); }
 
     // Steps until the agent no longer has a path (or the time runs out); returns the
@@ -79,7 +81,8 @@ TEST_F(ArenaAgents, WalksAroundTheWallAndArrives) {
 
     // Standing still afterwards: arrival is not undone by later steps.
     const Vec3 rest = agents.position(a);
-    for (int i = 0; i < 25; ++i) agents.update(kStep);
+    for (int i = 0; i < 25; ++i)
+        agents.update(kStep);
     EXPECT_LT(flatDistance(agents.position(a), rest), 0.01f);
     EXPECT_EQ(agents.remainingDistance(a), 0.0f);
 }
@@ -94,8 +97,8 @@ TEST_F(ArenaAgents, ReachesGoalsBesideWallsAndEdges) {
         ASSERT_NE(agents.setDestination(a, goal), NavPathStatus::Failed);
         const Vec3 target = agents.destination(a);
         walk(agents, a, 20.0f);
-        EXPECT_FALSE(agents.hasPath(a)) << "goal " << goal.x << "," << goal.z << ": "
-                                        << agents.remainingDistance(a) << " m left";
+        EXPECT_FALSE(agents.hasPath(a))
+            << "goal " << goal.x << "," << goal.z << ": " << agents.remainingDistance(a) << " m left";
         EXPECT_LT(flatDistance(agents.position(a), target), 0.15f) << goal.x << "," << goal.z;
     }
 }
@@ -113,7 +116,8 @@ TEST_F(ArenaAgents, UnreachableDestinationLeadsToTheNearestReachablePoint) {
     EXPECT_EQ(agents.pathStatus(a), NavPathStatus::Partial);
     EXPECT_LT(flatDistance(agents.position(a), target), 0.15f);
     const Vec3 p = agents.position(a);
-    const float side = std::max(std::abs(p.x - navtest::kPlatformCentre.x), std::abs(p.z - navtest::kPlatformCentre.z));
+    const float side =
+        std::max(std::abs(p.x - navtest::kPlatformCentre.x), std::abs(p.z - navtest::kPlatformCentre.z));
     EXPECT_GT(side, navtest::kPlatformHalfSize);
     EXPECT_LT(side, navtest::kPlatformHalfSize + 1.5f);
 }
@@ -168,7 +172,8 @@ TEST_F(ArenaAgents, StopDisableWarpAndSpeed) {
     NavAgents agents(mesh);
     const NavAgent a = agents.create({.position = {-15, 0, -15}, .maxSpeed = 2.0f});
     agents.setDestination(a, {-15, 0, 5});
-    for (int i = 0; i < 50; ++i) agents.update(kStep);
+    for (int i = 0; i < 50; ++i)
+        agents.update(kStep);
     const Vec3 moved = agents.position(a);
     EXPECT_GT(moved.z, -14.0f);
     EXPECT_LE(glm::length(agents.velocity(a)), 2.0f * 1.01f);
@@ -176,7 +181,8 @@ TEST_F(ArenaAgents, StopDisableWarpAndSpeed) {
     // Disabled: frozen, no velocity; enabled again: carries on to the same place.
     agents.setEnabled(a, false);
     EXPECT_FALSE(agents.enabled(a));
-    for (int i = 0; i < 50; ++i) agents.update(kStep);
+    for (int i = 0; i < 50; ++i)
+        agents.update(kStep);
     EXPECT_EQ(agents.position(a), moved);
     EXPECT_EQ(agents.velocity(a), Vec3(0));
     EXPECT_TRUE(agents.hasPath(a));
@@ -197,11 +203,13 @@ TEST_F(ArenaAgents, StopDisableWarpAndSpeed) {
 
     // Stop: path dropped, slows down within a few steps at its acceleration.
     agents.setDestination(a, {-15, 0, -15});
-    for (int i = 0; i < 60; ++i) agents.update(kStep);
+    for (int i = 0; i < 60; ++i)
+        agents.update(kStep);
     agents.stop(a);
     EXPECT_FALSE(agents.hasPath(a));
     EXPECT_EQ(agents.remainingDistance(a), 0.0f);
-    for (int i = 0; i < 60; ++i) agents.update(kStep);
+    for (int i = 0; i < 60; ++i)
+        agents.update(kStep);
     EXPECT_LT(glm::length(agents.velocity(a)), 0.01f);
 }
 
@@ -209,7 +217,8 @@ TEST_F(ArenaAgents, RebuiltMeshReattachesAgents) {
     NavAgents agents(mesh);
     const NavAgent a = agents.create({.position = {-5, 0, 0}});
     agents.setDestination(a, {5, 0, 0});
-    for (int i = 0; i < 20; ++i) agents.update(kStep);
+    for (int i = 0; i < 20; ++i)
+        agents.update(kStep);
 
     // The wall comes down: the way is now straight.
     eng::NavGeometry open;
@@ -238,13 +247,15 @@ std::vector<Vec3> crossingRun(int steps) {
     for (int i = 0; i < 8; ++i) {
         const float z = -7.0f + 2.0f * static_cast<float>(i);
         const float x = i % 2 ? 6.0f : -6.0f;
-        list.push_back(agents.create({.position = {x, 0, z}, .maxSpeed = 3.0f + 0.1f * static_cast<float>(i)}));
+        list.push_back(
+            agents.create({.position = {x, 0, z}, .maxSpeed = 3.0f + 0.1f * static_cast<float>(i)}));
         agents.setDestination(list.back(), {-x, 0, -z});
     }
     std::vector<Vec3> trace;
     for (int s = 0; s < steps; ++s) {
         agents.update(kStep);
-        for (NavAgent a : list) trace.push_back(agents.position(a));
+        for (NavAgent a : list)
+            trace.push_back(agents.position(a));
     }
     return trace;
 }

@@ -21,7 +21,8 @@ using eng::Vec3;
 const Quat kNone{1, 0, 0, 0};
 
 bool insideWall(const Vec3& p, float margin) {
-    return std::abs(p.x) < navtest::kWallHalfThickness + margin && std::abs(p.z) < navtest::kWallHalfLength + margin;
+    return std::abs(p.x) < navtest::kWallHalfThickness + margin &&
+           std::abs(p.z) < navtest::kWallHalfLength + margin;
 }
 
 TEST(NavGeometry, HelpersWindFacesOutward) {
@@ -63,11 +64,11 @@ TEST(NavMesh, BadInputFailsWithAClearStatus) {
     ragged.indices.pop_back();
     NavGeometry notFinite = floorOnly();
     notFinite.vertices[1].y = nan;
-    NavGeometry wallOnly;  // vertical faces only: nothing to stand on
+    NavGeometry wallOnly; // vertical faces only: nothing to stand on
     wallOnly.addPlane({0, 1, 0}, eng::angleAxisDegrees(90, {1, 0, 0}), {5, 1});
-    NavGeometry downward;  // a floor facing down is a ceiling
+    NavGeometry downward; // a floor facing down is a ceiling
     downward.addPlane({0, 0, 0}, eng::angleAxisDegrees(180, {1, 0, 0}), {5, 5});
-    NavGeometry tiny;  // smaller than an agent once eroded by its radius
+    NavGeometry tiny; // smaller than an agent once eroded by its radius
     tiny.addPlane({0, 0, 0}, kNone, {0.3f, 0.3f});
     NavGeometry huge;
     huge.addPlane({0, 0, 0}, kNone, {500, 500});
@@ -108,7 +109,7 @@ TEST(NavMesh, FailedRebuildLeavesNoStaleMesh) {
 }
 
 class ArenaMesh : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(mesh.build(navtest::arenaGeometry()), NavBuildStatus::Ok); }
     NavMesh mesh;
 };
@@ -156,7 +157,8 @@ TEST_F(ArenaMesh, RandomPointsLieOnTheWalkableSurfaceAndRepeat) {
     std::mt19937 rngC(7);
     auto drawC = [&] { return u(rngC); };
     auto drawB = [&] { return u(rngB); };
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(*mesh.randomPoint(drawB), *mesh.randomPoint(drawC));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(*mesh.randomPoint(drawB), *mesh.randomPoint(drawC));
 
     // Out-of-range draws are clamped, not read past the table.
     EXPECT_TRUE(mesh.randomPoint([] { return 1.0f; }));
@@ -182,7 +184,8 @@ TEST_F(ArenaMesh, PathToTheUnclimbablePlatformEndsBesideIt) {
     ASSERT_EQ(path.status, NavPathStatus::Partial);
     const Vec3 end = path.points.back();
     EXPECT_LT(end.y, 0.3f);
-    const float side = std::max(std::abs(end.x - navtest::kPlatformCentre.x), std::abs(end.z - navtest::kPlatformCentre.z));
+    const float side =
+        std::max(std::abs(end.x - navtest::kPlatformCentre.x), std::abs(end.z - navtest::kPlatformCentre.z));
     EXPECT_GT(side, navtest::kPlatformHalfSize);
     EXPECT_LT(side, navtest::kPlatformHalfSize + 1.5f);
 }
