@@ -10,7 +10,7 @@ namespace eng {
 
 class NavSystem : public EngineSystem, public Lifetime {
   public:
-    // Hooks itself into engine's frame until destroyed.
+    // Hooks itself into the engine's frame until destroyed; destroy it before the engine.
     explicit NavSystem(Engine& engine, const NavAgentsDef& def = {});
     ~NavSystem() override;
     NavSystem(const NavSystem&) = delete;
