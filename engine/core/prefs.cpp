@@ -269,15 +269,16 @@ struct Prefs::Impl {
         }
         int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) return fail(db, rc, existed, why, "open");
-        if (const OpenStatus st = validate(db, existed, why, &hasTable, &rc); st != OpenStatus::Ok) return st;
-
-        std::vector<std::string> rows;
         // The game is the store's only user: holding the lock for the whole run spares
         // the shared-memory index and its file locks on every call (reads get about four
         // times faster), and a second copy of the game finds the store busy instead of
-        // writing into it behind the first one's back.
+        // writing into it behind the first one's back. Set before the first read, so the
+        // log's index lives in our memory and no -shm file is used.
         if ((rc = query(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr)) != SQLITE_OK)
             return fail(db, rc, existed, why, "locking mode");
+        if (const OpenStatus st = validate(db, existed, why, &hasTable, &rc); st != OpenStatus::Ok) return st;
+
+        std::vector<std::string> rows;
         if ((rc = query(db, "PRAGMA journal_mode=WAL", &rows)) != SQLITE_OK)
             return fail(db, rc, existed, why, "journal mode");
         if (rows.empty() || rows[0] != "wal") {
@@ -327,10 +328,12 @@ struct Prefs::Impl {
     }
 
     // Runs a bound write statement; the commit (and its fsync) happens inside step.
-    bool write(Use& u, const std::string& what) {
+    // what names the change in the log line, key the key it is about (null: every key).
+    bool write(Use& u, const char* what, const std::string* key) {
         const int rc = sqlite3_step(u.s);
         if (rc == SQLITE_DONE) return !memoryFallback;
-        log::error("prefs: {} failed: {}; the previous value is kept", what, sqlite3_errmsg(db));
+        log::error("prefs: {} '{}' failed: {}; the previous value is kept", what, key ? *key : "every key",
+                   sqlite3_errmsg(db));
         return false;
     }
 
@@ -339,7 +342,7 @@ struct Prefs::Impl {
         u.bindKey(key);
         sqlite3_bind_int(u.s, 2, static_cast<int>(kind));
         bindValue(u.s);
-        return write(u, "writing '" + key + "'");
+        return write(u, "writing", &key);
     }
 };
 
@@ -439,13 +442,13 @@ bool Prefs::deleteKey(const std::string& key) {
     std::lock_guard lock(impl_->mutex);
     Use u(impl_->remove);
     u.bindKey(key);
-    return impl_->write(u, "deleting '" + key + "'");
+    return impl_->write(u, "deleting", &key);
 }
 
 bool Prefs::deleteAll() {
     std::lock_guard lock(impl_->mutex);
     Use u(impl_->removeAll);
-    return impl_->write(u, "deleting every key");
+    return impl_->write(u, "deleting", nullptr);
 }
 
 Json Prefs::dump() const {
