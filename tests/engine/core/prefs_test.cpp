@@ -232,6 +232,22 @@ TEST(PrefsBrokenStore, NoUsableFolderKeepsValuesForTheRunButReportsSetsAsNotSave
     EXPECT_FALSE(fs::exists(dir.file("missing")));
 }
 
+TEST(PrefsBrokenStore, StoreInUseIsLeftAloneNotSetAside) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.sqlite");
+    Prefs first(path);
+    first.setInt("coins", 10);
+    {
+        Prefs second(path);
+        EXPECT_FALSE(second.persistent());
+        EXPECT_FALSE(second.setAsidePath().has_value());
+        EXPECT_FALSE(second.setInt("coins", 99));
+    }
+    EXPECT_FALSE(fs::exists(path + ".broken-1"));
+    EXPECT_TRUE(first.setInt("coins", 11));
+    EXPECT_EQ(first.getInt("coins"), 11);
+}
+
 // ---- round trips ------------------------------------------------------------------------
 
 TEST(Prefs, SetGetHasDeleteRoundTrip) {
