@@ -58,7 +58,8 @@ uint32_t TweenManager::Impl::allocate() {
         freeList.pop_back();
     } else {
         i = static_cast<uint32_t>(slots.size());
-        slots.emplace_back();
+        slots.grow();
+        extras.grow();
     }
     slots[i].alive = true;
     ++liveCount;
@@ -73,6 +74,7 @@ void TweenManager::Impl::releasePending() {
         const uint32_t generation = slots[i].generation;
         slots[i] = TweenSlot{};
         slots[i].generation = generation;
+        extras[i] = TweenExtra{};
         freeList.push_back(i);
     }
     pendingFree.clear();
@@ -82,6 +84,7 @@ uint32_t TweenManager::Impl::newSlot(TweenDef& def, bool sequence) {
     const uint32_t i = allocate();
     TweenSlot& s = slots[i];
     s.duration = sequence ? 0 : sanitizeSeconds(def.duration, "duration");
+    s.invDuration = s.duration > 0 ? 1 / s.duration : 0;
     s.delay = sanitizeSeconds(def.delay, "delay");
     s.loops = def.loops;
     if (s.loops == 0 || s.loops < -1) {
@@ -98,13 +101,15 @@ uint32_t TweenManager::Impl::newSlot(TweenDef& def, bool sequence) {
     s.relative = def.relative;
     s.autoKill = def.autoKill;
     s.isSequence = sequence;
-    s.target = def.target;
-    s.id = std::move(def.id);
-    s.onStart = std::move(def.onStart);
-    s.onUpdate = std::move(def.onUpdate);
-    s.onStepComplete = std::move(def.onStepComplete);
-    s.onComplete = std::move(def.onComplete);
-    s.onKill = std::move(def.onKill);
+    s.hasOnUpdate = static_cast<bool>(def.onUpdate);
+    TweenExtra& x = extras[i];
+    x.target = def.target;
+    x.id = std::move(def.id);
+    x.onStart = std::move(def.onStart);
+    x.onUpdate = std::move(def.onUpdate);
+    x.onStepComplete = std::move(def.onStepComplete);
+    x.onComplete = std::move(def.onComplete);
+    x.onKill = std::move(def.onKill);
     active.push_back(i);
     return i;
 }
@@ -129,21 +134,22 @@ int64_t TweenManager::Impl::loopsDone(const TweenSlot& s, const LoopPos& p) {
     return p.finished ? s.loops : p.loop;
 }
 
-void TweenManager::Impl::readStart(TweenSlot& s) {
+void TweenManager::Impl::readStart(uint32_t i) {
+    TweenSlot& s = slots[i];
     if (s.valuesReady) return;
     s.valuesReady = true;
     if (s.isSequence) {
-        prepareSequence(s);
+        prepareSequence(i);
         return;
     }
-    if (!s.read) return;
-    s.read(s.a);
+    if (!extras[i].read) return;
+    extras[i].read(s.a);
     if (s.relative) addRelative(s.components, s.a, s.b, s.b);
 }
 
 void TweenManager::Impl::applyValue(TweenSlot& s, const LoopPos& p) {
     if (!s.apply) return;
-    const float t = s.duration > 0 ? static_cast<float>(p.local / s.duration) : 1.0f;
+    const float t = s.duration > 0 ? static_cast<float>(p.local * s.invDuration) : 1.0f;
     const bool backward = s.loopType == LoopType::Yoyo && (p.loop & 1) != 0;
     const float e = ease(s.ease, backward ? 1 - t : t);
     const int64_t shift = s.loopType == LoopType::Incremental ? p.loop : 0;
@@ -162,6 +168,7 @@ void TweenManager::Impl::applyValue(TweenSlot& s, const LoopPos& p) {
 
 void TweenManager::Impl::gotoTime(uint32_t i, double t) {
     TweenSlot& s = slots[i];
+    TweenExtra& x = extras[i];
     const uint32_t gen = s.generation;
     auto dead = [&] { return s.generation != gen; };
     const double total = totalLength(s);
@@ -175,46 +182,50 @@ void TweenManager::Impl::gotoTime(uint32_t i, double t) {
     // Waiting out the delay; going back into it (a sequence played backwards) shows the start.
     if (t < s.delay && (forward || !s.started)) return;
 
-    readStart(s);
+    readStart(i);
     if (!s.started) {
         s.started = true;
-        if (s.onStart) {
-            s.onStart();
+        if (x.onStart) {
+            x.onStart();
             if (dead()) return;
         }
     }
     const LoopPos from = position(s, old), to = position(s, t);
+    s.loop = to.loop;
+    s.local = to.local;
     if (s.isSequence) {
         driveSequence(i, from, to);
         if (dead()) return;
     } else {
         applyValue(s, to);
     }
-    if (s.onUpdate) {
-        s.onUpdate();
+    if (s.hasOnUpdate) {
+        x.onUpdate();
         if (dead()) return;
     }
     if (!forward) return;
-    if (s.onStepComplete) {
+    if (x.onStepComplete) {
         for (int64_t n = loopsDone(s, to) - loopsDone(s, from); n > 0; --n) {
-            s.onStepComplete();
+            x.onStepComplete();
             if (dead()) return;
         }
     }
     if (toEnd && !s.atEnd) {
         s.atEnd = true;
-        if (s.onComplete) s.onComplete();
+        if (x.onComplete) x.onComplete();
     }
 }
 
 void TweenManager::Impl::rewind(uint32_t i) {
     TweenSlot& s = slots[i];
     if (s.isSequence) {
-        rewindEntries(s);
+        rewindEntries(i);
     } else if (s.started) {
         applyValue(s, LoopPos{});
     }
     s.time = 0;
+    s.loop = 0;
+    s.local = 0;
     s.atEnd = false;
 }
 
@@ -234,9 +245,11 @@ void TweenManager::Impl::killSlot(uint32_t i) {
     if (++s.generation == 0) s.generation = 1;
     --liveCount;
     pendingFree.push_back(i);
-    for (const SeqEntry& e : s.entries)
+    activeDirty = true;
+    TweenExtra& x = extras[i];
+    for (const SeqEntry& e : x.entries)
         if (e.child != kNoSlot) killSlot(e.child);
-    if (s.onKill) s.onKill();
+    if (x.onKill) x.onKill();
 }
 
 uint32_t TweenManager::Impl::root(uint32_t i) const {
@@ -257,6 +270,7 @@ TweenManager::~TweenManager() = default;
 void TweenManager::update(float scaledDt, float unscaledDt) {
     Impl& m = *impl_;
     assert(!m.updating && "TweenManager::update called from inside a tween callback");
+    if (m.updating) return;
     auto clean = [](float dt) { return std::isfinite(dt) && dt > 0 ? double(dt) : 0.0; };
     const double scaled = clean(scaledDt), unscaled = clean(unscaledDt);
     m.updating = true;
@@ -266,15 +280,27 @@ void TweenManager::update(float scaledDt, float unscaledDt) {
         const uint32_t i = m.active[k];
         TweenSlot& s = m.slots[i];
         if (!s.alive || s.paused || s.atEnd || s.parent != kNoSlot) continue;
+        const double dt = s.unscaled ? unscaled : scaled;
+        // Most frames of most tweens stay inside one loop: no loop arithmetic needed.
+        if (s.started && !s.isSequence && dt > 0 && s.time >= s.delay && s.local + dt < s.duration) {
+            s.time += dt;
+            s.local += dt;
+            m.applyValue(s, LoopPos{s.loop, s.local, false});
+            if (s.hasOnUpdate) m.extras[i].onUpdate();
+            continue;
+        }
         const uint32_t gen = s.generation;
-        m.gotoTime(i, s.time + (s.unscaled ? unscaled : scaled));
+        m.gotoTime(i, s.time + dt);
         if (s.generation == gen && s.atEnd && s.autoKill) m.killSlot(i);
     }
     // Keep order; drop the dead and those now owned by a sequence.
-    size_t kept = 0;
-    for (const uint32_t i : m.active)
-        if (m.slots[i].alive && m.slots[i].parent == kNoSlot) m.active[kept++] = i;
-    m.active.resize(kept);
+    if (m.activeDirty) {
+        m.activeDirty = false;
+        size_t kept = 0;
+        for (const uint32_t i : m.active)
+            if (m.slots[i].alive && m.slots[i].parent == kNoSlot) m.active[kept++] = i;
+        m.active.resize(kept);
+    }
     m.updating = false;
     m.releasePending();
 }
@@ -288,17 +314,18 @@ TweenHandle TweenManager::create(int components, const float* end, const float* 
     s.components = static_cast<int8_t>(components);
     std::memcpy(s.b, end, sizeof s.b);
     s.apply = std::move(apply);
-    s.read = std::move(read);
+    TweenExtra& x = m.extras[i];
+    x.read = std::move(read);
     if (from) {
         std::memcpy(s.a, from, sizeof s.a);
         if (s.relative) addRelative(components, s.a, s.b, s.b);
         s.valuesReady = true;
-    } else if (!s.read) {
+    } else if (!x.read) {
         s.valuesReady = true;
     } else if (fromMode) {
         // Shown at once, so nothing flickers during the delay.
         float current[4] = {};
-        s.read(current);
+        x.read(current);
         if (s.relative) addRelative(components, current, s.b, s.a);
         else std::memcpy(s.a, s.b, sizeof s.a);
         std::memcpy(s.b, current, sizeof s.b);
@@ -341,8 +368,7 @@ template <typename Match, typename Act> int forEachRoot(TweenManager::Impl& m, M
     int count = 0;
     const size_t n = m.slots.size();
     for (size_t i = 0; i < n; ++i) {
-        const TweenSlot& s = m.slots[i];
-        if (!s.alive || !match(s)) continue;
+        if (!m.slots[i].alive || !match(m.extras[i])) continue;
         if (act(m.root(static_cast<uint32_t>(i)))) ++count;
     }
     return count;
@@ -351,7 +377,7 @@ template <typename Match, typename Act> int forEachRoot(TweenManager::Impl& m, M
 
 int TweenManager::killAll(const void* target, bool complete) {
     if (!target) return 0;
-    return forEachRoot(*impl_, [target](const TweenSlot& s) { return s.target == target; },
+    return forEachRoot(*impl_, [target](const TweenExtra& x) { return x.target == target; },
                        [&](uint32_t r) {
                            kill(impl_->handleOf(r), complete);
                            return true;
@@ -359,7 +385,7 @@ int TweenManager::killAll(const void* target, bool complete) {
 }
 
 int TweenManager::killById(std::string_view id, bool complete) {
-    return forEachRoot(*impl_, [id](const TweenSlot& s) { return s.id == id; },
+    return forEachRoot(*impl_, [id](const TweenExtra& x) { return x.id == id; },
                        [&](uint32_t r) {
                            kill(impl_->handleOf(r), complete);
                            return true;
@@ -375,7 +401,7 @@ void TweenManager::killAll() {
 
 int TweenManager::pauseAll(const void* target) {
     if (!target) return 0;
-    return forEachRoot(*impl_, [target](const TweenSlot& s) { return s.target == target; }, [&](uint32_t r) {
+    return forEachRoot(*impl_, [target](const TweenExtra& x) { return x.target == target; }, [&](uint32_t r) {
         const bool changed = !impl_->slots[r].paused;
         impl_->slots[r].paused = true;
         return changed;
@@ -384,7 +410,7 @@ int TweenManager::pauseAll(const void* target) {
 
 int TweenManager::playAll(const void* target) {
     if (!target) return 0;
-    return forEachRoot(*impl_, [target](const TweenSlot& s) { return s.target == target; }, [&](uint32_t r) {
+    return forEachRoot(*impl_, [target](const TweenExtra& x) { return x.target == target; }, [&](uint32_t r) {
         const bool changed = impl_->slots[r].paused;
         impl_->slots[r].paused = false;
         return changed;

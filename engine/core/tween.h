@@ -35,6 +35,8 @@
 //   once and stale handles are harmless no-ops everywhere.
 // - A tween put into a sequence belongs to it: the sequence drives it, kills it, and
 //   ignores its unscaled flag; kill/complete/pause on the nested handle are ignored.
+//   Restart loops of a sequence set its tweens back to their start values (latest
+//   first); yoyo loops play them backwards, and its callbacks run on forward passes only.
 //   killAll(target) / pauseAll(target) act on the outermost sequence holding a tween
 //   with that target, so nothing writes into a destroyed object.
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Inside the tween manager: the slot pool and the timing core shared by tween.cpp
 // (pool, frame update, controls) and tween_sequence.cpp (building and driving
 // sequences). Not for use outside the tween module.
-#include <deque>
+#include <memory>
 #include <vector>
 
 #include "engine/core/tween.h"
@@ -20,33 +20,40 @@ struct SeqEntry {
     std::function<void()> callback;
 };
 
+// What the frame sweep reads, kept within two cache lines; the rest is in TweenExtra.
 struct TweenSlot {
-    // Hot: read every update.
     double time = 0;         // seconds played, delay included
+    double local = 0;        // seconds into the current loop, once started
+    int64_t loop = 0;        // the current loop, once started
     double duration = 0;     // seconds per loop (double: sequence times add up exactly)
     double delay = 0;
+    float invDuration = 0;   // 1 / duration, 0 for zero-length tweens
     int32_t loops = 1;       // -1 = forever
+    float a[4] = {};         // start of the first loop
+    float b[4] = {};         // end of the first loop (the raw end value until ready)
+    TweenManager::ApplyFn apply;
     uint32_t generation = 1;
     uint32_t parent = kNoSlot;  // owning sequence
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
     int8_t components = 1;   // 1..4 float lanes, 0 = quaternion
-    bool alive = false;
-    bool started = false;    // onStart has run
-    bool valuesReady = false;  // start and end are known
-    bool atEnd = false;      // reached its end playing forward
-    bool paused = false;
-    bool unscaled = false;
-    bool relative = false;
-    bool autoKill = true;
-    bool isSequence = false;
-    float a[4] = {};         // start of the first loop
-    float b[4] = {};         // end of the first loop (the raw end value until ready)
-    TweenManager::ApplyFn apply;
-    std::function<void()> onUpdate;
-    // Cold.
+    bool alive : 1 = false;
+    bool started : 1 = false;      // onStart has run
+    bool valuesReady : 1 = false;  // start and end are known
+    bool atEnd : 1 = false;        // reached its end playing forward
+    bool paused : 1 = false;
+    bool unscaled : 1 = false;
+    bool relative : 1 = false;
+    bool autoKill : 1 = true;
+    bool isSequence : 1 = false;
+    bool hasOnUpdate : 1 = false;
+};
+
+static_assert(sizeof(TweenSlot) <= 128, "keep the swept part of a tween within two cache lines");
+
+struct TweenExtra {
     TweenManager::ReadFn read;
-    std::function<void()> onStart, onStepComplete, onComplete, onKill;
+    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
     const void* target = nullptr;
     std::string id;
     // Sequences only.
@@ -62,13 +69,33 @@ struct LoopPos {
     bool finished = false;
 };
 
+// Elements in fixed chunks: contiguous for the update sweep, and they stay put while
+// callbacks create more.
+template <typename T> class StablePool {
+public:
+    T& operator[](size_t i) { return chunks_[i / kChunk][i % kChunk]; }
+    const T& operator[](size_t i) const { return chunks_[i / kChunk][i % kChunk]; }
+    size_t size() const { return size_; }
+    void grow() {
+        if (size_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<T[]>(kChunk));
+        ++size_;
+    }
+
+private:
+    static constexpr size_t kChunk = 256;
+    std::vector<std::unique_ptr<T[]>> chunks_;
+    size_t size_ = 0;
+};
+
 struct TweenManager::Impl {
-    std::deque<TweenSlot> slots;  // a deque: slots stay put while callbacks create more
+    StablePool<TweenSlot> slots;
+    StablePool<TweenExtra> extras;  // same index as slots
     std::vector<uint32_t> freeList;
     std::vector<uint32_t> active;  // top-level tweens in creation order
     std::vector<uint32_t> pendingFree;
     size_t liveCount = 0;
     bool updating = false;
+    bool activeDirty = false;  // something in `active` died or joined a sequence
 
     TweenSlot* get(TweenHandle h);
     const TweenSlot* get(TweenHandle h) const;
@@ -80,7 +107,7 @@ struct TweenManager::Impl {
     // Position at time t (delay included); finished once t reaches totalLength.
     static LoopPos position(const TweenSlot& s, double t);
     static int64_t loopsDone(const TweenSlot& s, const LoopPos& p);
-    void readStart(TweenSlot& s);
+    void readStart(uint32_t i);
     void applyValue(TweenSlot& s, const LoopPos& p);
 
     // Moves slot i to time t (delay included), running its callbacks. Safe when a
@@ -95,10 +122,10 @@ struct TweenManager::Impl {
     // Sequences (tween_sequence.cpp).
     TweenSlot* buildable(TweenHandle seq);
     void addEntry(TweenHandle seq, double at, TweenHandle tween, std::function<void()> fn, bool advanceCursor);
-    void prepareSequence(TweenSlot& s);
+    void prepareSequence(uint32_t i);
     void driveSequence(uint32_t i, const LoopPos& from, const LoopPos& to);
     void drive(uint32_t i, double from, double to);
-    void rewindEntries(TweenSlot& s);
+    void rewindEntries(uint32_t i);
 };
 
 } // namespace eng

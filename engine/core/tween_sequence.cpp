@@ -28,12 +28,13 @@ void TweenManager::Impl::addEntry(TweenHandle seq, double at, TweenHandle tween,
                                   bool advanceCursor) {
     TweenSlot* s = buildable(seq);
     if (!s) return;
+    TweenExtra& x = extras[seq.index - 1];
     if (!(at >= 0)) {
         log::warn("tween: sequence time {} is not valid; using 0", at);
         at = 0;
     }
     SeqEntry e;
-    e.start = advanceCursor ? s->seqCursor : at;
+    e.start = advanceCursor ? x.seqCursor : at;
     if (tween) {
         TweenSlot* c = get(tween);
         if (!c) return;
@@ -46,19 +47,22 @@ void TweenManager::Impl::addEntry(TweenHandle seq, double at, TweenHandle tween,
             c->loops = 1;
         }
         c->parent = seq.index - 1;
+        activeDirty = true;
         e.child = tween.index - 1;
         e.length = totalLength(*c);
     } else {
         e.callback = std::move(fn);
     }
-    s->seqLastStart = e.start;
-    s->seqCursor = std::max(s->seqCursor, e.start + e.length);
-    s->duration = s->seqCursor;
-    s->entries.push_back(std::move(e));
+    x.seqLastStart = e.start;
+    x.seqCursor = std::max(x.seqCursor, e.start + e.length);
+    s->duration = x.seqCursor;
+    x.entries.push_back(std::move(e));
 }
 
-void TweenManager::Impl::prepareSequence(TweenSlot& s) {
-    std::stable_sort(s.entries.begin(), s.entries.end(),
+void TweenManager::Impl::prepareSequence(uint32_t i) {
+    TweenSlot& s = slots[i];
+    std::vector<SeqEntry>& entries = extras[i].entries;
+    std::stable_sort(entries.begin(), entries.end(),
                      [](const SeqEntry& x, const SeqEntry& y) { return x.start < y.start; });
     if (s.loops < 0 && s.duration <= 0) {
         log::warn("tween: an empty sequence cannot loop forever; running it once");
@@ -76,8 +80,7 @@ void TweenManager::append(TweenHandle seq, TweenHandle tween) {
 }
 
 void TweenManager::join(TweenHandle seq, TweenHandle tween) {
-    const TweenSlot* s = impl_->get(seq);
-    if (s && tween) impl_->addEntry(seq, s->seqLastStart, tween, nullptr, false);
+    if (impl_->get(seq) && tween) impl_->addEntry(seq, impl_->extras[seq.index - 1].seqLastStart, tween, nullptr, false);
 }
 
 void TweenManager::insert(TweenHandle seq, float atSeconds, TweenHandle tween) {
@@ -91,9 +94,10 @@ void TweenManager::appendInterval(TweenHandle seq, float seconds) {
         log::warn("tween: interval {} is not valid; ignored", seconds);
         return;
     }
-    s->seqLastStart = s->seqCursor;
-    s->seqCursor += seconds;
-    s->duration = s->seqCursor;
+    TweenExtra& x = impl_->extras[seq.index - 1];
+    x.seqLastStart = x.seqCursor;
+    x.seqCursor += seconds;
+    s->duration = x.seqCursor;
 }
 
 void TweenManager::appendCallback(TweenHandle seq, std::function<void()> fn) {
@@ -130,7 +134,7 @@ void TweenManager::Impl::driveSequence(uint32_t i, const LoopPos& from, const Lo
     const bool forward = to.loop > from.loop || (to.loop == from.loop && to.local >= from.local);
     if (forward) {
         for (int64_t loop = from.loop; loop <= to.loop && s.generation == gen; ++loop) {
-            if (loop > from.loop && !yoyo) rewindEntries(s);
+            if (loop > from.loop && !yoyo) rewindEntries(i);
             const double a = loop == from.loop ? from.local : 0;
             const double b = loop == to.loop ? to.local : length;
             drive(i, playhead(loop, a), playhead(loop, b));
@@ -151,9 +155,10 @@ void TweenManager::Impl::driveSequence(uint32_t i, const LoopPos& from, const Lo
 // set back in reverse order; callbacks run on forward passes only.
 void TweenManager::Impl::drive(uint32_t i, double from, double to) {
     TweenSlot& s = slots[i];
+    std::vector<SeqEntry>& entries = extras[i].entries;
     const uint32_t gen = s.generation;
     if (to >= from) {
-        for (SeqEntry& e : s.entries) {
+        for (SeqEntry& e : entries) {
             if (e.start > to) break;
             if (e.child == kNoSlot) {
                 if (!e.passed) {
@@ -169,8 +174,8 @@ void TweenManager::Impl::drive(uint32_t i, double from, double to) {
         }
         return;
     }
-    for (size_t k = s.entries.size(); k-- > 0;) {
-        SeqEntry& e = s.entries[k];
+    for (size_t k = entries.size(); k-- > 0;) {
+        SeqEntry& e = entries[k];
         if (!e.passed) continue;
         if (e.child != kNoSlot) gotoTime(e.child, std::clamp(to - e.start, 0.0, e.length));
         if (to < e.start) e.passed = false;
@@ -180,9 +185,10 @@ void TweenManager::Impl::drive(uint32_t i, double from, double to) {
 
 // Back to the start of a loop, latest entries first, so that the earliest start
 // value of a property shared by several entries is the one left showing.
-void TweenManager::Impl::rewindEntries(TweenSlot& s) {
-    for (size_t k = s.entries.size(); k-- > 0;) {
-        SeqEntry& e = s.entries[k];
+void TweenManager::Impl::rewindEntries(uint32_t i) {
+    std::vector<SeqEntry>& entries = extras[i].entries;
+    for (size_t k = entries.size(); k-- > 0;) {
+        SeqEntry& e = entries[k];
         if (e.passed && e.child != kNoSlot) rewind(e.child);
         e.passed = false;
     }
