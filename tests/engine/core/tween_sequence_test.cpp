@@ -200,3 +200,70 @@ TEST_F(SequenceTest, ATweenCannotJoinTwoSequences) {
     EXPECT_EQ(tweens.duration(first), 1);
     EXPECT_EQ(tweens.duration(second), 0);
 }
+
+TEST_F(SequenceTest, CallbacksRunOncePerLoopAndInsertKeepsTimeOrder) {
+    float a = 0;
+    tweens.sequence({.loops = 3})
+        .append(linear(&a, 1, 0.5f))
+        .appendCallback(note("end"))
+        .insertCallback(0, note("start"))
+        .insertCallback(0.25f, note("quarter"));
+    run(1.5);
+    const std::vector<std::string> loop{"start", "quarter", "end"};
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3; ++i) expected.insert(expected.end(), loop.begin(), loop.end());
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(SequenceTest, RelativeTweenInASequenceReadsItsStartWhenReached) {
+    float x = 0;
+    tweens.sequence({.delay = 0.5f})
+        .append(linear(&x, 1, 0.5f))
+        .append(linear(&x, 10, 0.5f, {.relative = true}));
+    run(0.25);
+    x = 5;  // nothing has started yet: the first tween starts from here
+    run(0.5);
+    EXPECT_EQ(x, 3);
+    run(0.5);
+    EXPECT_EQ(x, 6);  // half of +10 from 1
+    run(0.25);
+    EXPECT_EQ(x, 11);
+}
+
+TEST_F(SequenceTest, UnscaledSequenceRunsAtTimeScaleZero) {
+    float x = 0;
+    const TweenHandle seq = tweens.sequence({.unscaled = true}).append(linear(&x, 1, 1));
+    for (int i = 0; i < 4; ++i) tweens.update(0, 0.25f);
+    EXPECT_EQ(x, 1);
+    EXPECT_FALSE(tweens.isActive(seq));
+}
+
+TEST_F(SequenceTest, CompletingAnEndlessSequenceEndsItsCurrentLoop) {
+    float x = 0;
+    int steps = 0;
+    const TweenHandle seq =
+        tweens.sequence({.loops = -1, .onStepComplete = [&] { ++steps; }}).append(linear(&x, 1, 1));
+    run(2.5);
+    EXPECT_EQ(x, 0.5f);
+    tweens.complete(seq);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(steps, 3);
+    EXPECT_FALSE(tweens.isActive(seq));
+}
+
+TEST_F(SequenceTest, NestedSequencePlaysBackwardsInsideAYoyo) {
+    float a = 0, b = 0;
+    const Sequence inner = tweens.sequence().append(linear(&a, 1, 1)).append(linear(&b, 1, 1));
+    tweens.sequence({.loops = 2, .loopType = LoopType::Yoyo}).append(inner);
+    run(2);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+    run(0.5);
+    EXPECT_EQ(b, 0.5f);
+    run(1);
+    EXPECT_EQ(a, 0.5f);
+    EXPECT_EQ(b, 0);
+    run(0.5);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(tweens.activeCount(), 0u);
+}

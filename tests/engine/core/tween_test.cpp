@@ -397,3 +397,13 @@ TEST_F(TweenTest, BadDefinitionsFallBackToSafeValues) {
     tweens.update(0.125f, 0.125f);
     EXPECT_EQ(y, 1.0f);
 }
+
+TEST_F(TweenTest, IncrementalRotationKeepsTurning) {
+    Quat q(1, 0, 0, 0);
+    tweens.to([&] { return q; }, [&](const Quat& v) { q = v; }, eulerDegrees({0, 60, 0}),
+              {.duration = 1, .ease = Ease::Linear, .loops = 3, .loopType = LoopType::Incremental});
+    run(1.5);
+    expectNear(q * kForward, eulerDegrees({0, 90, 0}) * kForward);
+    run(1.5);
+    expectNear(q * kForward, -kForward);
+}
