@@ -104,21 +104,27 @@ TEST_F(SequenceTest, RestartLoopsRewindTheContents) {
     EXPECT_EQ(steps, 2);
 }
 
+// The same contents directly in a yoyo sequence, or inside a sequence nested in one.
 TEST_F(SequenceTest, YoyoSequencePlaysBackwards) {
-    float a = 0, b = 0;
-    tweens.sequence({.loops = 2, .loopType = LoopType::Yoyo, .onComplete = note("done")})
-        .append(linear(&a, 1, 1))
-        .appendCallback(note("middle"))
-        .append(linear(&b, 1, 1));
-    run(2.5);  // back half way: b is unwinding
-    EXPECT_EQ(a, 1);
-    EXPECT_EQ(b, 0.5f);
-    run(1);
-    EXPECT_EQ(a, 0.5f);
-    EXPECT_EQ(b, 0);
-    run(0.5);
-    EXPECT_EQ(a, 0);
-    EXPECT_EQ(events, (std::vector<std::string>{"middle", "done"}));
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested);
+        events.clear();
+        float a = 0, b = 0;
+        Sequence outer = tweens.sequence({.loops = 2, .loopType = LoopType::Yoyo, .onComplete = note("done")});
+        Sequence contents = nested ? tweens.sequence() : outer;
+        contents.append(linear(&a, 1, 1)).appendCallback(note("middle")).append(linear(&b, 1, 1));
+        if (nested) outer.append(contents);
+        run(2.5);  // back half way: b is unwinding
+        EXPECT_EQ(a, 1);
+        EXPECT_EQ(b, 0.5f);
+        run(1);
+        EXPECT_EQ(a, 0.5f);
+        EXPECT_EQ(b, 0);
+        run(0.5);
+        EXPECT_EQ(a, 0);
+        EXPECT_EQ(events, (std::vector<std::string>{"middle", "done"}));
+        EXPECT_EQ(tweens.activeCount(), 0u);
+    }
 }
 
 TEST_F(SequenceTest, SameValueMovedTwiceRewindsToTheFirstStart) {
@@ -249,21 +255,4 @@ TEST_F(SequenceTest, CompletingAnEndlessSequenceEndsItsCurrentLoop) {
     EXPECT_EQ(x, 1);
     EXPECT_EQ(steps, 3);
     EXPECT_FALSE(tweens.isActive(seq));
-}
-
-TEST_F(SequenceTest, NestedSequencePlaysBackwardsInsideAYoyo) {
-    float a = 0, b = 0;
-    const Sequence inner = tweens.sequence().append(linear(&a, 1, 1)).append(linear(&b, 1, 1));
-    tweens.sequence({.loops = 2, .loopType = LoopType::Yoyo}).append(inner);
-    run(2);
-    EXPECT_EQ(a, 1);
-    EXPECT_EQ(b, 1);
-    run(0.5);
-    EXPECT_EQ(b, 0.5f);
-    run(1);
-    EXPECT_EQ(a, 0.5f);
-    EXPECT_EQ(b, 0);
-    run(0.5);
-    EXPECT_EQ(a, 0);
-    EXPECT_EQ(tweens.activeCount(), 0u);
 }
