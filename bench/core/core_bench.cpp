@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/object_path.h"
+#include "engine/core/tween.h"
 
 using namespace eng;
 
@@ -23,7 +24,8 @@ Routine sleeping() {
     for (;;) co_await wait::seconds(1000.0);
 }
 
-void BM_FrameWith10kRoutines(benchmark::State& state) {
+// The budget case: one frame with 10,000 running routines and 10,000 running tweens.
+void BM_FrameWith10kRoutinesAnd10kTweens(benchmark::State& state) {
     Engine engine;
     SceneRegistry::global().add("Bench", 0, [](Scene&) {});
     Scene* scene = engine.scenes().loadImmediate("Bench");
@@ -32,10 +34,16 @@ void BM_FrameWith10kRoutines(benchmark::State& state) {
         Owner* o = scene->create("owner" + std::to_string(i))->add<Owner>();
         for (int k = 0; k < 100; ++k) o->startRoutine(k % 2 ? ticking(&counter) : sleeping());
     }
+    std::vector<float> floats(5000);
+    std::vector<Vec3> vecs(5000);
+    for (size_t i = 0; i < floats.size(); ++i) {
+        engine.tweens().to(&floats[i], 1.0f, TweenDef{.duration = 2, .loops = -1, .loopType = LoopType::Yoyo});
+        engine.tweens().to(&vecs[i], Vec3(1, 2, 3), TweenDef{.duration = 3, .loops = -1, .loopType = LoopType::Yoyo});
+    }
     for (auto _ : state) engine.tick(1.0 / 60.0);
     benchmark::DoNotOptimize(counter);
 }
-BENCHMARK(BM_FrameWith10kRoutines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWith10kRoutinesAnd10kTweens)->Unit(benchmark::kMicrosecond);
 
 // A UI-like tree: 20 screens of 6 levels; the lookup skips levels as the driver's do.
 void BM_FindByPath(benchmark::State& state) {

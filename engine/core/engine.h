@@ -25,6 +25,8 @@
 namespace eng {
 
 // A subsystem hooked into the frame (physics, animation, audio, UI, rendering).
+class TweenManager;
+
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
@@ -55,6 +57,7 @@ public:
     Input& input() { return input_; }
     SceneManager& scenes() { return scenes_; }
     Routines& routines() { return routines_; }
+    TweenManager& tweens() { return *tweens_; }
 
     // Systems run in the order added; the engine does not own them.
     void addSystem(EngineSystem* system);
@@ -82,6 +85,7 @@ private:
     Input input_;
     Routines routines_;
     SceneManager scenes_;
+    std::unique_ptr<TweenManager> tweens_;
     std::vector<EngineSystem*> systems_;
     std::vector<Component*> live_;
     std::vector<Component*> pendingStart_;

@@ -384,6 +384,15 @@ int TweenManager::killAll(const void* target, bool complete) {
                        });
 }
 
+int TweenManager::killTargets(const std::unordered_set<const void*>& targets) {
+    if (targets.empty()) return 0;
+    return forEachRoot(*impl_, [&targets](const TweenExtra& x) { return x.target && targets.count(x.target) != 0; },
+                       [&](uint32_t r) {
+                           kill(impl_->handleOf(r), false);
+                           return true;
+                       });
+}
+
 int TweenManager::killById(std::string_view id, bool complete) {
     return forEachRoot(*impl_, [id](const TweenExtra& x) { return x.id == id; },
                        [&](uint32_t r) {

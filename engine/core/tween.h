@@ -44,6 +44,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <type_traits>
 
 #include "engine/core/ease.h"
@@ -215,6 +216,8 @@ public:
     // Every tween (or outermost sequence) with this target; a null target does nothing.
     // Returns how many were killed.
     int killAll(const void* target, bool complete = false);
+    // Kills, without completing, every tween whose target is in the set (destroyed objects).
+    int killTargets(const std::unordered_set<const void*>& targets);
     int killById(std::string_view id, bool complete = false);
     void killAll();  // everything; onKill runs, onComplete does not
     // Jumps to the end (the end of the current loop when looping forever), runs the
