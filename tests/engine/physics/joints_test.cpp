@@ -32,7 +32,7 @@ TEST_P(LockedJointTest, HoldsTwoBodiesTogetherUnderGravity) {
     EXPECT_LT(worst, GetParam().tolerance);
     const Quat rel = glm::inverse(upper->rotation()) * lower->rotation();
     EXPECT_GT(std::abs(glm::dot(rel, rel0)), 0.9995f);
-    EXPECT_LT(lowest, 3.8f); // it did swing down
+    EXPECT_LT(lowest, 4.0f); // it swung down (hanging straight, its centre is at 3.87)
     // The hinge keeps its anchor where it was.
     EXPECT_LT(glm::distance(upper->object()->transformPoint({0, 0.5f, 0}), Vec3(0, 5.5f, 0)), 2 * GetParam().tolerance);
 }
