@@ -163,6 +163,10 @@ void UIImage::populate(const DrawContext& ctx) {
                 t1.y = f;
             }
         }
+        if (slicedFill && img) {
+            emitSliced(ctx, Rect{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y}, sprite, c, fillCenter);
+            return;
+        }
         ctx.rect4(p0, p1, uvAt0 + (uvAt1 - uvAt0) * t0, uvAt0 + (uvAt1 - uvAt0) * t1, c, img);
         return;
     }

@@ -26,6 +26,19 @@ inline Vec4 unpack(uint32_t c) {
     return Vec4(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff, (c >> 24) & 0xff) / 255.0f;
 }
 
+inline double edge(Vec2 a, Vec2 b, Vec2 p) {
+    return (static_cast<double>(b.x) - a.x) * (static_cast<double>(p.y) - a.y) -
+           (static_cast<double>(b.y) - a.y) * (static_cast<double>(p.x) - a.x);
+}
+
+// Inside, or on an edge that faces up or left (whichever way the triangle winds).
+inline bool inside(double w, Vec2 a, Vec2 b, double area) {
+    if (w > 0) return true;
+    if (w < 0) return false;
+    const double dx = (static_cast<double>(b.x) - a.x) * (area > 0 ? 1 : -1), dy = (static_cast<double>(b.y) - a.y) * (area > 0 ? 1 : -1);
+    return dy < 0 || (dy == 0 && dx > 0);
+}
+
 inline void rasterise(const DrawList2D& list, Image& target) {
     for (const DrawCmd2D& cmd : list.commands) {
         const int cx0 = std::max(0, static_cast<int>(cmd.clip.x));
@@ -36,8 +49,7 @@ inline void rasterise(const DrawList2D& list, Image& target) {
             const Vertex2D& a = list.vertices[list.indices[t]];
             const Vertex2D& b = list.vertices[list.indices[t + 1]];
             const Vertex2D& c = list.vertices[list.indices[t + 2]];
-            const float area = (b.position.x - a.position.x) * (c.position.y - a.position.y) -
-                               (b.position.y - a.position.y) * (c.position.x - a.position.x);
+            const double area = edge(a.position, b.position, c.position);
             if (std::abs(area) < 1e-6f) continue;
             const int x0 = std::max(cx0, static_cast<int>(std::floor(std::min({a.position.x, b.position.x, c.position.x}))));
             const int x1 = std::min(cx1, static_cast<int>(std::ceil(std::max({a.position.x, b.position.x, c.position.x}))));
@@ -46,10 +58,14 @@ inline void rasterise(const DrawList2D& list, Image& target) {
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x) {
                     const Vec2 p(x + 0.5f, y + 0.5f);
-                    const float w0 = ((b.position.x - p.x) * (c.position.y - p.y) - (b.position.y - p.y) * (c.position.x - p.x)) / area;
-                    const float w1 = ((c.position.x - p.x) * (a.position.y - p.y) - (c.position.y - p.y) * (a.position.x - p.x)) / area;
-                    const float w2 = 1 - w0 - w1;
-                    if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+                    // Edge functions with a tie rule, so a pixel on an edge two triangles share
+                    // is drawn exactly once.
+                    const double e0 = edge(b.position, c.position, p) / area, e1 = edge(c.position, a.position, p) / area,
+                                 e2 = edge(a.position, b.position, p) / area;
+                    if (!inside(e0, b.position, c.position, area) || !inside(e1, c.position, a.position, area) ||
+                        !inside(e2, a.position, b.position, area))
+                        continue;
+                    const float w0 = static_cast<float>(e0), w1 = static_cast<float>(e1), w2 = static_cast<float>(e2);
                     const Vec2 uv = a.uv * w0 + b.uv * w1 + c.uv * w2;
                     Vec4 col = unpack(a.color) * w0 + unpack(b.color) * w1 + unpack(c.color) * w2;
                     if (cmd.image) col *= sampleImage(*cmd.image, uv);
