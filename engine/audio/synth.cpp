@@ -1,0 +1,180 @@
+#include "engine/audio/synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace eng::synth {
+namespace {
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+float waveAt(Wave wave, double phase, float duty) {
+    // phase in [0, 1)
+    switch (wave) {
+    case Wave::Sine: return static_cast<float>(std::sin(kTwoPi * phase));
+    case Wave::Square: return phase < duty ? 1.0f : -1.0f;
+    case Wave::Saw: return static_cast<float>(2.0 * phase - 1.0);
+    case Wave::Triangle: return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
+    }
+    return 0;
+}
+} // namespace
+
+size_t framesFor(float seconds, int rate) {
+    return seconds <= 0 ? 0 : static_cast<size_t>(std::lround(static_cast<double>(seconds) * rate));
+}
+
+float noteHz(int midiNote) { return 440.0f * std::pow(2.0f, (static_cast<float>(midiNote) - 69.0f) / 12.0f); }
+
+Signal tone(const ToneDef& def, int rate) {
+    const size_t n = framesFor(def.seconds, rate);
+    Signal out(n);
+    const double f0 = std::max(def.startHz, 1.0f);
+    const double f1 = def.endHz > 0 ? def.endHz : f0;
+    double phase = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double t = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0.0;
+        double hz = def.exponentialSweep ? f0 * std::pow(f1 / f0, t) : f0 + (f1 - f0) * t;
+        if (def.vibratoSemitones != 0 && def.vibratoHz > 0)
+            hz *= std::pow(2.0, def.vibratoSemitones / 12.0 *
+                                    std::sin(kTwoPi * def.vibratoHz * static_cast<double>(i) / rate));
+        out[i] = def.amplitude * waveAt(def.wave, phase, def.duty);
+        phase += hz / rate;
+        phase -= std::floor(phase);
+    }
+    return out;
+}
+
+Signal noise(Noise colour, float seconds, Random& rng, float amplitude, int rate) {
+    const size_t n = framesFor(seconds, rate);
+    Signal out(n);
+    // Pink: Paul Kellet's economy filter; brown: leaky integration of white.
+    float b0 = 0, b1 = 0, b2 = 0, brown = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const float white = rng.range(-1.0f, 1.0f);
+        float v = white;
+        if (colour == Noise::Pink) {
+            b0 = 0.99765f * b0 + white * 0.0990460f;
+            b1 = 0.96300f * b1 + white * 0.2965164f;
+            b2 = 0.57000f * b2 + white * 1.0526913f;
+            v = (b0 + b1 + b2 + white * 0.1848f) * 0.25f;
+        } else if (colour == Noise::Brown) {
+            brown = (brown + 0.02f * white) / 1.02f;
+            v = brown * 3.5f;
+        }
+        out[i] = v;
+    }
+    if (colour != Noise::White) normalize(out, 1.0f);
+    scale(out, amplitude);
+    return out;
+}
+
+Signal silence(float seconds, int rate) { return Signal(framesFor(seconds, rate), 0.0f); }
+
+void applyAdsr(Signal& s, const Adsr& env, int rate) {
+    const double n = static_cast<double>(s.size());
+    const double a = env.attack * rate, d = env.decay * rate, r = env.release * rate;
+    const double releaseStart = std::max(0.0, n - r);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i);
+        double level;
+        if (t < a) level = t / a;
+        else if (t < a + d) level = 1.0 - (1.0 - env.sustain) * (t - a) / d;
+        else level = env.sustain;
+        if (t >= releaseStart && r > 0) level *= std::max(0.0, 1.0 - (t - releaseStart) / r);
+        s[i] *= static_cast<float>(level);
+    }
+}
+
+void applyDecay(Signal& s, float attackSeconds, float decaySeconds, int rate) {
+    const double a = std::max(1.0, static_cast<double>(attackSeconds) * rate);
+    const double k = std::exp(-1.0 / std::max(1.0, static_cast<double>(decaySeconds) * rate));
+    double level = 1;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i);
+        if (t < a) {
+            s[i] *= static_cast<float>(t / a);
+        } else {
+            s[i] *= static_cast<float>(level);
+            level *= k;
+        }
+    }
+}
+
+void applyFades(Signal& s, float inSeconds, float outSeconds, int rate) {
+    const size_t fi = std::min(s.size(), framesFor(inSeconds, rate));
+    const size_t fo = std::min(s.size(), framesFor(outSeconds, rate));
+    for (size_t i = 0; i < fi; ++i) s[i] *= static_cast<float>(i) / static_cast<float>(fi);
+    for (size_t i = 0; i < fo; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fo);
+}
+
+void lowPass(Signal& s, float cutoffHz, int rate) {
+    const float a = 1.0f - std::exp(static_cast<float>(-kTwoPi) * cutoffHz / static_cast<float>(rate));
+    float y = 0;
+    for (float& x : s) {
+        y += a * (x - y);
+        x = y;
+    }
+}
+
+void highPass(Signal& s, float cutoffHz, int rate) {
+    // The input minus its one-pole low-passed self.
+    const float a = 1.0f - std::exp(static_cast<float>(-kTwoPi) * cutoffHz / static_cast<float>(rate));
+    float y = 0;
+    for (float& x : s) {
+        y += a * (x - y);
+        x -= y;
+    }
+}
+
+void scale(Signal& s, float gain) {
+    for (float& x : s) x *= gain;
+}
+
+float peak(const Signal& s) {
+    float p = 0;
+    for (float x : s) p = std::max(p, std::abs(x));
+    return p;
+}
+
+void normalize(Signal& s, float target) {
+    const float p = peak(s);
+    if (p > 0) scale(s, target / p);
+}
+
+void mixInto(Signal& dst, const Signal& src, float atSeconds, float gain, int rate) {
+    const size_t at = framesFor(atSeconds, rate);
+    if (dst.size() < at + src.size()) dst.resize(at + src.size(), 0.0f);
+    for (size_t i = 0; i < src.size(); ++i) dst[at + i] += src[i] * gain;
+}
+
+void mixWrapped(Signal& loop, const Signal& src, size_t atFrame, float gain) {
+    if (loop.empty()) return;
+    const size_t n = loop.size();
+    for (size_t i = 0; i < src.size(); ++i) loop[(atFrame + i) % n] += src[i] * gain;
+}
+
+Signal concat(const std::vector<Signal>& parts) {
+    size_t total = 0;
+    for (const Signal& p : parts) total += p.size();
+    Signal out;
+    out.reserve(total);
+    for (const Signal& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+void multiply(Signal& s, const Signal& by) {
+    if (by.size() < s.size()) s.resize(by.size());
+    for (size_t i = 0; i < s.size(); ++i) s[i] *= by[i];
+}
+
+Loop::Loop(float bpm, int stepsPerBeat, int totalSteps, int rate)
+    : stepSeconds_(60.0f / bpm / static_cast<float>(stepsPerBeat)), totalSteps_(totalSteps), rate_(rate),
+      signal_(framesFor(stepSeconds_ * static_cast<float>(totalSteps), rate), 0.0f) {}
+
+size_t Loop::frameOf(int step) const {
+    const int wrapped = ((step % totalSteps_) + totalSteps_) % totalSteps_;
+    return static_cast<size_t>(std::lround(static_cast<double>(wrapped) * stepSeconds_ * rate_));
+}
+
+} // namespace eng::synth
