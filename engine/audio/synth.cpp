@@ -1,6 +1,7 @@
 #include "engine/audio/synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -8,15 +9,41 @@ namespace eng::synth {
 namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-float waveAt(Wave wave, double phase, float duty) {
+// A sine table read with linear interpolation: tones are made at start, and the library
+// sine per sample was most of the start-up cost.
+constexpr int kTableSize = 4096;
+const std::array<float, kTableSize + 1>& sineTable() {
+    static const auto table = [] {
+        std::array<float, kTableSize + 1> t{};
+        for (int i = 0; i <= kTableSize; ++i) t[static_cast<size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kTableSize));
+        return t;
+    }();
+    return table;
+}
+
+float sine(double phase) {
     // phase in [0, 1)
+    const double x = phase * kTableSize;
+    const auto i = static_cast<size_t>(x);
+    const auto frac = static_cast<float>(x - static_cast<double>(i));
+    const auto& t = sineTable();
+    return t[i] + (t[i + 1] - t[i]) * frac;
+}
+
+float waveAt(Wave wave, double phase, float duty) {
     switch (wave) {
-    case Wave::Sine: return static_cast<float>(std::sin(kTwoPi * phase));
+    case Wave::Sine: return sine(phase);
     case Wave::Square: return phase < duty ? 1.0f : -1.0f;
     case Wave::Saw: return static_cast<float>(2.0 * phase - 1.0);
     case Wave::Triangle: return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
     }
     return 0;
+}
+
+// 2^x for the small exponents of vibrato (|x| <= 1/6): a short series, exact to 1e-6.
+double exp2Small(double x) {
+    const double y = x * std::numbers::ln2;
+    return 1.0 + y * (1.0 + y * (0.5 + y * (1.0 / 6.0 + y / 24.0)));
 }
 } // namespace
 
@@ -26,21 +53,44 @@ size_t framesFor(float seconds, int rate) {
 
 float noteHz(int midiNote) { return 440.0f * std::pow(2.0f, (static_cast<float>(midiNote) - 69.0f) / 12.0f); }
 
-Signal tone(const ToneDef& def, int rate) {
-    const size_t n = framesFor(def.seconds, rate);
-    Signal out(n);
+namespace {
+// One loop per wave shape, so the shape is not chosen again on every sample.
+template <Wave W> void renderTone(const ToneDef& def, Signal& out, int rate) {
+    const size_t n = out.size();
     const double f0 = std::max(def.startHz, 1.0f);
     const double f1 = def.endHz > 0 ? def.endHz : f0;
-    double phase = 0;
+    const double steps = n > 1 ? static_cast<double>(n - 1) : 1.0;
+    const double invRate = 1.0 / rate;
+    // The sweep moves by a constant ratio (in pitch) or a constant step (in Hz) per sample.
+    const bool sweep = f1 != f0;
+    const double ratio = std::pow(f1 / f0, 1.0 / steps);
+    const double delta = (f1 - f0) / steps;
+    const bool vibrato = def.vibratoSemitones != 0 && def.vibratoHz > 0;
+    const double vibratoStep = def.vibratoHz * invRate;
+    const double depth = std::clamp(def.vibratoSemitones / 12.0, -1.0 / 6.0, 1.0 / 6.0);
+    double hz = f0, phase = 0, lfo = 0;
     for (size_t i = 0; i < n; ++i) {
-        const double t = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0.0;
-        double hz = def.exponentialSweep ? f0 * std::pow(f1 / f0, t) : f0 + (f1 - f0) * t;
-        if (def.vibratoSemitones != 0 && def.vibratoHz > 0)
-            hz *= std::pow(2.0, def.vibratoSemitones / 12.0 *
-                                    std::sin(kTwoPi * def.vibratoHz * static_cast<double>(i) / rate));
-        out[i] = def.amplitude * waveAt(def.wave, phase, def.duty);
-        phase += hz / rate;
-        phase -= std::floor(phase);
+        double inc = hz * invRate;
+        if (vibrato) {
+            inc *= exp2Small(depth * sine(lfo));
+            lfo += vibratoStep;
+            if (lfo >= 1) lfo -= 1;
+        }
+        out[i] = def.amplitude * waveAt(W, phase, def.duty);
+        phase += inc;
+        if (phase >= 1) phase -= std::floor(phase);
+        if (sweep) hz = def.exponentialSweep ? hz * ratio : hz + delta;
+    }
+}
+} // namespace
+
+Signal tone(const ToneDef& def, int rate) {
+    Signal out(framesFor(def.seconds, rate));
+    switch (def.wave) {
+    case Wave::Sine: renderTone<Wave::Sine>(def, out, rate); break;
+    case Wave::Square: renderTone<Wave::Square>(def, out, rate); break;
+    case Wave::Saw: renderTone<Wave::Saw>(def, out, rate); break;
+    case Wave::Triangle: renderTone<Wave::Triangle>(def, out, rate); break;
     }
     return out;
 }
@@ -51,7 +101,8 @@ Signal noise(Noise colour, float seconds, Random& rng, float amplitude, int rate
     // Pink: Paul Kellet's economy filter; brown: leaky integration of white.
     float b0 = 0, b1 = 0, b2 = 0, brown = 0;
     for (size_t i = 0; i < n; ++i) {
-        const float white = rng.range(-1.0f, 1.0f);
+        // 24 raw bits straight to [-1, 1): the float range's exact ends are not needed here.
+        const float white = static_cast<float>(rng.next() >> 8) * (2.0f / 16777216.0f) - 1.0f;
         float v = white;
         if (colour == Noise::Pink) {
             b0 = 0.99765f * b0 + white * 0.0990460f;
@@ -151,7 +202,11 @@ void mixInto(Signal& dst, const Signal& src, float atSeconds, float gain, int ra
 void mixWrapped(Signal& loop, const Signal& src, size_t atFrame, float gain) {
     if (loop.empty()) return;
     const size_t n = loop.size();
-    for (size_t i = 0; i < src.size(); ++i) loop[(atFrame + i) % n] += src[i] * gain;
+    size_t at = atFrame % n;
+    for (float v : src) {
+        loop[at] += v * gain;
+        if (++at == n) at = 0;
+    }
 }
 
 Signal concat(const std::vector<Signal>& parts) {

@@ -26,7 +26,7 @@ struct ToneDef {
     bool exponentialSweep = true; // sweep in pitch (true) or linearly in Hz
     float duty = 0.5f;       // square waves: fraction of the period that is high
     float vibratoHz = 0;     // Hz
-    float vibratoSemitones = 0;
+    float vibratoSemitones = 0; // depth either way, at most 2
 };
 
 enum class Noise { White, Pink, Brown };
