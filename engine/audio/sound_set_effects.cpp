@@ -21,7 +21,7 @@ ClipRef finish(const char* name, Signal s, float peakLevel) {
 Signal shot(uint64_t seed, float bodyHz, float tailSeconds) {
     Random rng(seed);
     Signal s = noise(Noise::White, tailSeconds, rng);
-    applyDecay(s, 0.0008f, 0.035f);
+    applyDecay(s, 0.0008f, 0.05f);
     Signal boom = tone({.wave = Wave::Sine, .startHz = bodyHz, .endHz = bodyHz * 0.3f, .seconds = 0.25f});
     applyDecay(boom, 0.001f, 0.06f);
     mixInto(s, boom, 0, 0.9f);
@@ -29,6 +29,8 @@ Signal shot(uint64_t seed, float bodyHz, float tailSeconds) {
     lowPass(tail, 900);
     applyDecay(tail, 0.005f, tailSeconds * 0.3f);
     mixInto(s, tail, 0.01f, 0.5f);
+    normalize(s, 1);
+    saturate(s, 4); // compressed like a game's shot: the loudest thing heard
     return s;
 }
 
@@ -100,7 +102,7 @@ ClipRef thud() {
     lowPass(dirt, 500);
     applyDecay(dirt, 0.001f, 0.04f);
     mixInto(s, dirt, 0);
-    return finish("thud", std::move(s), 0.85f);
+    return finish("thud", std::move(s), 0.6f);
 }
 
 ClipRef cheer() {
@@ -134,7 +136,7 @@ ClipRef scream() {
     lowPass(s, 3500);
     highPass(s, 250);
     applyAdsr(s, {.attack = 0.03f, .decay = 0.2f, .sustain = 0.8f, .release = 0.35f});
-    return finish("scream", std::move(s), 0.7f);
+    return finish("scream", std::move(s), 0.6f);
 }
 
 ClipRef buttonClick() {
@@ -152,7 +154,7 @@ ClipRef coin() {
     applyDecay(b, 0.001f, 0.1f);
     Signal s = concat({a, b});
     lowPass(s, 6000);
-    return finish("coin", std::move(s), 0.5f);
+    return finish("coin", std::move(s), 0.3f);
 }
 
 ClipRef slap() {
@@ -273,7 +275,7 @@ void addEffects(AudioClips& clips) {
     clips.add(scream());
     clips.add(buttonClick());
     clips.add(coin());
-    clips.add(finish("win_jingle", melody(Wave::Triangle, {72, 76, 79, 84}, 0.12f, 0.6f), 0.6f));
+    clips.add(finish("win_jingle", melody(Wave::Triangle, {72, 76, 79, 84}, 0.12f, 0.6f), 0.5f));
     clips.add(finish("lose_sting", melody(Wave::Saw, {67, 66, 65, 61}, 0.28f, 0.9f), 0.55f));
     clips.add(slap());
     clips.add(whoosh());

@@ -125,13 +125,13 @@ ClipRef clockTick() {
 
 ClipRef countdownBeep() {
     Signal s = beep();
-    normalize(s, 0.6f);
+    normalize(s, 0.45f);
     return AudioClip::mono("countdown_beep", std::move(s));
 }
 
 ClipRef countdownFinal() {
     Signal s = finalBeep();
-    normalize(s, 0.65f);
+    normalize(s, 0.5f);
     return AudioClip::mono("countdown_final", std::move(s));
 }
 
@@ -144,7 +144,7 @@ ClipRef timeCountdown() {
         mixInto(out, voiceBeep(hz, 0.22f), kCountdownLead - static_cast<float>(left));
     }
     mixInto(out, finalBeep(), kCountdownLead);
-    normalize(out, 0.6f);
+    normalize(out, 0.45f);
     out.resize(framesFor(kCountdownLead + 0.7f));
     return AudioClip::mono("time_countdown", std::move(out));
 }

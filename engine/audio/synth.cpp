@@ -182,6 +182,10 @@ void scale(Signal& s, float gain) {
     for (float& x : s) x *= gain;
 }
 
+void saturate(Signal& s, float drive) {
+    for (float& x : s) x = std::tanh(drive * x);
+}
+
 float peak(const Signal& s) {
     float p = 0;
     for (float x : s) p = std::max(p, std::abs(x));

@@ -56,6 +56,8 @@ void lowPass(Signal& s, float cutoffHz, int rate = kRate);
 void highPass(Signal& s, float cutoffHz, int rate = kRate);
 
 void scale(Signal& s, float gain);
+// Soft clipping (tanh): makes a sound denser and louder at the same peak.
+void saturate(Signal& s, float drive);
 float peak(const Signal& s);
 // Scales so the largest absolute sample is target (silence stays silent).
 void normalize(Signal& s, float target);

@@ -57,6 +57,18 @@ TEST(AudioDevices, TheSdlDeviceMixesOnItsOwnThread) {
         advanced = mixer.status(v).time > 0;
     }
     EXPECT_TRUE(advanced);
+
+    // Seeks race the thread's mixes: a mix that copied the voice before a seek must not
+    // write its old position back over it.
+    int wrong = 0;
+    for (int i = 0; i < 200; ++i) {
+        const double to = i % 2 == 0 ? 0.1 : 0.6;
+        mixer.seek(v, to);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        const double at = mixer.status(v).time;
+        wrong += (at < to || at > to + 0.2) ? 1 : 0;
+    }
+    EXPECT_EQ(wrong, 0);
     device.reset();
 }
 

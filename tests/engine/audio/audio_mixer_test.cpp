@@ -79,10 +79,7 @@ TEST(AudioMixerVoices, StaleHandlesAndAFullPoolAreHarmless) {
     EXPECT_EQ(mixer.voicesInUse(), 0);
 }
 
-TEST(AudioMixerVoices, AStartDuringAMixIsNotUndoneByItsWriteBack) {
-    // The mix copies the voice, mixes, then writes positions back; a command in between
-    // must win. Simulated by seeking from another thread's point of view: mix a block,
-    // seek, and check the next block starts where the seek put it.
+TEST(AudioMixerVoices, TheBlockAfterASeekStartsThere) {
     AudioMixer mixer;
     const AudioVoice v = mixer.acquire();
     mixer.configure(v, {.clip = rampClip(2)});

@@ -45,6 +45,28 @@ TEST_F(SoundSet, EveryNamedClipExistsAndNothingIsLouderThanTheShots) {
     EXPECT_GT(gunshot->peak(), 0.9f);
 }
 
+// Loudness as heard: the highest RMS over any 50 ms of the clip (first channel).
+float loudness(const AudioClip& clip) {
+    const size_t window = 2400;
+    float best = 0;
+    for (size_t start = 0; start == 0 || start + window <= clip.frames(); start += 240) {
+        double sum = 0;
+        const size_t end = std::min(clip.frames(), start + window);
+        for (size_t i = start; i < end; ++i) sum += static_cast<double>(clip.sample(i, 0)) * clip.sample(i, 0);
+        best = std::max(best, static_cast<float>(std::sqrt(sum / static_cast<double>(window))));
+    }
+    return best;
+}
+
+TEST_F(SoundSet, NothingSoundsLouderThanTheGunshot) {
+    // Peaks alone would let a square-wave jingle beat a shot by ear.
+    const float shot = loudness(*clips().find("gunshot"));
+    for (std::string_view name : soundSetNames()) {
+        if (name == "gunshot") continue;
+        EXPECT_LT(loudness(*clips().find(name)), shot) << name;
+    }
+}
+
 TEST_F(SoundSet, TheGunshotHitsAtOnce) {
     const ClipRef shot = clips().find("gunshot");
     float early = 0;
