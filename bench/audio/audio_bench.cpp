@@ -28,7 +28,10 @@ void BM_MixBuffer(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) {
         const AudioVoice v = mixer.acquire();
         mixer.configure(v, {.clip = clips.find(names[static_cast<size_t>(i) % names.size()]),
-                            .gain = 0.1f, .pan = 0.3f, .pitch = i % 3 == 0 ? 1.0f : 1.1f, .loop = true});
+                            .gain = 0.1f,
+                            .pan = 0.3f,
+                            .pitch = i % 3 == 0 ? 1.0f : 1.1f,
+                            .loop = true});
         mixer.start(v);
     }
     std::vector<float> out(2 * 1024);
@@ -56,7 +59,8 @@ void BM_HeadlessFrameWithSources(benchmark::State& state) {
         s->spatialBlend = 0.8f;
         s->play();
     }
-    for (auto _ : state) engine.tick(1.0 / 60.0);
+    for (auto _ : state)
+        engine.tick(1.0 / 60.0);
 }
 BENCHMARK(BM_HeadlessFrameWithSources)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 

@@ -37,8 +37,10 @@ ClipRef AudioClip::stereo(std::string name, const std::vector<float>& left, cons
                           int sampleRate) {
     const size_t n = std::max(left.size(), right.size());
     std::vector<float> out(n * 2, 0.0f);
-    for (size_t i = 0; i < left.size(); ++i) out[i * 2] = left[i];
-    for (size_t i = 0; i < right.size(); ++i) out[i * 2 + 1] = right[i];
+    for (size_t i = 0; i < left.size(); ++i)
+        out[i * 2] = left[i];
+    for (size_t i = 0; i < right.size(); ++i)
+        out[i * 2 + 1] = right[i];
     return create(std::move(name), 2, sampleRate, std::move(out));
 }
 
@@ -67,7 +69,8 @@ ClipRef AudioClips::get(std::string_view name) const {
 std::vector<std::string> AudioClips::names() const {
     std::vector<std::string> out;
     out.reserve(clips_.size());
-    for (const auto& [name, clip] : clips_) out.push_back(name);
+    for (const auto& [name, clip] : clips_)
+        out.push_back(name);
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -21,15 +21,18 @@ void NullAudioDevice::render(int frames) {
     mixer_.mix(buffer_.data(), frames);
     lastFrames_ = static_cast<size_t>(frames);
     framesMixed_ += frames;
-    if (recording_) recorded_.insert(recorded_.end(), buffer_.begin(), buffer_.begin() + static_cast<long>(need));
+    if (recording_)
+        recorded_.insert(recorded_.end(), buffer_.begin(), buffer_.begin() + static_cast<long>(need));
 }
 
 std::unique_ptr<AudioDevice> openAudioDevice(AudioMixer& mixer, AudioBackend backend, int bufferFrames) {
     if (backend == AudioBackend::Null) return std::make_unique<NullAudioDevice>(mixer);
     std::string why;
     if (auto device = SdlAudioDevice::open(mixer, bufferFrames, why)) return device;
-    if (backend == AudioBackend::Sdl) log::warn("audio: no audio device ({}); mixing to the null device", why);
-    else log::info("audio: no audio device ({}); mixing to the null device", why);
+    if (backend == AudioBackend::Sdl)
+        log::warn("audio: no audio device ({}); mixing to the null device", why);
+    else
+        log::info("audio: no audio device ({}); mixing to the null device", why);
     return std::make_unique<NullAudioDevice>(mixer);
 }
 

@@ -53,6 +53,7 @@ class NullAudioDevice : public AudioDevice {
 // Auto and Sdl: the SDL device, else a null device (with a log line: info for Auto, a
 // warning when SDL was asked for). Null: a null device. Never null. bufferFrames is the
 // size of SDL's callback.
-std::unique_ptr<AudioDevice> openAudioDevice(AudioMixer& mixer, AudioBackend backend, int bufferFrames = 1024);
+std::unique_ptr<AudioDevice> openAudioDevice(AudioMixer& mixer, AudioBackend backend,
+                                             int bufferFrames = 1024);
 
 } // namespace eng

@@ -26,7 +26,8 @@ AudioMixer::AudioMixer(const AudioMixerDef& def) : sampleRate_(def.sampleRate) {
     voices_.resize(static_cast<size_t>(def.maxVoices));
     work_.resize(voices_.size());
     free_.reserve(voices_.size());
-    for (size_t i = voices_.size(); i-- > 0;) free_.push_back(static_cast<uint32_t>(i));
+    for (size_t i = voices_.size(); i-- > 0;)
+        free_.push_back(static_cast<uint32_t>(i));
 }
 
 // --- groups
@@ -85,7 +86,8 @@ float AudioMixer::effectiveGain(AudioGroup group) const {
 
 void AudioMixer::refreshGainsLocked() {
     // Parents always come before their children in the table.
-    for (Group& g : groups_) g.gain = dbToGain(g.db) * (g.parent ? groups_[g.parent - 1u].gain : 1.0f);
+    for (Group& g : groups_)
+        g.gain = dbToGain(g.db) * (g.parent ? groups_[g.parent - 1u].gain : 1.0f);
 }
 
 // --- exposed parameters
@@ -154,7 +156,8 @@ const AudioMixer::Voice* AudioMixer::voiceLocked(AudioVoice v) const {
 AudioVoice AudioMixer::acquire() {
     std::lock_guard lock(mutex_);
     if (free_.empty()) {
-        if (!warnedFull_) log::warn("audio mixer: all {} voices are in use; sounds are dropped", voices_.size());
+        if (!warnedFull_)
+            log::warn("audio mixer: all {} voices are in use; sounds are dropped", voices_.size());
         warnedFull_ = true;
         return {};
     }
@@ -198,18 +201,24 @@ void AudioMixer::release(AudioVoice voice) {
     }
 }
 
+void AudioMixer::rewindLocked(Voice& v) {
+    v.playing = false;
+    v.paused = false;
+    v.position = 0;
+    ++v.seq;
+}
+
+double AudioMixer::clipFrame(const AudioClip& clip, double seconds) {
+    const double last = std::max(0.0, static_cast<double>(clip.frames()) - 1);
+    return std::clamp(seconds * clip.sampleRate(), 0.0, last);
+}
+
 void AudioMixer::configure(AudioVoice voice, const VoiceSettings& settings) {
     std::lock_guard lock(mutex_);
     if (Voice* v = voiceLocked(voice)) {
         const bool newClip = v->settings.clip != settings.clip;
         v->settings = settings;
-        if (newClip) {
-            // Another clip never continues the old one's position.
-            v->playing = false;
-            v->paused = false;
-            v->position = 0;
-            ++v->seq;
-        }
+        if (newClip) rewindLocked(*v); // another clip never continues the old one's position
     }
 }
 
@@ -217,10 +226,8 @@ void AudioMixer::start(AudioVoice voice, double fromSeconds) {
     std::lock_guard lock(mutex_);
     Voice* v = voiceLocked(voice);
     if (!v || !v->settings.clip) return;
-    const AudioClip& clip = *v->settings.clip;
-    const double frames = static_cast<double>(clip.frames());
-    v->position = std::clamp(fromSeconds * clip.sampleRate(), 0.0, std::max(0.0, frames - 1));
-    v->playing = frames > 0;
+    v->position = clipFrame(*v->settings.clip, fromSeconds);
+    v->playing = v->settings.clip->frames() > 0;
     v->paused = false;
     v->fresh = true;
     ++v->seq;
@@ -230,10 +237,7 @@ void AudioMixer::stop(AudioVoice voice) {
     std::lock_guard lock(mutex_);
     if (Voice* v = voiceLocked(voice)) {
         stopOwnedLocked(voice.index - 1);
-        v->playing = false;
-        v->paused = false;
-        v->position = 0;
-        ++v->seq;
+        rewindLocked(*v);
     }
 }
 
@@ -246,9 +250,7 @@ void AudioMixer::seek(AudioVoice voice, double seconds) {
     std::lock_guard lock(mutex_);
     Voice* v = voiceLocked(voice);
     if (!v || !v->settings.clip) return;
-    const AudioClip& clip = *v->settings.clip;
-    const double frames = static_cast<double>(clip.frames());
-    v->position = std::clamp(seconds * clip.sampleRate(), 0.0, std::max(0.0, frames - 1));
+    v->position = clipFrame(*v->settings.clip, seconds);
     ++v->seq;
 }
 
@@ -312,7 +314,8 @@ void AudioMixer::mix(float* out, int frames) {
             w.loop = !v.owner && s.loop;
             w.advance = !paused;
             w.ended = false;
-            w.step = std::clamp(s.pitch, 0.0f, 4.0f) * static_cast<double>(w.clip->sampleRate()) / sampleRate_;
+            w.step =
+                std::clamp(s.pitch, 0.0f, 4.0f) * static_cast<double>(w.clip->sampleRate()) / sampleRate_;
             const float gain = (s.mute || paused) ? 0.0f
                                                   : std::max(0.0f, s.gain) * v.volumeScale *
                                                         groups_[groupOk(s.group) ? s.group.id - 1u : 0u].gain;
@@ -351,7 +354,8 @@ void AudioMixer::mix(float* out, int frames) {
         }
     }
 
-    for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (int i = 0; i < frames * 2; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 void AudioMixer::mixVoice(Work& w, float* out, int frames) const {
@@ -380,8 +384,10 @@ void AudioMixer::mixVoice(Work& w, float* out, int frames) const {
         pos += w.step;
     }
     if (!w.ended && pos >= length) {
-        if (w.loop && n > 0) pos = std::fmod(pos, length);
-        else w.ended = true;
+        if (w.loop && n > 0)
+            pos = std::fmod(pos, length);
+        else
+            w.ended = true;
     }
     w.position = pos;
 }

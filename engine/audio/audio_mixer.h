@@ -171,6 +171,9 @@ class AudioMixer {
     void refreshGainsLocked();
     void stopOwnedLocked(uint32_t ownerSlot);
     void freeLocked(uint32_t slot);
+    static void rewindLocked(Voice& v);
+    // Frame of the clip at seconds, kept inside the clip.
+    static double clipFrame(const AudioClip& clip, double seconds);
     void mixVoice(Work& w, float* out, int frames) const;
 
     int sampleRate_;

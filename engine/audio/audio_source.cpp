@@ -46,8 +46,10 @@ void AudioSource::play() {
     AudioMixer* m = ready();
     if (!m || !clip) return;
     const VoiceStatus s = m->status(owned_.voice);
-    if (s.paused) m->pauseVoice(owned_.voice, false);
-    else m->start(owned_.voice, s.playing ? 0.0 : s.time);
+    if (s.paused)
+        m->pauseVoice(owned_.voice, false);
+    else
+        m->start(owned_.voice, s.playing ? 0.0 : s.time);
 }
 
 void AudioSource::playOneShot(const ClipRef& oneShot, float volumeScale) {

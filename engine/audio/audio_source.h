@@ -18,10 +18,10 @@ namespace eng {
 class AudioSource : public ComponentOf<AudioSource> {
   public:
     ClipRef clip;
-    float volume = 1;     // linear, 0..1
-    float pitch = 1;      // playback rate, 0..4: 2 is twice as fast and an octave up
+    float volume = 1; // linear, 0..1
+    float pitch = 1;  // playback rate, 0..4: 2 is twice as fast and an octave up
     bool loop = false;
-    bool mute = false;    // silent, still advancing
+    bool mute = false; // silent, still advancing
     bool playOnAwake = false;
     bool ignoreListenerPause = false; // plays through the global pause (UI sounds)
     AudioGroup outputGroup;           // null: Master

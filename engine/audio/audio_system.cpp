@@ -48,7 +48,8 @@ Quat AudioSystem::listenerRotation() const {
 }
 
 void AudioSystem::lateUpdate() {
-    for (AudioSource* source : sources_) source->syncVoice();
+    for (AudioSource* source : sources_)
+        source->syncVoice();
     device_->advance(engine_.time().unscaledDeltaTime);
 }
 
@@ -56,13 +57,17 @@ void AudioSystem::addSource(AudioSource* source) {
     if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
 }
 
-void AudioSystem::removeSource(AudioSource* source) { std::erase(sources_, source); }
+void AudioSystem::removeSource(AudioSource* source) {
+    std::erase(sources_, source);
+}
 
 void AudioSystem::addListener(AudioListener* listener) {
     removeListener(listener);
     listeners_.push_back(listener);
 }
 
-void AudioSystem::removeListener(AudioListener* listener) { std::erase(listeners_, listener); }
+void AudioSystem::removeListener(AudioListener* listener) {
+    std::erase(listeners_, listener);
+}
 
 } // namespace eng

@@ -4,12 +4,11 @@ namespace eng {
 
 const std::vector<std::string_view>& soundSetNames() {
     static const std::vector<std::string_view> names = {
-        "music_loop",   "clock_tick", "countdown_beep", "countdown_final", "time_countdown",
-        "gunshot",      "revolver_shot", "revolver_click", "crumble",      "crack_1",
-        "crack_2",      "crack_3",    "glass_break",    "thud",            "cheer",
-        "scream",       "button_click", "coin",         "win_jingle",      "lose_sting",
-        "slap",         "whoosh",     "bite",           "rope_pull",       "marble_hit",
-        "splash",
+        "music_loop",    "clock_tick",     "countdown_beep", "countdown_final", "time_countdown", "gunshot",
+        "revolver_shot", "revolver_click", "crumble",        "crack_1",         "crack_2",        "crack_3",
+        "glass_break",   "thud",           "cheer",          "scream",          "button_click",   "coin",
+        "win_jingle",    "lose_sting",     "slap",           "whoosh",          "bite",           "rope_pull",
+        "marble_hit",    "splash",
     };
     return names;
 }

@@ -17,17 +17,24 @@ ClipRef finish(const char* name, Signal s, float peakLevel) {
     return AudioClip::mono(name, std::move(s));
 }
 
+// A noise burst, shaped: filtered (cutoff 0 for none) and decaying from a fast attack.
+Signal burst(Random& rng, Noise colour, float seconds, float lowCut, float highCut, float attack, float decay,
+             float level = 1) {
+    Signal s = noise(colour, seconds, rng, level);
+    if (lowCut > 0) highPass(s, lowCut);
+    if (highCut > 0) lowPass(s, highCut);
+    applyDecay(s, attack, decay);
+    return s;
+}
+
 // A sharp noise crack with a body and a rumbling tail.
 Signal shot(uint64_t seed, float bodyHz, float tailSeconds) {
     Random rng(seed);
-    Signal s = noise(Noise::White, tailSeconds, rng);
-    applyDecay(s, 0.0008f, 0.05f);
+    Signal s = burst(rng, Noise::White, tailSeconds, 0, 0, 0.0008f, 0.05f);
     Signal boom = tone({.wave = Wave::Sine, .startHz = bodyHz, .endHz = bodyHz * 0.3f, .seconds = 0.25f});
     applyDecay(boom, 0.001f, 0.06f);
     mixInto(s, boom, 0, 0.9f);
-    Signal tail = noise(Noise::Brown, tailSeconds, rng);
-    lowPass(tail, 900);
-    applyDecay(tail, 0.005f, tailSeconds * 0.3f);
+    Signal tail = burst(rng, Noise::Brown, tailSeconds, 0, 900, 0.005f, tailSeconds * 0.3f);
     mixInto(s, tail, 0.01f, 0.5f);
     normalize(s, 1);
     saturate(s, 4); // compressed like a game's shot: the loudest thing heard
@@ -36,13 +43,10 @@ Signal shot(uint64_t seed, float bodyHz, float tailSeconds) {
 
 Signal crack(uint64_t seed, float seconds, int splinters) {
     Random rng(seed);
-    Signal s = noise(Noise::White, seconds, rng);
-    highPass(s, 1500);
-    applyDecay(s, 0.0003f, 0.012f);
+    Signal s = burst(rng, Noise::White, seconds, 1500, 0, 0.0003f, 0.012f);
     for (int i = 0; i < splinters; ++i) {
-        Signal bit = noise(Noise::White, 0.02f, rng, rng.range(0.3f, 0.7f));
-        highPass(bit, 2500);
-        applyDecay(bit, 0.0002f, 0.004f);
+        const float level = rng.range(0.3f, 0.7f);
+        Signal bit = burst(rng, Noise::White, 0.02f, 2500, 0, 0.0002f, 0.004f, level);
         mixInto(s, bit, rng.range(0.01f, seconds * 0.8f));
     }
     return s;
@@ -72,7 +76,10 @@ ClipRef crumble() {
     Random rng(0xc4b1e);
     Signal s = silence(1.2f);
     for (int i = 0; i < 70; ++i) {
-        Signal grain = noise(Noise::Brown, rng.range(0.02f, 0.08f), rng, rng.range(0.2f, 1.0f));
+        // Draws go into locals first: the order of a call's arguments is up to the compiler.
+        const float length = rng.range(0.02f, 0.08f);
+        const float level = rng.range(0.2f, 1.0f);
+        Signal grain = noise(Noise::Brown, length, rng, level);
         applyDecay(grain, 0.001f, 0.02f);
         const float at = 1.1f * std::pow(rng.value(), 1.6f); // dense at first, thinning out
         mixInto(s, grain, at);
@@ -84,12 +91,14 @@ ClipRef crumble() {
 
 ClipRef glassBreak() {
     Random rng(0x91a55);
-    Signal s = noise(Noise::White, 0.9f, rng);
-    highPass(s, 3000);
-    applyDecay(s, 0.0005f, 0.06f);
+    Signal s = burst(rng, Noise::White, 0.9f, 3000, 0, 0.0005f, 0.06f);
     for (int i = 0; i < 28; ++i) {
-        Signal t = ping(rng.range(2800.0f, 7500.0f), 0.15f, rng.range(0.02f, 0.05f));
-        mixInto(s, t, 0.02f + 0.75f * rng.value() * rng.value(), rng.range(0.15f, 0.45f));
+        const float hz = rng.range(2800.0f, 7500.0f);
+        const float decay = rng.range(0.02f, 0.05f);
+        const float late = rng.value();
+        const float at = 0.02f + 0.75f * late * rng.value(); // most shards early
+        const float level = rng.range(0.15f, 0.45f);
+        mixInto(s, ping(hz, 0.15f, decay), at, level);
     }
     return finish("glass_break", std::move(s), 0.8f);
 }
@@ -98,9 +107,7 @@ ClipRef thud() {
     Random rng(0x7bd);
     Signal s = tone({.wave = Wave::Sine, .startHz = 95, .endHz = 42, .seconds = 0.35f});
     applyDecay(s, 0.002f, 0.09f);
-    Signal dirt = noise(Noise::Brown, 0.2f, rng, 0.5f);
-    lowPass(dirt, 500);
-    applyDecay(dirt, 0.001f, 0.04f);
+    Signal dirt = burst(rng, Noise::Brown, 0.2f, 0, 500, 0.001f, 0.04f, 0.5f);
     mixInto(s, dirt, 0);
     return finish("thud", std::move(s), 0.6f);
 }
@@ -114,8 +121,13 @@ ClipRef cheer() {
     for (int i = 0; i < 14; ++i) {
         const float len = rng.range(0.6f, 1.6f);
         const float hz = rng.range(260.0f, 620.0f);
-        Signal v = tone({.wave = Wave::Saw, .startHz = hz, .endHz = hz * rng.range(1.0f, 1.3f), .seconds = len,
-                         .amplitude = 0.25f, .vibratoHz = rng.range(5.0f, 8.0f), .vibratoSemitones = 0.5f});
+        Signal v = tone({.wave = Wave::Saw,
+                         .startHz = hz,
+                         .endHz = hz * rng.range(1.0f, 1.3f),
+                         .seconds = len,
+                         .amplitude = 0.25f,
+                         .vibratoHz = rng.range(5.0f, 8.0f),
+                         .vibratoSemitones = 0.5f});
         lowPass(v, 1800);
         applyAdsr(v, {.attack = 0.08f, .decay = 0.2f, .sustain = 0.7f, .release = 0.3f});
         mixInto(s, v, rng.range(0.0f, 0.5f));
@@ -126,10 +138,18 @@ ClipRef cheer() {
 
 ClipRef scream() {
     Random rng(0x5c2ea);
-    Signal rise = tone({.wave = Wave::Saw, .startHz = 650, .endHz = 1150, .seconds = 0.25f,
-                        .vibratoHz = 7, .vibratoSemitones = 0.6f});
-    Signal fall = tone({.wave = Wave::Saw, .startHz = 1150, .endHz = 480, .seconds = 0.7f,
-                        .vibratoHz = 7, .vibratoSemitones = 0.8f});
+    Signal rise = tone({.wave = Wave::Saw,
+                        .startHz = 650,
+                        .endHz = 1150,
+                        .seconds = 0.25f,
+                        .vibratoHz = 7,
+                        .vibratoSemitones = 0.6f});
+    Signal fall = tone({.wave = Wave::Saw,
+                        .startHz = 1150,
+                        .endHz = 480,
+                        .seconds = 0.7f,
+                        .vibratoHz = 7,
+                        .vibratoSemitones = 0.8f});
     Signal s = concat({rise, fall});
     Signal breath = noise(Noise::White, 0.95f, rng, 0.25f);
     mixInto(s, breath, 0);
@@ -159,9 +179,7 @@ ClipRef coin() {
 
 ClipRef slap() {
     Random rng(0x51a9);
-    Signal s = noise(Noise::White, 0.12f, rng);
-    highPass(s, 800);
-    applyDecay(s, 0.0004f, 0.02f);
+    Signal s = burst(rng, Noise::White, 0.12f, 800, 0, 0.0004f, 0.02f);
     Signal body = ping(210, 0.1f, 0.025f);
     mixInto(s, body, 0, 0.6f);
     return finish("slap", std::move(s), 0.8f);
@@ -189,9 +207,7 @@ ClipRef bite() {
     Random rng(0xb17e);
     Signal s;
     for (int i = 0; i < 2; ++i) {
-        Signal snap = noise(Noise::White, 0.03f, rng, i == 0 ? 1.0f : 0.5f);
-        highPass(snap, 1200);
-        applyDecay(snap, 0.0002f, 0.004f);
+        Signal snap = burst(rng, Noise::White, 0.03f, 1200, 0, 0.0002f, 0.004f, i == 0 ? 1.0f : 0.5f);
         Signal knock = ping(1150, 0.06f, 0.015f);
         mixInto(snap, knock, 0, 0.7f);
         mixInto(s, snap, 0.045f * static_cast<float>(i), 1);
@@ -204,9 +220,7 @@ ClipRef revolverClick() {
     Signal s;
     const float at[2] = {0, 0.09f};
     for (float when : at) {
-        Signal c = noise(Noise::White, 0.02f, rng);
-        highPass(c, 3000);
-        applyDecay(c, 0.0001f, 0.003f);
+        Signal c = burst(rng, Noise::White, 0.02f, 3000, 0, 0.0001f, 0.003f);
         Signal metal = ping(4200, 0.03f, 0.008f);
         mixInto(c, metal, 0, 0.5f);
         mixInto(s, c, when);
@@ -220,8 +234,11 @@ ClipRef ropePull() {
     Signal s;
     for (int i = 0; i < 6; ++i) {
         const float hz = rng.range(80.0f, 120.0f);
-        Signal grain = tone({.wave = Wave::Saw, .startHz = hz, .endHz = hz * rng.range(0.8f, 1.2f),
-                             .seconds = 0.1f, .amplitude = 0.7f});
+        Signal grain = tone({.wave = Wave::Saw,
+                             .startHz = hz,
+                             .endHz = hz * rng.range(0.8f, 1.2f),
+                             .seconds = 0.1f,
+                             .amplitude = 0.7f});
         applyAdsr(grain, {.attack = 0.01f, .decay = 0.03f, .sustain = 0.7f, .release = 0.03f});
         s = concat({s, grain});
     }
@@ -241,12 +258,13 @@ ClipRef marbleHit() {
 
 ClipRef splash() {
     Random rng(0x5b1a);
-    Signal s = noise(Noise::White, 0.9f, rng);
-    lowPass(s, 3000);
-    applyDecay(s, 0.01f, 0.22f);
+    Signal s = burst(rng, Noise::White, 0.9f, 0, 3000, 0.01f, 0.22f);
     for (int i = 0; i < 12; ++i) {
         const float hz = rng.range(350.0f, 700.0f);
-        Signal bubble = tone({.wave = Wave::Sine, .startHz = hz, .endHz = hz * 2.5f, .seconds = 0.05f,
+        Signal bubble = tone({.wave = Wave::Sine,
+                              .startHz = hz,
+                              .endHz = hz * 2.5f,
+                              .seconds = 0.05f,
                               .amplitude = rng.range(0.2f, 0.5f)});
         applyAdsr(bubble, {.attack = 0.005f, .decay = 0.01f, .sustain = 0.6f, .release = 0.02f});
         mixInto(s, bubble, rng.range(0.1f, 0.75f));

@@ -19,9 +19,13 @@ Signal bassVoice(float hz, float seconds) {
 }
 
 Signal leadVoice(float hz, float seconds) {
-    Signal s = tone({.wave = Wave::Triangle, .startHz = hz, .seconds = seconds,
-                     .vibratoHz = 5.5f, .vibratoSemitones = 0.12f});
-    Signal edge = tone({.wave = Wave::Square, .startHz = hz, .seconds = seconds, .amplitude = 0.15f, .duty = 0.3f});
+    Signal s = tone({.wave = Wave::Triangle,
+                     .startHz = hz,
+                     .seconds = seconds,
+                     .vibratoHz = 5.5f,
+                     .vibratoSemitones = 0.12f});
+    Signal edge =
+        tone({.wave = Wave::Square, .startHz = hz, .seconds = seconds, .amplitude = 0.15f, .duty = 0.3f});
     mixInto(s, edge, 0);
     lowPass(s, 2400);
     applyAdsr(s, {.attack = 0.03f, .decay = 0.2f, .sustain = 0.6f, .release = 0.12f});
@@ -44,8 +48,12 @@ Signal heartbeat() {
 // A speech-like blip: a buzzy source under a soft formant, with a falling contour like a
 // spoken syllable.
 Signal voiceBeep(float hz, float seconds) {
-    Signal s = tone({.wave = Wave::Saw, .startHz = hz * 1.12f, .endHz = hz * 0.9f, .seconds = seconds,
-                     .vibratoHz = 6, .vibratoSemitones = 0.2f});
+    Signal s = tone({.wave = Wave::Saw,
+                     .startHz = hz * 1.12f,
+                     .endHz = hz * 0.9f,
+                     .seconds = seconds,
+                     .vibratoHz = 6,
+                     .vibratoSemitones = 0.2f});
     Signal body = tone({.wave = Wave::Sine, .startHz = hz * 1.12f, .endHz = hz * 0.9f, .seconds = seconds});
     mixInto(s, body, 0, 0.8f);
     lowPass(s, hz * 3.5f);
@@ -54,8 +62,12 @@ Signal voiceBeep(float hz, float seconds) {
     return s;
 }
 
-Signal beep() { return voiceBeep(620, 0.22f); }
-Signal finalBeep() { return voiceBeep(930, 0.6f); }
+Signal beep() {
+    return voiceBeep(620, 0.22f);
+}
+Signal finalBeep() {
+    return voiceBeep(930, 0.6f);
+}
 
 } // namespace
 
@@ -73,22 +85,31 @@ ClipRef musicLoop() {
     std::vector<Note> bassNotes;
     for (int bar = 0; bar < 4; ++bar)
         for (int i = 0; i < 8; ++i)
-            bassNotes.push_back({.step = bar * 16 + i * 2, .midi = bars[bar][i], .steps = 2,
+            bassNotes.push_back({.step = bar * 16 + i * 2,
+                                 .midi = bars[bar][i],
+                                 .steps = 2,
                                  .gain = i % 2 == 0 ? 1.0f : 0.8f});
     bass.add(bassNotes, bassVoice);
 
     // Pulse: ticking sixteenths, accented on the beat, and a heartbeat on beats 1 and 3.
     Random rng(0xbea7);
-    for (int step = 0; step < kSteps; ++step) pulse.addAt(step, hat(rng, step % 4 == 0 ? 0.5f : 0.22f));
+    for (int step = 0; step < kSteps; ++step)
+        pulse.addAt(step, hat(rng, step % 4 == 0 ? 0.5f : 0.22f));
     const Signal beat = heartbeat();
-    for (int step = 0; step < kSteps; step += 8) pulse.addAt(step, beat, 0.9f);
+    for (int step = 0; step < kSteps; step += 8)
+        pulse.addAt(step, beat, 0.9f);
 
     // A sparse melody, hanging on the flat second.
-    lead.add({{.step = 0, .midi = 76, .steps = 4}, {.step = 4, .midi = 77, .steps = 4},
-              {.step = 8, .midi = 76, .steps = 8}, {.step = 16, .midi = 72, .steps = 4},
-              {.step = 20, .midi = 71, .steps = 4}, {.step = 24, .midi = 69, .steps = 8},
-              {.step = 32, .midi = 76, .steps = 4}, {.step = 36, .midi = 77, .steps = 4},
-              {.step = 40, .midi = 79, .steps = 4}, {.step = 44, .midi = 77, .steps = 4},
+    lead.add({{.step = 0, .midi = 76, .steps = 4},
+              {.step = 4, .midi = 77, .steps = 4},
+              {.step = 8, .midi = 76, .steps = 8},
+              {.step = 16, .midi = 72, .steps = 4},
+              {.step = 20, .midi = 71, .steps = 4},
+              {.step = 24, .midi = 69, .steps = 8},
+              {.step = 32, .midi = 76, .steps = 4},
+              {.step = 36, .midi = 77, .steps = 4},
+              {.step = 40, .midi = 79, .steps = 4},
+              {.step = 44, .midi = 77, .steps = 4},
               {.step = 48, .midi = 76, .steps = 14, .gain = 0.9f}},
              leadVoice, 0.35f);
 

@@ -7,12 +7,12 @@
 namespace eng {
 
 struct SpatialInput {
-    Vec3 source{0, 0, 0};        // m, world
-    Vec3 listener{0, 0, 0};      // m, world
+    Vec3 source{0, 0, 0};   // m, world
+    Vec3 listener{0, 0, 0}; // m, world
     Quat listenerRotation{1, 0, 0, 0};
-    float spatialBlend = 0;      // 0 flat (2D), 1 fully positioned (3D)
-    float minDistance = 1;       // m
-    float maxDistance = 500;     // m
+    float spatialBlend = 0;  // 0 flat (2D), 1 fully positioned (3D)
+    float minDistance = 1;   // m
+    float maxDistance = 500; // m
 };
 
 struct SpatialOutput {

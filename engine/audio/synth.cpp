@@ -15,7 +15,8 @@ constexpr int kTableSize = 4096;
 const std::array<float, kTableSize + 1>& sineTable() {
     static const auto table = [] {
         std::array<float, kTableSize + 1> t{};
-        for (int i = 0; i <= kTableSize; ++i) t[static_cast<size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kTableSize));
+        for (int i = 0; i <= kTableSize; ++i)
+            t[static_cast<size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kTableSize));
         return t;
     }();
     return table;
@@ -32,10 +33,14 @@ float sine(double phase) {
 
 float waveAt(Wave wave, double phase, float duty) {
     switch (wave) {
-    case Wave::Sine: return sine(phase);
-    case Wave::Square: return phase < duty ? 1.0f : -1.0f;
-    case Wave::Saw: return static_cast<float>(2.0 * phase - 1.0);
-    case Wave::Triangle: return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
+    case Wave::Sine:
+        return sine(phase);
+    case Wave::Square:
+        return phase < duty ? 1.0f : -1.0f;
+    case Wave::Saw:
+        return static_cast<float>(2.0 * phase - 1.0);
+    case Wave::Triangle:
+        return static_cast<float>(phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase);
     }
     return 0;
 }
@@ -51,7 +56,9 @@ size_t framesFor(float seconds, int rate) {
     return seconds <= 0 ? 0 : static_cast<size_t>(std::lround(static_cast<double>(seconds) * rate));
 }
 
-float noteHz(int midiNote) { return 440.0f * std::pow(2.0f, (static_cast<float>(midiNote) - 69.0f) / 12.0f); }
+float noteHz(int midiNote) {
+    return 440.0f * std::pow(2.0f, (static_cast<float>(midiNote) - 69.0f) / 12.0f);
+}
 
 namespace {
 // One loop per wave shape, so the shape is not chosen again on every sample.
@@ -87,10 +94,18 @@ template <Wave W> void renderTone(const ToneDef& def, Signal& out, int rate) {
 Signal tone(const ToneDef& def, int rate) {
     Signal out(framesFor(def.seconds, rate));
     switch (def.wave) {
-    case Wave::Sine: renderTone<Wave::Sine>(def, out, rate); break;
-    case Wave::Square: renderTone<Wave::Square>(def, out, rate); break;
-    case Wave::Saw: renderTone<Wave::Saw>(def, out, rate); break;
-    case Wave::Triangle: renderTone<Wave::Triangle>(def, out, rate); break;
+    case Wave::Sine:
+        renderTone<Wave::Sine>(def, out, rate);
+        break;
+    case Wave::Square:
+        renderTone<Wave::Square>(def, out, rate);
+        break;
+    case Wave::Saw:
+        renderTone<Wave::Saw>(def, out, rate);
+        break;
+    case Wave::Triangle:
+        renderTone<Wave::Triangle>(def, out, rate);
+        break;
     }
     return out;
 }
@@ -120,7 +135,9 @@ Signal noise(Noise colour, float seconds, Random& rng, float amplitude, int rate
     return out;
 }
 
-Signal silence(float seconds, int rate) { return Signal(framesFor(seconds, rate), 0.0f); }
+Signal silence(float seconds, int rate) {
+    return Signal(framesFor(seconds, rate), 0.0f);
+}
 
 void applyAdsr(Signal& s, const Adsr& env, int rate) {
     const double n = static_cast<double>(s.size());
@@ -129,9 +146,12 @@ void applyAdsr(Signal& s, const Adsr& env, int rate) {
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i);
         double level;
-        if (t < a) level = t / a;
-        else if (t < a + d) level = 1.0 - (1.0 - env.sustain) * (t - a) / d;
-        else level = env.sustain;
+        if (t < a)
+            level = t / a;
+        else if (t < a + d)
+            level = 1.0 - (1.0 - env.sustain) * (t - a) / d;
+        else
+            level = env.sustain;
         if (t >= releaseStart && r > 0) level *= std::max(0.0, 1.0 - (t - releaseStart) / r);
         s[i] *= static_cast<float>(level);
     }
@@ -155,8 +175,10 @@ void applyDecay(Signal& s, float attackSeconds, float decaySeconds, int rate) {
 void applyFades(Signal& s, float inSeconds, float outSeconds, int rate) {
     const size_t fi = std::min(s.size(), framesFor(inSeconds, rate));
     const size_t fo = std::min(s.size(), framesFor(outSeconds, rate));
-    for (size_t i = 0; i < fi; ++i) s[i] *= static_cast<float>(i) / static_cast<float>(fi);
-    for (size_t i = 0; i < fo; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fo);
+    for (size_t i = 0; i < fi; ++i)
+        s[i] *= static_cast<float>(i) / static_cast<float>(fi);
+    for (size_t i = 0; i < fo; ++i)
+        s[s.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fo);
 }
 
 void lowPass(Signal& s, float cutoffHz, int rate) {
@@ -179,16 +201,19 @@ void highPass(Signal& s, float cutoffHz, int rate) {
 }
 
 void scale(Signal& s, float gain) {
-    for (float& x : s) x *= gain;
+    for (float& x : s)
+        x *= gain;
 }
 
 void saturate(Signal& s, float drive) {
-    for (float& x : s) x = std::tanh(drive * x);
+    for (float& x : s)
+        x = std::tanh(drive * x);
 }
 
 float peak(const Signal& s) {
     float p = 0;
-    for (float x : s) p = std::max(p, std::abs(x));
+    for (float x : s)
+        p = std::max(p, std::abs(x));
     return p;
 }
 
@@ -200,7 +225,8 @@ void normalize(Signal& s, float target) {
 void mixInto(Signal& dst, const Signal& src, float atSeconds, float gain, int rate) {
     const size_t at = framesFor(atSeconds, rate);
     if (dst.size() < at + src.size()) dst.resize(at + src.size(), 0.0f);
-    for (size_t i = 0; i < src.size(); ++i) dst[at + i] += src[i] * gain;
+    for (size_t i = 0; i < src.size(); ++i)
+        dst[at + i] += src[i] * gain;
 }
 
 void mixWrapped(Signal& loop, const Signal& src, size_t atFrame, float gain) {
@@ -215,16 +241,19 @@ void mixWrapped(Signal& loop, const Signal& src, size_t atFrame, float gain) {
 
 Signal concat(const std::vector<Signal>& parts) {
     size_t total = 0;
-    for (const Signal& p : parts) total += p.size();
+    for (const Signal& p : parts)
+        total += p.size();
     Signal out;
     out.reserve(total);
-    for (const Signal& p : parts) out.insert(out.end(), p.begin(), p.end());
+    for (const Signal& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
 void multiply(Signal& s, const Signal& by) {
     if (by.size() < s.size()) s.resize(by.size());
-    for (size_t i = 0; i < s.size(); ++i) s[i] *= by[i];
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] *= by[i];
 }
 
 Loop::Loop(float bpm, int stepsPerBeat, int totalSteps, int rate)

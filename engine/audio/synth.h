@@ -19,14 +19,14 @@ enum class Wave { Sine, Square, Saw, Triangle };
 
 struct ToneDef {
     Wave wave = Wave::Sine;
-    float startHz = 440;     // Hz
-    float endHz = 0;         // Hz at the end; 0 keeps startHz
-    float seconds = 0.2f;    // s
-    float amplitude = 1;     // peak of the raw wave
+    float startHz = 440;          // Hz
+    float endHz = 0;              // Hz at the end; 0 keeps startHz
+    float seconds = 0.2f;         // s
+    float amplitude = 1;          // peak of the raw wave
     bool exponentialSweep = true; // sweep in pitch (true) or linearly in Hz
-    float duty = 0.5f;       // square waves: fraction of the period that is high
-    float vibratoHz = 0;     // Hz
-    float vibratoSemitones = 0; // depth either way, at most 2
+    float duty = 0.5f;            // square waves: fraction of the period that is high
+    float vibratoHz = 0;          // Hz
+    float vibratoSemitones = 0;   // depth either way, at most 2
 };
 
 enum class Noise { White, Pink, Brown };
@@ -72,9 +72,9 @@ void multiply(Signal& s, const Signal& by);
 // A loop sequencer on a grid of steps (sixteenth notes, say). Notes are rendered by a
 // voice function and mixed in with wrap-around, so a tail at the end sounds at the start.
 struct Note {
-    int step = 0;       // grid step where the note starts
-    int midi = 57;      // pitch
-    float steps = 1;    // length in grid steps
+    int step = 0;    // grid step where the note starts
+    int midi = 57;   // pitch
+    float steps = 1; // length in grid steps
     float gain = 1;
 };
 
@@ -86,7 +86,8 @@ class Loop {
     // voice(hz, seconds) renders one note; seconds is the note's grid length.
     template <typename Voice> void add(const std::vector<Note>& notes, Voice&& voice, float gain = 1) {
         for (const Note& n : notes)
-            mixWrapped(signal_, voice(noteHz(n.midi), n.steps * stepSeconds_), frameOf(n.step), gain * n.gain);
+            mixWrapped(signal_, voice(noteHz(n.midi), n.steps * stepSeconds_), frameOf(n.step),
+                       gain * n.gain);
     }
     void addAt(int step, const Signal& s, float gain = 1) { mixWrapped(signal_, s, frameOf(step), gain); }
     Signal& signal() { return signal_; }

@@ -41,7 +41,8 @@ bool writeWav(const std::string& path, std::span<const float> interleaved, int c
     f.write("data", 4);
     put32(f, dataBytes);
     for (float s : interleaved)
-        put16(f, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+        put16(f, static_cast<uint16_t>(
+                     static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
     if (!f) {
         log::warn("wav: writing '{}' failed", path);
         return false;

@@ -32,7 +32,8 @@ TEST(AudioDevices, NoDeviceFallsBackToTheNullDevice) {
 TEST(AudioDevices, TheNullDeviceMixesTheTimeItIsGivenWithoutDrift) {
     AudioMixer mixer;
     NullAudioDevice device(mixer);
-    for (int i = 0; i < 600; ++i) device.advance(1.0 / 144.0); // 333.33 frames each
+    for (int i = 0; i < 600; ++i)
+        device.advance(1.0 / 144.0); // 333.33 frames each
     EXPECT_NEAR(static_cast<double>(device.framesMixed()), 600.0 / 144.0 * kRate, 1.0);
     device.advance(-1);
     EXPECT_EQ(device.lastOutput().size(), 0u);

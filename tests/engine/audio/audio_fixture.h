@@ -21,14 +21,16 @@ inline constexpr double kFrame = 1.0 / 60.0; // 800 frames at 48 kHz
 inline float rms(std::span<const float> s) {
     if (s.empty()) return 0;
     double sum = 0;
-    for (float v : s) sum += static_cast<double>(v) * v;
+    for (float v : s)
+        sum += static_cast<double>(v) * v;
     return static_cast<float>(std::sqrt(sum / static_cast<double>(s.size())));
 }
 
 // Sample i is i / frames: each output sample tells where in the clip it came from.
 inline ClipRef rampClip(float seconds, int rate = kRate) {
     std::vector<float> s(static_cast<size_t>(seconds * static_cast<float>(rate)));
-    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(i) / static_cast<float>(s.size());
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<float>(i) / static_cast<float>(s.size());
     return AudioClip::mono("ramp", std::move(s), rate);
 }
 
@@ -58,7 +60,8 @@ struct AudioFixture : ::testing::Test {
         return s;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.tick(kFrame);
+        for (int i = 0; i < n; ++i)
+            engine.tick(kFrame);
     }
     std::span<const float> out() { return audio.nullDevice()->lastOutput(); }
     float left(size_t frame) { return out()[frame * 2]; }

@@ -12,9 +12,10 @@ TEST(AudioLevels, DecibelsToGain) {
     struct Case {
         float db, gain;
     };
-    const Case cases[] = {{0, 1}, {-6.0206f, 0.5f}, {-20, 0.1f}, {-79.9f, 1.0116e-4f}, {-80, 0}, {-200, 0},
-                          {20, 10}, {40, 10}};
-    for (const Case& c : cases) EXPECT_NEAR(dbToGain(c.db), c.gain, c.gain * 1e-3f + 1e-7f) << c.db;
+    const Case cases[] = {{0, 1},   {-6.0206f, 0.5f}, {-20, 0.1f}, {-79.9f, 1.0116e-4f},
+                          {-80, 0}, {-200, 0},        {20, 10},    {40, 10}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(dbToGain(c.db), c.gain, c.gain * 1e-3f + 1e-7f) << c.db;
     EXPECT_EQ(dbToGain(std::nanf("")), 0.0f);
     EXPECT_EQ(gainToDb(0), kSilentDb);
     EXPECT_NEAR(gainToDb(0.5f), -6.0206f, 1e-3f);
@@ -101,7 +102,8 @@ TEST(AudioMixerOutput, IsClampedToFullScale) {
     }
     std::vector<float> out(2 * 256);
     mixer.mix(out.data(), 256);
-    for (float s : out) EXPECT_LE(std::abs(s), 1.0f);
+    for (float s : out)
+        EXPECT_LE(std::abs(s), 1.0f);
     EXPECT_EQ(out[10], 1.0f);
 }
 

@@ -152,7 +152,8 @@ TEST_F(AudioSources, PitchTwoPlaysTwiceAsFast) {
     s->pitch = 2;
     s->play();
     frames(1);
-    for (size_t i : {0u, 10u, 799u}) EXPECT_NEAR(left(i), 2.0f * static_cast<float>(i) / (3.0f * kRate), 1e-5f);
+    for (size_t i : {0u, 10u, 799u})
+        EXPECT_NEAR(left(i), 2.0f * static_cast<float>(i) / (3.0f * kRate), 1e-5f);
     frames(29);
     EXPECT_NEAR(s->time(), 1.0f, 1e-3f);
 
@@ -273,7 +274,8 @@ TEST_F(AudioSources, DestroyedSourcesAndFinishedShotsGiveTheirVoicesBack) {
         EXPECT_EQ(audio.mixer().voicesInUse(), 80);
         frames(5);
         EXPECT_EQ(audio.mixer().voicesInUse(), 40);
-        for (AudioSource* s : made) destroy(s->object());
+        for (AudioSource* s : made)
+            destroy(s->object());
         frames(1);
         EXPECT_EQ(audio.mixer().voicesInUse(), 0);
     }

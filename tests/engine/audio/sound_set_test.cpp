@@ -52,7 +52,8 @@ float loudness(const AudioClip& clip) {
     for (size_t start = 0; start == 0 || start + window <= clip.frames(); start += 240) {
         double sum = 0;
         const size_t end = std::min(clip.frames(), start + window);
-        for (size_t i = start; i < end; ++i) sum += static_cast<double>(clip.sample(i, 0)) * clip.sample(i, 0);
+        for (size_t i = start; i < end; ++i)
+            sum += static_cast<double>(clip.sample(i, 0)) * clip.sample(i, 0);
         best = std::max(best, static_cast<float>(std::sqrt(sum / static_cast<double>(window))));
     }
     return best;
@@ -70,7 +71,8 @@ TEST_F(SoundSet, NothingSoundsLouderThanTheGunshot) {
 TEST_F(SoundSet, TheGunshotHitsAtOnce) {
     const ClipRef shot = clips().find("gunshot");
     float early = 0;
-    for (size_t i = 0; i < 480; ++i) early = std::max(early, std::abs(shot->sample(i, 0)));
+    for (size_t i = 0; i < 480; ++i)
+        early = std::max(early, std::abs(shot->sample(i, 0)));
     EXPECT_GT(early, 0.5f * shot->peak()); // within 10 ms
     EXPECT_LT(shot->length(), 1.5);
 }

@@ -12,7 +12,8 @@ using audiotest::rms;
 
 int risingZeroCrossings(const Signal& s) {
     int n = 0;
-    for (size_t i = 1; i < s.size(); ++i) n += (s[i - 1] < 0 && s[i] >= 0) ? 1 : 0;
+    for (size_t i = 1; i < s.size(); ++i)
+        n += (s[i - 1] < 0 && s[i] >= 0) ? 1 : 0;
     return n;
 }
 
@@ -37,8 +38,8 @@ TEST(Synth, NoiseIsSeededAndColoured) {
     EXPECT_EQ(noise(Noise::White, 0.1f, a), noise(Noise::White, 0.1f, b));
     // Low-passing takes little from brown noise and much from white.
     Random r(9);
-    for (auto [colour, kept] : {std::pair{Noise::White, 0.25f}, std::pair{Noise::Pink, 0.5f},
-                                std::pair{Noise::Brown, 0.8f}}) {
+    for (auto [colour, kept] :
+         {std::pair{Noise::White, 0.25f}, std::pair{Noise::Pink, 0.5f}, std::pair{Noise::Brown, 0.8f}}) {
         Signal s = noise(colour, 1, r);
         const float before = rms(s);
         lowPass(s, 500);
@@ -54,10 +55,10 @@ TEST(Synth, NoiseIsSeededAndColoured) {
 TEST(Synth, EnvelopesShapeTheLevel) {
     Signal s(48000, 1.0f);
     applyAdsr(s, {.attack = 0.1f, .decay = 0.1f, .sustain = 0.5f, .release = 0.2f});
-    EXPECT_NEAR(s[2400], 0.5f, 1e-3f);  // halfway up the attack
-    EXPECT_NEAR(s[4800], 1.0f, 1e-3f);  // top
-    EXPECT_NEAR(s[7200], 0.75f, 1e-3f); // halfway down the decay
-    EXPECT_NEAR(s[24000], 0.5f, 1e-3f); // sustain
+    EXPECT_NEAR(s[2400], 0.5f, 1e-3f);   // halfway up the attack
+    EXPECT_NEAR(s[4800], 1.0f, 1e-3f);   // top
+    EXPECT_NEAR(s[7200], 0.75f, 1e-3f);  // halfway down the decay
+    EXPECT_NEAR(s[24000], 0.5f, 1e-3f);  // sustain
     EXPECT_NEAR(s[43200], 0.25f, 1e-3f); // halfway through the release
     EXPECT_NEAR(s.back(), 0.0f, 1e-3f);
 
@@ -70,8 +71,10 @@ TEST(Synth, EnvelopesShapeTheLevel) {
 TEST(Synth, FiltersPassTheirBand) {
     auto level = [](float hz, bool low) {
         Signal s = tone({.startHz = hz, .seconds = 0.5f});
-        if (low) lowPass(s, 1000);
-        else highPass(s, 1000);
+        if (low)
+            lowPass(s, 1000);
+        else
+            highPass(s, 1000);
         return rms(Signal(s.begin() + 4800, s.end()));
     };
     EXPECT_GT(level(100, true), 0.65f);
