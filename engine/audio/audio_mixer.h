@@ -4,11 +4,10 @@
 // interleaved stereo float output.
 //
 // Threads: every call except mix() belongs to the game thread. mix() may run on an audio
-// thread. Both sides share one short lock: the game thread holds it to change a voice or
-// a volume; mix() holds it only to copy what it needs before mixing and to write the
-// new positions back afterwards, never while mixing. A command (start, stop, seek) bumps
-// the voice's sequence number, so a write-back from a mix that began before the command
-// never undoes it.
+// thread (one thread at a time: it keeps scratch state). Both sides share one short lock: the game thread
+// holds it to change a voice or a volume; mix() holds it only to copy what it needs before mixing and to
+// write the new positions back afterwards, never while mixing. A command (start, stop, seek) bumps the
+// voice's sequence number, so a write-back from a mix that began before the command never undoes it.
 //
 // Levels: a group volume of -80 dB or below is silence (gain 0); volumes are clamped to
 // [-80, +20] dB. A voice's gain is its own gain times every group gain up to Master.

@@ -75,6 +75,16 @@ TEST_F(AudioSources, GlobalPauseHoldsPositionAndOutputThenResumes) {
     EXPECT_NEAR(s->time(), at + 1.0f / 60.0f, 1e-3f);
 }
 
+TEST_F(AudioSources, PlaybackRunsOnRealTimeWhileGameTimeIsFrozen) {
+    // Freezing the game (time scale 0) is not pausing audio: that is the mixer's pause.
+    AudioSource* s = source(sineClip(2));
+    s->play();
+    engine.time().timeScale = 0;
+    frames(30);
+    EXPECT_NEAR(s->time(), 0.5f, 1e-3f);
+    EXPECT_GT(rms(out()), 0.1f);
+}
+
 TEST_F(AudioSources, PlaysFromTheTimeSetAndTimeFollowsTheClock) {
     AudioSource* s = source(rampClip(2));
     s->setTime(0.5f);
