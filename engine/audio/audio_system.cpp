@@ -1,0 +1,73 @@
+#include "engine/audio/audio_system.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+
+namespace eng {
+namespace {
+
+// Systems by engine, newest last, so components find theirs from engine().
+std::vector<std::pair<const Engine*, AudioSystem*>>& systems() {
+    static std::vector<std::pair<const Engine*, AudioSystem*>> list;
+    return list;
+}
+
+} // namespace
+
+AudioSystem::AudioSystem(Engine& engine, const AudioSystemDef& def)
+    : engine_(engine), mixer_(def.mixer), device_(openAudioDevice(mixer_, def.backend, def.bufferFrames)) {
+    engine_.addSystem(this);
+    systems().emplace_back(&engine, this);
+}
+
+AudioSystem::~AudioSystem() {
+    engine_.removeSystem(this);
+    std::erase_if(systems(), [this](const auto& entry) { return entry.second == this; });
+    device_.reset(); // the audio thread stops before the mixer goes
+}
+
+AudioSystem* AudioSystem::find(const Engine& engine) {
+    const auto& list = systems();
+    auto it = std::find_if(list.rbegin(), list.rend(), [&](const auto& e) { return e.first == &engine; });
+    return it == list.rend() ? nullptr : it->second;
+}
+
+void AudioSystem::setListenerPose(const Vec3& position, const Quat& rotation) {
+    listenerPosition_ = position;
+    listenerRotation_ = rotation;
+}
+
+Vec3 AudioSystem::listenerPosition() const {
+    return listeners_.empty() ? listenerPosition_ : listeners_.back()->object()->position();
+}
+
+Quat AudioSystem::listenerRotation() const {
+    return listeners_.empty() ? listenerRotation_ : listeners_.back()->object()->rotation();
+}
+
+void AudioSystem::lateUpdate() {
+    for (AudioSource* source : sources_)
+        source->syncVoice();
+    device_->advance(engine_.time().unscaledDeltaTime);
+}
+
+void AudioSystem::addSource(AudioSource* source) {
+    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+}
+
+void AudioSystem::removeSource(AudioSource* source) {
+    std::erase(sources_, source);
+}
+
+void AudioSystem::addListener(AudioListener* listener) {
+    removeListener(listener);
+    listeners_.push_back(listener);
+}
+
+void AudioSystem::removeListener(AudioListener* listener) {
+    std::erase(listeners_, listener);
+}
+
+} // namespace eng
