@@ -6,32 +6,18 @@
 #include "engine/audio/audio_source.h"
 
 namespace eng {
-namespace {
-
-// Systems by engine, newest last, so components find theirs from engine().
-std::vector<std::pair<const Engine*, AudioSystem*>>& systems() {
-    static std::vector<std::pair<const Engine*, AudioSystem*>> list;
-    return list;
-}
-
-} // namespace
-
 AudioSystem::AudioSystem(Engine& engine, const AudioSystemDef& def)
     : engine_(engine), mixer_(def.mixer), device_(openAudioDevice(mixer_, def.backend, def.bufferFrames)) {
     engine_.addSystem(this);
-    systems().emplace_back(&engine, this);
 }
 
 AudioSystem::~AudioSystem() {
     engine_.removeSystem(this);
-    std::erase_if(systems(), [this](const auto& entry) { return entry.second == this; });
     device_.reset(); // the audio thread stops before the mixer goes
 }
 
 AudioSystem* AudioSystem::find(const Engine& engine) {
-    const auto& list = systems();
-    auto it = std::find_if(list.rbegin(), list.rend(), [&](const auto& e) { return e.first == &engine; });
-    return it == list.rend() ? nullptr : it->second;
+    return engine.findSystem<AudioSystem>();
 }
 
 void AudioSystem::setListenerPose(const Vec3& position, const Quat& rotation) {
