@@ -5,8 +5,8 @@
 namespace eng {
 
 float CameraBrain::blendProgress() const {
-    if (!blending_ || blendTime <= 0) return 1;
-    return clamp01(blendElapsed_ / blendTime);
+    if (!run_.blending || blendTime <= 0) return 1;
+    return clamp01(run_.blendElapsed / blendTime);
 }
 
 void CameraBrain::onLateUpdate(float dt) {
@@ -19,10 +19,10 @@ void CameraBrain::onDisable() { release(); }
 
 void CameraBrain::release() {
     // Coming back later is a fresh start, not a blend from a stale view.
-    live_ = nullptr;
-    from_ = nullptr;
-    blending_ = false;
-    wrote_ = false;
+    run_.live = nullptr;
+    run_.from = nullptr;
+    run_.blending = false;
+    run_.wrote = false;
 }
 
 VirtualCamera* CameraBrain::pick() const {
@@ -42,42 +42,42 @@ void CameraBrain::step(float dt) {
         release(); // nothing to show: let go of the camera object
         return;
     }
-    if (best != live_.get()) {
-        VirtualCamera* previous = live_.get();
-        const bool interrupted = blending_;
-        live_ = best;
-        blending_ = wrote_ && blendTime > 0;
-        blendElapsed_ = 0;
-        if (blending_) startBlend(interrupted ? nullptr : previous);
-    } else if (blending_) {
-        blendElapsed_ += dt;
+    if (best != run_.live.get()) {
+        VirtualCamera* previous = run_.live.get();
+        const bool interrupted = run_.blending;
+        run_.live = best;
+        run_.blending = run_.wrote && blendTime > 0;
+        run_.blendElapsed = 0;
+        if (run_.blending) startBlend(interrupted ? nullptr : previous);
+    } else if (run_.blending) {
+        run_.blendElapsed += dt;
     }
 
     const int64_t frame = engine().time().frameCount;
     const CameraState& to = best->evaluate(dt, frame, aspect);
-    if (blending_) {
+    if (run_.blending) {
         // The old camera keeps moving while it fades out; once gone, its last view holds.
-        if (VirtualCamera* source = from_.get()) fromState_ = source->evaluate(dt, frame, aspect);
+        if (VirtualCamera* source = run_.from.get()) run_.fromState = source->evaluate(dt, frame, aspect);
         const float progress = blendProgress();
         if (progress >= 1) {
-            blending_ = false;
-            from_ = nullptr;
+            run_.blending = false;
+            run_.from = nullptr;
         }
-        output_ = blending_ ? mixStates(fromState_, to, ease(blendEase, progress)) : to;
+        output_ = run_.blending ? mixStates(run_.fromState, to, ease(blendEase, progress)) : to;
     } else {
         output_ = to;
     }
 
     object()->setPositionAndRotation(output_.position, output_.rotation);
-    wrote_ = true;
+    run_.wrote = true;
     if (onFieldOfView) onFieldOfView(output_.fieldOfView);
 }
 
 void CameraBrain::startBlend(VirtualCamera* source) {
     // A camera that was live on its own is blended from as it moves on; after an
     // interrupted blend (or with the camera already gone) the frozen view on screen is.
-    from_ = source;
-    fromState_ = output_;
+    run_.from = source;
+    run_.fromState = output_;
 }
 
 } // namespace eng

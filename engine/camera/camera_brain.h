@@ -31,8 +31,8 @@ public:
     // One brain frame of dt seconds (late update calls it with the chosen frame time).
     void step(float dt);
 
-    VirtualCamera* liveCamera() const { return live_.get(); }
-    bool isBlending() const { return blending_; }
+    VirtualCamera* liveCamera() const { return run_.live.get(); }
+    bool isBlending() const { return run_.blending; }
     // 0 at the switch, 1 when the blend is done (1 when not blending).
     float blendProgress() const;
     // What was last written: the pose of this object and the lens.
@@ -48,13 +48,21 @@ private:
     void release();
     void startBlend(VirtualCamera* source); // null: from the view on screen
 
-    Ref<VirtualCamera> live_;
-    Ref<VirtualCamera> from_;  // the camera blended from; null means fromState_ is frozen
-    CameraState fromState_;
+    // Run-time state only: a clone of this object starts with none of it.
+    struct Run {
+        Ref<VirtualCamera> live;
+        Ref<VirtualCamera> from; // the camera blended from; null means fromState is frozen
+        CameraState fromState;
+        float blendElapsed = 0;  // s
+        bool blending = false;
+        bool wrote = false;      // a camera drove this object last frame
+        Run() = default;
+        Run(const Run&) {}
+        Run& operator=(const Run&) { return *this; }
+    };
+
+    Run run_;
     CameraState output_;
-    float blendElapsed_ = 0;   // s
-    bool blending_ = false;
-    bool wrote_ = false;       // a camera drove this object last frame
 };
 
 } // namespace eng

@@ -183,3 +183,25 @@ TEST_F(CameraFixture, ManualUpdateWaitsForStep) {
 
 } // namespace
 } // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+TEST_F(CameraFixture, ATemplatedRigFollowsItsOwnCopyOfTheTarget) {
+    SceneObject rig("Rig");
+    SceneObject* body = rig.createChild("Body");
+    body->setLocalPosition({0, 0, 5});
+    SceneObject* camObj = rig.createChild("Vcam");
+    auto* v = camObj->add<VirtualCamera>();
+    v->setTarget(body);
+    v->followOffset = {0, 2, -4};
+    SceneObject* copy = scene->instantiate(rig, Vec3{10, 0, 0}, Quat(1, 0, 0, 0));
+    frames(1, 1.0 / 60.0);
+    auto* cv = copy->findChild("Vcam")->get<VirtualCamera>();
+    EXPECT_EQ(cv->follow.get(), copy->findChild("Body"));
+    EXPECT_EQ(brain->liveCamera(), cv);
+    expectNear(cameraPosition(), {10, 2, 1}, 1e-5f);
+}
+
+} // namespace
+} // namespace eng::test
