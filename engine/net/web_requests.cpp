@@ -41,6 +41,9 @@ std::string checkHeaders(const WebRequestDef& def) {
     return {};
 }
 
+// Queries may carry keys and tokens: log lines show the address only.
+std::string_view withoutQuery(std::string_view url) { return url.substr(0, url.find_first_of("?#")); }
+
 } // namespace
 
 WebRequests::WebRequests(Engine& engine, const WebRequestsDef& def) : engine_(engine) {
@@ -49,6 +52,7 @@ WebRequests::WebRequests(Engine& engine, const WebRequestsDef& def) : engine_(en
             std::lock_guard lock(inbox_.mutex);
             inbox_.done.emplace_back(id, std::move(result));
         });
+        if (!worker_->ready()) worker_.reset(); // it logged why
     } else {
         log::error("web requests: libcurl failed to start; every request will fail");
     }
@@ -76,7 +80,8 @@ WebRequestId WebRequests::get(WebRequestDef def, Callback callback) {
     entries_[id].callback = std::move(callback);
 
     if (!std::isfinite(def.timeoutSeconds) || def.timeoutSeconds <= 0) {
-        log::warn("web request {}: time-out {} s is not positive; using 30 s", def.url, def.timeoutSeconds);
+        log::warn("web request {}: time-out {} s is not positive; using 30 s", withoutQuery(def.url),
+                  def.timeoutSeconds);
         def.timeoutSeconds = 30;
     }
     std::string error = offline_ ? "offline" : checkWebUrl(def.url);
