@@ -14,15 +14,6 @@ namespace eng {
 
 namespace {
 
-struct Hooked {
-    const Engine* engine;
-    WebRequests* system;
-};
-std::vector<Hooked>& registry() {
-    static std::vector<Hooked> list;
-    return list;
-}
-
 // Once per process, before any thread of ours exists; never cleaned up, since other
 // engines of the process may still use libcurl.
 bool initCurl() {
@@ -57,22 +48,15 @@ WebRequests::WebRequests(Engine& engine, const WebRequestsDef& def) : engine_(en
         log::error("web requests: libcurl failed to start; every request will fail");
     }
     engine_.addSystem(this);
-    registry().push_back({&engine, this});
 }
 
 WebRequests::~WebRequests() {
     worker_.reset(); // joins the transfer thread: nothing reaches the inbox after this
     engine_.removeSystem(this);
-    auto& list = registry();
-    list.erase(std::remove_if(list.begin(), list.end(), [this](const Hooked& e) { return e.system == this; }),
-               list.end());
 }
 
 WebRequests* WebRequests::find(const Engine& engine) {
-    const auto& list = registry();
-    for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (it->engine == &engine) return it->system;
-    return nullptr;
+    return engine.findSystem<WebRequests>();
 }
 
 WebRequestId WebRequests::get(WebRequestDef def, Callback callback) {
