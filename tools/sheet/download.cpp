@@ -54,7 +54,8 @@ DownloadResult DownloadText(const std::string& url, const DownloadDef& def) {
     if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
         result.error = fmt::format("the download is larger than {} bytes", def.maxBytes);
     else if (code != CURLE_OK)
-        result.error = fmt::format("the download failed: {}", curlError[0] ? curlError : curl_easy_strerror(code));
+        result.error =
+            fmt::format("the download failed: {}", curlError[0] ? curlError : curl_easy_strerror(code));
     else if (result.status != 200)
         result.error = fmt::format("the server answered with status {}", result.status);
     if (!result.ok()) result.body.clear();

@@ -11,9 +11,12 @@ std::vector<std::string> SmartSplit(std::string_view csv) {
     for (size_t i = 0; i < csv.size(); ++i) {
         const char c = csv[i];
         if (inQuotes) {
-            if (c != '"') record += c;
-            else if (i + 1 < csv.size() && csv[i + 1] == '"') record += '"', ++i;
-            else inQuotes = false;
+            if (c != '"')
+                record += c;
+            else if (i + 1 < csv.size() && csv[i + 1] == '"')
+                record += '"', ++i;
+            else
+                inQuotes = false;
             continue;
         }
         if (c == '"') {
@@ -98,7 +101,8 @@ SheetTable SplitCsvGrid(std::string_view csv) {
         width = std::max(width, row.size());
         rows.push_back(std::move(row));
     }
-    for (SheetRow& row : rows) row.resize(width);
+    for (SheetRow& row : rows)
+        row.resize(width);
     return rows;
 }
 

@@ -8,8 +8,12 @@ namespace SheetAddress {
 
 namespace {
 
-bool isAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAlnum(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string trimmedHost(std::string_view host) {
     if (host.ends_with('/')) host.remove_suffix(1);
@@ -21,20 +25,25 @@ std::string trimmedHost(std::string_view host) {
 void RegisterSheetSettings(eng::Settings& s) {
     s.setDefault(kHostSetting, kDefaultHost);
     s.setDefault(kDocumentSetting, "");
-    for (const char* table : {"modes", "skins", "outfits"}) s.setDefault(std::string(kTabSettingPrefix) + table, "");
+    for (const char* table : {"modes", "skins", "outfits"})
+        s.setDefault(std::string(kTabSettingPrefix) + table, "");
 }
 
 std::optional<std::string> CheckHost(std::string_view host) {
     std::string_view rest = host;
-    if (rest.starts_with("https://")) rest.remove_prefix(8);
-    else if (rest.starts_with("http://")) rest.remove_prefix(7);
-    else return "the host must start with http:// or https://";
+    if (rest.starts_with("https://"))
+        rest.remove_prefix(8);
+    else if (rest.starts_with("http://"))
+        rest.remove_prefix(7);
+    else
+        return "the host must start with http:// or https://";
     if (rest.ends_with('/')) rest.remove_suffix(1);
     const size_t colon = rest.find(':');
     const std::string_view name = rest.substr(0, colon);
     if (name.empty() || name.front() == '.' || name.front() == '-') return "the host has no name";
     for (char c : name)
-        if (!isAlnum(c) && c != '.' && c != '-') return "the host name may hold only letters, digits, \".\" and \"-\"";
+        if (!isAlnum(c) && c != '.' && c != '-')
+            return "the host name may hold only letters, digits, \".\" and \"-\"";
     if (colon != std::string_view::npos) {
         const std::string_view port = rest.substr(colon + 1);
         if (port.empty() || port.size() > 5) return "the host's port must be 1 to 5 digits";
@@ -46,9 +55,11 @@ std::optional<std::string> CheckHost(std::string_view host) {
 }
 
 std::optional<std::string> CheckDocument(std::string_view key) {
-    if (key.size() != 44) return fmt::format("the document key must be 44 characters long, not {}", key.size());
+    if (key.size() != 44)
+        return fmt::format("the document key must be 44 characters long, not {}", key.size());
     for (char c : key)
-        if (!isAlnum(c) && c != '_' && c != '-') return "the document key may hold only letters, digits, \"_\" and \"-\"";
+        if (!isAlnum(c) && c != '_' && c != '-')
+            return "the document key may hold only letters, digits, \"_\" and \"-\"";
     return std::nullopt;
 }
 
@@ -66,8 +77,8 @@ std::optional<std::string> Check(const Address& a) {
 }
 
 std::string ExportUrl(const Address& a) {
-    return fmt::format("{}/spreadsheet/ccc?key={}&usp=sharing&output=csv&id={}&gid={}", trimmedHost(a.host), a.document,
-                       a.document, a.tab);
+    return fmt::format("{}/spreadsheet/ccc?key={}&usp=sharing&output=csv&id={}&gid={}", trimmedHost(a.host),
+                       a.document, a.document, a.tab);
 }
 
 std::string EditUrl(const Address& a) {

@@ -28,7 +28,9 @@ int hexDigit(char c) {
     return -1;
 }
 
-int toByte(float channel) { return static_cast<int>(std::lround(eng::clamp01(channel) * 255.0f)); }
+int toByte(float channel) {
+    return static_cast<int>(std::lround(eng::clamp01(channel) * 255.0f));
+}
 
 // A member by name, or by the number of a member the game knows.
 template <typename E, typename Parse> bool readEnum(std::string_view cell, E& out, Parse parse) {
@@ -57,7 +59,8 @@ template <typename T> bool readEachLine(std::string_view cell, std::vector<T>& o
     while (true) {
         const size_t end = cell.find('\n', start);
         T v{};
-        if (!ReadCell(cell.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start), v))
+        if (!ReadCell(
+                cell.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start), v))
             return false;
         values.push_back(v);
         if (end == std::string_view::npos) break;
@@ -91,16 +94,20 @@ bool ReadCell(std::string_view cell, float& out) {
     if (text.starts_with('+')) text.remove_prefix(1);
     float v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+        return false;
     out = v;
     return true;
 }
 
 bool ReadCell(std::string_view cell, bool& out) {
     const std::string_view text = TrimSpace(cell);
-    if (equalsNoCase(text, "true")) out = true;
-    else if (equalsNoCase(text, "false")) out = false;
-    else return false;
+    if (equalsNoCase(text, "true"))
+        out = true;
+    else if (equalsNoCase(text, "false"))
+        out = false;
+    else
+        return false;
     return true;
 }
 
@@ -123,8 +130,12 @@ bool ReadCell(std::string_view cell, eng::Color& out) {
     return true;
 }
 
-bool ReadCell(std::string_view cell, ModeName& out) { return readEnum(cell, out, ParseModeName); }
-bool ReadCell(std::string_view cell, UnlockType& out) { return readEnum(cell, out, ParseUnlockType); }
+bool ReadCell(std::string_view cell, ModeName& out) {
+    return readEnum(cell, out, ParseModeName);
+}
+bool ReadCell(std::string_view cell, UnlockType& out) {
+    return readEnum(cell, out, ParseUnlockType);
+}
 
 bool ReadCell(std::string_view cell, std::vector<std::string>& out) {
     out.clear();
@@ -138,18 +149,28 @@ bool ReadCell(std::string_view cell, std::vector<std::string>& out) {
     return true;
 }
 
-bool ReadCell(std::string_view cell, std::vector<int32_t>& out) { return readEachLine(cell, out); }
-bool ReadCell(std::string_view cell, std::vector<float>& out) { return readEachLine(cell, out); }
+bool ReadCell(std::string_view cell, std::vector<int32_t>& out) {
+    return readEachLine(cell, out);
+}
+bool ReadCell(std::string_view cell, std::vector<float>& out) {
+    return readEachLine(cell, out);
+}
 
-std::optional<std::string> WriteCell(int32_t value) { return fmt::format("{}", value); }
+std::optional<std::string> WriteCell(int32_t value) {
+    return fmt::format("{}", value);
+}
 
 std::optional<std::string> WriteCell(float value) {
     if (!std::isfinite(value)) return std::nullopt;
     return fmt::format("{}", value); // shortest text that reads back to the same float
 }
 
-std::optional<std::string> WriteCell(bool value) { return value ? "TRUE" : "FALSE"; }
-std::optional<std::string> WriteCell(const std::string& value) { return value; }
+std::optional<std::string> WriteCell(bool value) {
+    return value ? "TRUE" : "FALSE";
+}
+std::optional<std::string> WriteCell(const std::string& value) {
+    return value;
+}
 
 std::optional<std::string> WriteCell(const eng::Color& c) {
     const int a = toByte(c.a);
@@ -157,8 +178,12 @@ std::optional<std::string> WriteCell(const eng::Color& c) {
     return fmt::format("#{:02X}{:02X}{:02X}{:02X}", toByte(c.r), toByte(c.g), toByte(c.b), a);
 }
 
-std::optional<std::string> WriteCell(ModeName value) { return writeEnum(value); }
-std::optional<std::string> WriteCell(UnlockType value) { return writeEnum(value); }
+std::optional<std::string> WriteCell(ModeName value) {
+    return writeEnum(value);
+}
+std::optional<std::string> WriteCell(UnlockType value) {
+    return writeEnum(value);
+}
 
 std::optional<std::string> WriteCell(const std::vector<std::string>& values) {
     for (const std::string& v : values)
@@ -166,8 +191,12 @@ std::optional<std::string> WriteCell(const std::vector<std::string>& values) {
     return writeEachLine(values);
 }
 
-std::optional<std::string> WriteCell(const std::vector<int32_t>& values) { return writeEachLine(values); }
-std::optional<std::string> WriteCell(const std::vector<float>& values) { return writeEachLine(values); }
+std::optional<std::string> WriteCell(const std::vector<int32_t>& values) {
+    return writeEachLine(values);
+}
+std::optional<std::string> WriteCell(const std::vector<float>& values) {
+    return writeEachLine(values);
+}
 
 float ChannelFromByte(int byte) {
     return static_cast<float>(std::round(static_cast<double>(byte) / 255.0 * 1000.0) / 1000.0);

@@ -45,16 +45,36 @@ std::optional<std::string> WriteCell(const std::vector<float>& value);
 
 // What a cell of that type must hold, for messages ("a whole number").
 template <typename M> constexpr const char* Expected();
-template <> constexpr const char* Expected<int32_t>() { return "a whole number"; }
-template <> constexpr const char* Expected<float>() { return "a number"; }
-template <> constexpr const char* Expected<bool>() { return "TRUE or FALSE"; }
-template <> constexpr const char* Expected<std::string>() { return "text"; }
-template <> constexpr const char* Expected<eng::Color>() { return "a colour RRGGBB or RRGGBBAA"; }
-template <> constexpr const char* Expected<ModeName>() { return "a mode name"; }
-template <> constexpr const char* Expected<UnlockType>() { return "None or Cash or Ads"; }
-template <> constexpr const char* Expected<std::vector<std::string>>() { return "text lines"; }
-template <> constexpr const char* Expected<std::vector<int32_t>>() { return "a whole number on each line"; }
-template <> constexpr const char* Expected<std::vector<float>>() { return "a number on each line"; }
+template <> constexpr const char* Expected<int32_t>() {
+    return "a whole number";
+}
+template <> constexpr const char* Expected<float>() {
+    return "a number";
+}
+template <> constexpr const char* Expected<bool>() {
+    return "TRUE or FALSE";
+}
+template <> constexpr const char* Expected<std::string>() {
+    return "text";
+}
+template <> constexpr const char* Expected<eng::Color>() {
+    return "a colour RRGGBB or RRGGBBAA";
+}
+template <> constexpr const char* Expected<ModeName>() {
+    return "a mode name";
+}
+template <> constexpr const char* Expected<UnlockType>() {
+    return "None or Cash or Ads";
+}
+template <> constexpr const char* Expected<std::vector<std::string>>() {
+    return "text lines";
+}
+template <> constexpr const char* Expected<std::vector<int32_t>>() {
+    return "a whole number on each line";
+}
+template <> constexpr const char* Expected<std::vector<float>>() {
+    return "a number on each line";
+}
 
 // A colour channel as the tables keep it: the 8-bit value, to three decimals.
 float ChannelFromByte(int byte);

@@ -16,8 +16,10 @@ std::string QuoteCell(std::string_view text) {
     constexpr size_t kMaxShown = 80;
     std::string shown;
     for (char c : text.substr(0, kMaxShown)) {
-        if (c == '\n') shown += "\\n";
-        else shown += c;
+        if (c == '\n')
+            shown += "\\n";
+        else
+            shown += c;
     }
     if (text.size() > kMaxShown) shown += "...";
     return fmt::format("\"{}\"", shown);

@@ -65,9 +65,11 @@ FillResult<T> FillData(const ReadConfigSheet::SheetTable& table, const std::vect
     for (size_t c = 0; c < table[0].size(); ++c) {
         std::string header = WithoutCarriageReturns(table[0][c]);
         if (header.empty()) continue;
-        auto it = std::find_if(fields.begin(), fields.end(), [&](const SheetField<T>& f) { return f.name == header; });
+        auto it = std::find_if(fields.begin(), fields.end(),
+                               [&](const SheetField<T>& f) { return f.name == header; });
         if (it == fields.end()) {
-            eng::log::info("Sheet column {} \"{}\" names no field; it is skipped", SheetCells::ColumnLetters(c), header);
+            eng::log::info("Sheet column {} \"{}\" names no field; it is skipped",
+                           SheetCells::ColumnLetters(c), header);
             continue;
         }
         keyFound = keyFound || header == keyColumn;
@@ -82,11 +84,12 @@ FillResult<T> FillData(const ReadConfigSheet::SheetTable& table, const std::vect
     for (; row < table.size() && !table[row].empty() && !table[row][0].empty(); ++row) {
         T record{};
         for (const Column& col : columns) {
-            const std::string cell = col.index < table[row].size() ? WithoutCarriageReturns(table[row][col.index]) : "";
+            const std::string cell =
+                col.index < table[row].size() ? WithoutCarriageReturns(table[row][col.index]) : "";
             if (cell.empty()) continue;
             if (!col.field->read(record, cell)) {
-                result.error = fmt::format("{}: {} is not {}", SheetPlace(row, col.index, col.header), QuoteCell(cell),
-                                           col.field->expected);
+                result.error = fmt::format("{}: {} is not {}", SheetPlace(row, col.index, col.header),
+                                           QuoteCell(cell), col.field->expected);
                 result.records.clear();
                 result.sheetRows.clear();
                 return result;
@@ -97,9 +100,11 @@ FillResult<T> FillData(const ReadConfigSheet::SheetTable& table, const std::vect
     }
     size_t skipped = 0;
     for (size_t r = row + 1; r < table.size(); ++r)
-        if (std::any_of(table[r].begin(), table[r].end(), [](const std::string& c) { return !c.empty(); })) ++skipped;
+        if (std::any_of(table[r].begin(), table[r].end(), [](const std::string& c) { return !c.empty(); }))
+            ++skipped;
     if (skipped > 0)
-        eng::log::warn("Sheet row {} has an empty first cell, which ends the table; {} later rows with data are not read",
+        eng::log::warn("Sheet row {} has an empty first cell, which ends the table; {} later rows with data "
+                       "are not read",
                        row + 1, skipped);
     return result;
 }

@@ -8,29 +8,38 @@
 using Data::OutfitConfig;
 using Data::SkinConfig;
 
+namespace {
+
+struct KindNames {
+    SheetTableKind kind;
+    const char* name;
+    const char* listKey;
+};
+constexpr KindNames kKinds[] = {
+    {SheetTableKind::Modes, "modes", "Items"},
+    {SheetTableKind::Skins, "skins", "Skins"},
+    {SheetTableKind::Outfits, "outfits", "Outfits"},
+};
+
+const KindNames& namesOf(SheetTableKind kind) {
+    for (const KindNames& k : kKinds)
+        if (k.kind == kind) return k;
+    return kKinds[0];
+}
+
+} // namespace
+
 std::optional<SheetTableKind> ParseSheetTableKind(std::string_view name) {
-    if (name == "modes") return SheetTableKind::Modes;
-    if (name == "skins") return SheetTableKind::Skins;
-    if (name == "outfits") return SheetTableKind::Outfits;
+    for (const KindNames& k : kKinds)
+        if (name == k.name) return k.kind;
     return std::nullopt;
 }
 
 const char* SheetTableName(SheetTableKind kind) {
-    switch (kind) {
-    case SheetTableKind::Modes: return "modes";
-    case SheetTableKind::Skins: return "skins";
-    case SheetTableKind::Outfits: return "outfits";
-    }
-    return "?";
+    return namesOf(kind).name;
 }
-
 const char* SheetListKey(SheetTableKind kind) {
-    switch (kind) {
-    case SheetTableKind::Modes: return "Items";
-    case SheetTableKind::Skins: return "Skins";
-    case SheetTableKind::Outfits: return "Outfits";
-    }
-    return "?";
+    return namesOf(kind).listKey;
 }
 
 const std::vector<SheetField<GamePlayConfig>>& ModeSheetFields() {
@@ -82,14 +91,15 @@ namespace {
 
 template <typename T, typename ToJson> eng::Json listJson(const std::vector<T>& records, ToJson toJson) {
     eng::Json list = eng::Json::array();
-    for (const T& r : records) list.push_back(toJson(r));
+    for (const T& r : records)
+        list.push_back(toJson(r));
     TidyFloats(list);
     return list;
 }
 
 template <typename T>
-std::optional<FillResult<T>> fill(std::string_view csv, const std::vector<SheetField<T>>& fields, const char* key,
-                                  SheetImport& out) {
+std::optional<FillResult<T>> fill(std::string_view csv, const std::vector<SheetField<T>>& fields,
+                                  const char* key, SheetImport& out) {
     if (csv.starts_with("\xEF\xBB\xBF")) csv.remove_prefix(3); // a byte-order mark from a local editor
     FillResult<T> filled = FillData(ReadConfigSheet::SplitCsvGrid(csv), fields, key);
     if (!filled.ok()) {
@@ -123,9 +133,10 @@ void importSkins(std::string_view csv, SheetImport& out) {
             continue;
         }
         if (s.outfitTexture.size() != s.outfitAvatar.size()) {
-            out.error = fmt::format("row {} (skin {}): outfitTexture has {} lines and outfitAvatar {}; they pair up "
-                                    "line by line",
-                                    row, s.id, s.outfitTexture.size(), s.outfitAvatar.size());
+            out.error =
+                fmt::format("row {} (skin {}): outfitTexture has {} lines and outfitAvatar {}; they pair up "
+                            "line by line",
+                            row, s.id, s.outfitTexture.size(), s.outfitAvatar.size());
             return;
         }
         s.outfitConfigs.clear();
@@ -155,14 +166,21 @@ void importOutfits(std::string_view csv, SheetImport& out) {
 SheetImport ImportSheet(SheetTableKind kind, std::string_view csv) {
     SheetImport out;
     switch (kind) {
-    case SheetTableKind::Modes: importModes(csv, out); break;
-    case SheetTableKind::Skins: importSkins(csv, out); break;
-    case SheetTableKind::Outfits: importOutfits(csv, out); break;
+    case SheetTableKind::Modes:
+        importModes(csv, out);
+        break;
+    case SheetTableKind::Skins:
+        importSkins(csv, out);
+        break;
+    case SheetTableKind::Outfits:
+        importOutfits(csv, out);
+        break;
     }
     return out;
 }
 
-SheetDocument PlaceInDocument(SheetTableKind kind, const std::optional<std::string>& existing, eng::Json list) {
+SheetDocument PlaceInDocument(SheetTableKind kind, const std::optional<std::string>& existing,
+                              eng::Json list) {
     SheetDocument out;
     if (existing) {
         std::string parseError;
@@ -220,9 +238,10 @@ void exportRows(const std::vector<T>& records, const std::vector<SheetField<T>>&
                 return;
             }
             if (cell->find_first_of(",\"\r") != std::string::npos) {
-                out.error = fmt::format("{}: {} holds a comma, quote or carriage return, which the import would "
-                                        "not read back",
-                                        place, QuoteCell(*cell));
+                out.error =
+                    fmt::format("{}: {} holds a comma, quote or carriage return, which the import would "
+                                "not read back",
+                                place, QuoteCell(*cell));
                 return;
             }
             if (c == 0 && cell->empty()) {
@@ -269,14 +288,16 @@ SheetExport ExportSheet(SheetTableKind kind, const eng::Json& doc) {
         return out;
     }
     for (const SkinConfig& s : table->Skins) {
-        if (s.bodyTemplate.empty()) eng::log::warn("Skin {} has no bodyTemplate: the import will leave it out", s.id);
+        if (s.bodyTemplate.empty())
+            eng::log::warn("Skin {} has no bodyTemplate: the import will leave it out", s.id);
         std::vector<Data::SkinOutfit> pairs;
         for (size_t k = 0; k < std::min(s.outfitTexture.size(), s.outfitAvatar.size()); ++k)
             pairs.push_back({s.outfitTexture[k], s.outfitAvatar[k]});
         if (pairs != s.outfitConfigs || s.outfitTexture.size() != s.outfitAvatar.size())
-            eng::log::warn("Skin {}: outfitConfigs differs from outfitTexture and outfitAvatar paired line by line; "
-                           "the import rebuilds it from those lists",
-                           s.id);
+            eng::log::warn(
+                "Skin {}: outfitConfigs differs from outfitTexture and outfitAvatar paired line by line; "
+                "the import rebuilds it from those lists",
+                s.id);
     }
     exportRows(table->Skins, SkinSheetFields(), out);
     return out;

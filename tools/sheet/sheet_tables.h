@@ -54,7 +54,8 @@ struct SheetDocument {
 // The table file with the list put in place. existing is the file's current text
 // (nullopt: no file yet); its other keys and their order are kept. A file that is there
 // but not a JSON object fails: it is not ours to overwrite.
-SheetDocument PlaceInDocument(SheetTableKind kind, const std::optional<std::string>& existing, eng::Json list);
+SheetDocument PlaceInDocument(SheetTableKind kind, const std::optional<std::string>& existing,
+                              eng::Json list);
 
 struct SheetExport {
     std::string error;

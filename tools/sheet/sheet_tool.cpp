@@ -23,7 +23,7 @@ constexpr const char* kUsage =
     "  quorrel-sheet-import --table modes|skins|outfits [--key KEY] [--gid N] [--host URL] --edit-url\n"
     "options for all: --settings FILE (config_sheet_host, config_sheet_key, config_sheet_gid_<table>)\n";
 
-const std::vector<std::string> kValueOptions = {"--table", "--csv", "--out", "--in", "--export",
+const std::vector<std::string> kValueOptions = {"--table", "--csv", "--out",  "--in",      "--export",
                                                 "--key",   "--gid", "--host", "--settings"};
 const std::vector<std::string> kFlags = {"--dry-run", "--edit-url", "--help"};
 
@@ -60,13 +60,15 @@ bool parse(const std::vector<std::string>& args, Options& opts, std::string& err
 }
 
 class Run {
-public:
-    Run(const Options& opts, std::ostream& out, std::ostream& err, eng::Settings& settings, const DownloadDef& dl)
+  public:
+    Run(const Options& opts, std::ostream& out, std::ostream& err, eng::Settings& settings,
+        const DownloadDef& dl)
         : opts_(opts), out_(out), err_(err), settings_(settings), download_(dl) {}
 
     int go() {
         if (const std::string* file = opts_.get("--settings"))
-            if (!settings_.loadFile(*file, true)) return fail("the settings file " + *file + " cannot be used");
+            if (!settings_.loadFile(*file, true))
+                return fail("the settings file " + *file + " cannot be used");
         const std::string* table = opts_.get("--table");
         if (!table) return usage("--table is required");
         const std::optional<SheetTableKind> kind = ParseSheetTableKind(*table);
@@ -78,7 +80,7 @@ public:
         return import();
     }
 
-private:
+  private:
     int usage(const std::string& why) {
         err_ << "quorrel-sheet-import: " << why << "\n" << kUsage;
         return 2;
@@ -95,9 +97,10 @@ private:
     }
 
     SheetAddress::Address address() const {
-        return {optionOrSetting("--host", SheetAddress::kHostSetting),
-                optionOrSetting("--key", SheetAddress::kDocumentSetting),
-                optionOrSetting("--gid", std::string(SheetAddress::kTabSettingPrefix) + SheetTableName(kind_))};
+        return {
+            optionOrSetting("--host", SheetAddress::kHostSetting),
+            optionOrSetting("--key", SheetAddress::kDocumentSetting),
+            optionOrSetting("--gid", std::string(SheetAddress::kTabSettingPrefix) + SheetTableName(kind_))};
     }
 
     int editUrl() {
@@ -181,7 +184,8 @@ private:
             return 0;
         }
         if (!eng::writeFileAtomic(*outPath, json)) return failImport("cannot write " + *outPath);
-        out_ << SheetTableName(kind_) << ": " << rows << " rows from " << source << " written to " << *outPath << "\n";
+        out_ << SheetTableName(kind_) << ": " << rows << " rows from " << source << " written to " << *outPath
+             << "\n";
         return 0;
     }
 

@@ -11,7 +11,8 @@ namespace {
 constexpr int kInlineDepth = 3;
 
 bool allScalar(const eng::Json& container) {
-    return std::all_of(container.begin(), container.end(), [](const eng::Json& v) { return v.is_primitive(); });
+    return std::all_of(container.begin(), container.end(),
+                       [](const eng::Json& v) { return v.is_primitive(); });
 }
 
 void write(const eng::Json& value, int depth, std::string& out) {
@@ -38,9 +39,11 @@ void write(const eng::Json& value, int depth, std::string& out) {
         write(v, depth + 1, out);
     };
     if (object) {
-        for (auto it = value.begin(); it != value.end(); ++it) item(&it.key(), it.value());
+        for (auto it = value.begin(); it != value.end(); ++it)
+            item(&it.key(), it.value());
     } else {
-        for (const eng::Json& v : value) item(nullptr, v);
+        for (const eng::Json& v : value)
+            item(nullptr, v);
     }
     if (!inlined) out += "\n" + std::string(static_cast<size_t>(2 * depth), ' ');
     out += close;
@@ -67,5 +70,6 @@ void TidyFloats(eng::Json& json) {
         return;
     }
     if (json.is_structured())
-        for (eng::Json& child : json) TidyFloats(child);
+        for (eng::Json& child : json)
+            TidyFloats(child);
 }
