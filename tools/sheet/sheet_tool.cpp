@@ -128,10 +128,6 @@ class Run {
 
     bool readSource(std::string& text, std::string& source) {
         if (const std::string* csv = opts_.get("--csv")) {
-            if (opts_.get("--key") || opts_.get("--gid") || opts_.get("--host")) {
-                failImport("--csv reads a local file; --key, --gid and --host are for downloads");
-                return false;
-            }
             std::optional<std::string> file = eng::readFile(*csv);
             if (!file) {
                 failImport("cannot read " + *csv);
@@ -162,6 +158,8 @@ class Run {
         const std::string* outPath = opts_.get("--out");
         if (!outPath) return usage("--out FILE.json is required");
         if (opts_.get("--in")) return usage("--in goes with --export");
+        if (opts_.get("--csv") && (opts_.get("--key") || opts_.get("--gid") || opts_.get("--host")))
+            return usage("--csv reads a local file; --key, --gid and --host are for downloads");
         std::string text, source;
         if (!readSource(text, source)) return 1;
 

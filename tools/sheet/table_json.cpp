@@ -34,7 +34,10 @@ void write(const eng::Json& value, int depth, std::string& out) {
     auto item = [&](const std::string* key, const eng::Json& v) {
         if (!first) out += inlined ? ", " : ",";
         first = false;
-        if (!inlined) out += "\n" + inner;
+        if (!inlined) {
+            out += '\n';
+            out += inner;
+        }
         if (key) out += eng::Json(*key).dump() + ": ";
         write(v, depth + 1, out);
     };
@@ -45,7 +48,10 @@ void write(const eng::Json& value, int depth, std::string& out) {
         for (const eng::Json& v : value)
             item(nullptr, v);
     }
-    if (!inlined) out += "\n" + std::string(static_cast<size_t>(2 * depth), ' ');
+    if (!inlined) {
+        out += '\n';
+        out.append(static_cast<size_t>(2 * depth), ' ');
+    }
     out += close;
 }
 

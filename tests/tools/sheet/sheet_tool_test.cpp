@@ -153,7 +153,7 @@ TEST_F(SheetTool, UsageMistakes) {
     EXPECT_EQ(run({"--table", "modes", "--csv"}), 2);
     EXPECT_EQ(run({"--table", "modes", "--table", "skins"}), 2);
     EXPECT_EQ(run({"--table", "modes", "--bogus"}), 2);
-    EXPECT_EQ(run({"--table", "modes", "--csv", file("x.csv"), "--gid", "1", "--out", file("y")}), 1);
+    EXPECT_EQ(run({"--table", "modes", "--csv", file("x.csv"), "--gid", "1", "--out", file("y")}), 2);
 }
 
 } // namespace
