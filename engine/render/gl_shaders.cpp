@@ -55,7 +55,7 @@ void main() {
 )";
 
 const char* kMeshFs = R"(
-precision mediump float;
+precision highp float; // fog distances reach hundreds of metres
 in vec4 v_color;
 in vec2 v_uv;
 in vec3 v_view;
@@ -116,14 +116,15 @@ out vec3 v_dir;
 uniform vec3 u_eye;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vec4 w = u_invViewProj * vec4(p, 1.0, 1.0);
+    // Any point on the pixel's ray gives its direction; mid-depth keeps precision.
+    vec4 w = u_invViewProj * vec4(p, 0.0, 1.0);
     v_dir = w.xyz / w.w - u_eye;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(
-precision mediump float;
+precision highp float;
 in vec3 v_dir;
 uniform vec3 u_top;
 uniform vec3 u_horizon;

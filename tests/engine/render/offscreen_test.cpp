@@ -82,6 +82,10 @@ TEST_F(OffscreenTest, StageShowsSkyFloorBoxShadowLineAndOverlay) {
     EXPECT_GE(sky.b, std::min(lo.b, hi.b) * 255 - 3);
     EXPECT_LE(sky.r, std::max(lo.r, hi.r) * 255 + 3);
     EXPECT_GT(sky.b, sky.r) << "the sky should be blue";
+    // ...and deepens upwards from the pale horizon above the back wall.
+    const Vec3 wallTop = cam.worldToScreenPoint({0, 2, 19.5f});
+    const Rgb low = at(img, wallTop - Vec3(0, 6, 0));
+    EXPECT_LT(sky.r, low.r - 15) << "no gradient: top " << sky.r << " low " << low.r;
 
     // Floor: an open patch of sand, lit by the sun and ambient, fogged by distance.
     const Vec3 floorPoint{3.5f, 0, 0.5f};
