@@ -6,6 +6,7 @@ function(quorrel_module target)
   add_library(${target} STATIC ${M_SOURCES})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${M_DEPS} quorrel_sanitize PRIVATE ${M_PRIVATE_DEPS} quorrel_warnings)
+  set_property(GLOBAL APPEND PROPERTY QUORREL_MODULES ${target})
 endfunction()
 
 # quorrel_test(<target> SOURCES ... [DEPS ...] [ENV ...] [LABELS ...])
@@ -31,7 +32,7 @@ endfunction()
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt,
 # so a new module's tests or benchmarks need no edit here.
 function(quorrel_add_subfolders)
-  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  file(GLOB children CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child ${children})
     if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)

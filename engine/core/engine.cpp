@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 #include "engine/core/log.h"
+#include "engine/core/tween.h"
 
 namespace eng {
 
@@ -11,7 +13,8 @@ namespace {
 Engine* gCurrent = nullptr;
 }
 
-Engine::Engine(const EngineDef& def) : routines_(time_), scenes_(*this) {
+Engine::Engine(const EngineDef& def)
+    : routines_(time_), scenes_(*this), tweens_(std::make_unique<TweenManager>()) {
     time_.fixedDeltaTime = def.fixedDeltaTime;
     time_.targetFrameRate = def.targetFrameRate;
     previous_ = gCurrent;
@@ -21,6 +24,7 @@ Engine::Engine(const EngineDef& def) : routines_(time_), scenes_(*this) {
 Engine::~Engine() {
     routines_.stopEverything();
     scenes_.clear();
+    tweens_->killAll();
     if (gCurrent == this) gCurrent = previous_;
 }
 
@@ -95,6 +99,7 @@ void Engine::flushDestroys() {
             c->destroyPending_ = true;
             if (c->created_) c->onDestroy();
             c->endLife();
+            if (tweens_->activeCount() > 0) tweens_->killTargets({c});
             auto& list = o->components_;
             for (size_t i = 0; i < list.size(); ++i)
                 if (list[i].get() == c) {
@@ -122,6 +127,15 @@ void Engine::flushDestroys() {
                 }
             }
             for (SceneObject* s : subtree) s->endLife();
+            // Tweens aimed at what is going would write into freed memory.
+            if (tweens_->activeCount() > 0) {
+                std::unordered_set<const void*> gone;
+                for (SceneObject* s : subtree) {
+                    gone.insert(s);
+                    for (auto& c : s->components_) gone.insert(c.get());
+                }
+                tweens_->killTargets(gone);
+            }
             // Free the memory: detach from the parent or the scene's roots.
             std::unique_ptr<SceneObject> owned;
             if (o->parent_) {
@@ -148,13 +162,13 @@ void Engine::flushDestroys() {
     }
 }
 
-void Engine::tick(float unscaledDt) {
-    // 1. time
-    unscaledDt = std::clamp(unscaledDt, 0.0f, time_.maximumDeltaTime);
-    time_.unscaledDeltaTime = unscaledDt;
-    time_.deltaTime = unscaledDt * time_.timeScale;
+void Engine::tick(double unscaledDt) {
+    // 1. time (accumulated in double so fixed frame times add up exactly enough)
+    unscaledDt = std::clamp(unscaledDt, 0.0, static_cast<double>(time_.maximumDeltaTime));
+    time_.unscaledDeltaTime = static_cast<float>(unscaledDt);
+    time_.deltaTime = static_cast<float>(unscaledDt * time_.timeScale);
     time_.unscaledTime += unscaledDt;
-    time_.time += time_.deltaTime;
+    time_.time += unscaledDt * time_.timeScale;
     ++time_.frameCount;
 
     // 2. input, 3. scenes, 4. starts
@@ -163,7 +177,7 @@ void Engine::tick(float unscaledDt) {
     runStarts();
 
     // 5. fixed steps on scaled time
-    accumulator_ += time_.deltaTime;
+    accumulator_ += unscaledDt * time_.timeScale;
     int steps = 0;
     const float step = time_.fixedDeltaTime;
     while (accumulator_ >= step - 1e-9 && steps < time_.maxFixedStepsPerFrame) {
@@ -183,6 +197,7 @@ void Engine::tick(float unscaledDt) {
     const float dt = time_.deltaTime;
     forEachLive([dt](Component& c) { c.onUpdate(dt); });
     routines_.resume(false);
+    tweens_->update(time_.deltaTime, time_.unscaledDeltaTime);
 
     // 7. late update
     forEachLive([dt](Component& c) { c.onLateUpdate(dt); });

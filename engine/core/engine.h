@@ -8,8 +8,8 @@
 //   4. start: onStart for components enabled since the last frame
 //   5. fixed steps: while the accumulator holds 0.02 s of scaled time (at most
 //      maxFixedStepsPerFrame): components' onFixedUpdate, then systems' fixedStep (physics)
-//   6. update: systems' update, components' onUpdate, routines, tweens
-//   7. late: components' onLateUpdate, systems' lateUpdate (animation, camera, audio, UI)
+//   6. update: systems' update (animation poses), components' onUpdate, routines, tweens
+//   7. late: components' onLateUpdate, systems' lateUpdate (camera, audio, UI)
 //   8. end of frame: end-of-frame routines, deferred destroys, systems' frameEnd (render)
 // Inputs: the frame time and the input queue. Outputs: the scene state; rendering and
 // audio only observe it.
@@ -25,6 +25,8 @@
 namespace eng {
 
 // A subsystem hooked into the frame (physics, animation, audio, UI, rendering).
+class TweenManager;
+
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
@@ -55,13 +57,20 @@ public:
     Input& input() { return input_; }
     SceneManager& scenes() { return scenes_; }
     Routines& routines() { return routines_; }
+    TweenManager& tweens() { return *tweens_; }
 
     // Systems run in the order added; the engine does not own them.
     void addSystem(EngineSystem* system);
     void removeSystem(EngineSystem* system);
+    // The installed system of that type (the newest when several), or null.
+    template <typename T> T* findSystem() const {
+        for (auto it = systems_.rbegin(); it != systems_.rend(); ++it)
+            if (T* t = dynamic_cast<T*>(*it)) return t;
+        return nullptr;
+    }
 
     // Runs one frame of unscaledDt real seconds.
-    void tick(float unscaledDt);
+    void tick(double unscaledDt);
 
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
@@ -82,6 +91,7 @@ private:
     Input input_;
     Routines routines_;
     SceneManager scenes_;
+    std::unique_ptr<TweenManager> tweens_;
     std::vector<EngineSystem*> systems_;
     std::vector<Component*> live_;
     std::vector<Component*> pendingStart_;

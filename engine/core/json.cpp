@@ -48,6 +48,14 @@ bool writeFileAtomic(const std::string& path, std::string_view contents) {
         ::unlink(tmp.c_str());
         return false;
     }
+    // The rename is only durable once the folder's entry is on disk.
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
     return true;
 }
 

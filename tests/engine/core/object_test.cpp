@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/pool.h"
 #include "engine/core/resources.h"
+#include "engine/core/tween.h"
 
 using namespace eng;
 
@@ -158,4 +159,18 @@ TEST_F(ObjectTest, ResourcesBuildATemplateOnceAndPoolsReuseDespawned) {
     EXPECT_EQ(pool.spawnedCount(), 0u);
     SpawnPools::global().removeScene(*scene);
     Resources::global().clearTemplates();
+}
+
+TEST_F(ObjectTest, DestroyingAnObjectKillsTweensAimedAtItOrItsComponents) {
+    SceneObject* o = scene->create("o");
+    Probe* p = o->add<Probe>();
+    SceneObject* other = scene->create("other");
+    float a = 0, b = 0;
+    engine.tweens().to(&a, 1.0f, TweenDef{.duration = 1, .target = o});
+    engine.tweens().to(&b, 1.0f, TweenDef{.duration = 1, .target = p});
+    TweenHandle kept = engine.tweens().to(&b, 1.0f, TweenDef{.duration = 1, .target = other});
+    destroy(o);
+    frame();
+    EXPECT_EQ(engine.tweens().activeCount(), 1u);
+    EXPECT_TRUE(engine.tweens().isActive(kept));
 }

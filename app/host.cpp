@@ -1,0 +1,50 @@
+#include "app/host.h"
+
+#include <random>
+
+#include "app/driver_engine.h"
+#include "app/game_content.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/settings.h"
+
+namespace app {
+
+Host::Host(Options options) : options_(std::move(options)) {}
+
+Host::~Host() {
+    engine_.reset();
+    prefs_.reset();
+    eng::log::shutdown();
+}
+
+bool Host::start(std::string& error) {
+    eng::DataDirResult dir = eng::openDataDir(options_.dataDir);
+    if (!dir.ok) {
+        error = "cannot use the data folder: " + dir.error;
+        return false;
+    }
+    dataDir_ = dir.dir;
+    eng::log::init(dataDir_.logPath(), true);
+    eng::log::info("Quorrel 3D starting; data folder {}", dataDir_.path());
+
+    registerGameSettings(eng::Settings::global());
+    if (!options_.settingsFile.empty()) eng::Settings::global().loadFile(options_.settingsFile, true);
+    else eng::Settings::global().loadFile(dataDir_.settingsPath(), false);
+
+    // A given seed makes the run repeatable; otherwise every run differs.
+    eng::Random::global().seed(options_.seedGiven ? options_.seed : std::random_device{}());
+
+    prefs_ = std::make_unique<eng::Prefs>(dataDir_.prefsPath());
+    engine_ = std::make_unique<eng::Engine>();
+    engine_->input().setScreenSize(options_.width, options_.height);
+
+    addEngineCommands(driver_, *engine_, *prefs_, [this] { frame(); }, options_.frameTime);
+    registerGameContent(*this);
+    startGame(*this);
+    return true;
+}
+
+void Host::frame(double dt) { engine_->tick(dt); }
+
+} // namespace app

@@ -1,0 +1,92 @@
+#include "support/driver_process.h"
+
+#include <filesystem>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace testing_support {
+
+std::string gameBinary() { return std::string(QUORREL_BINARY_DIR) + "/app/quorrel"; }
+
+std::string freshDataDir(const std::string& name) {
+    const std::filesystem::path p = std::filesystem::path(QUORREL_BINARY_DIR) / "test-data" / name;
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    return p.string();
+}
+
+DriverProcess::DriverProcess(const std::vector<std::string>& args) {
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
+    std::vector<std::string> all{gameBinary(), "--headless", "--driver"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, toChild[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
+    posix_spawn_file_actions_addclose(&fa, toChild[1]);
+    posix_spawn_file_actions_addclose(&fa, fromChild[0]);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) pid_ = pid;
+    posix_spawn_file_actions_destroy(&fa);
+    close(toChild[0]);
+    close(fromChild[1]);
+    in_ = toChild[1];
+    out_ = fromChild[0];
+    signal(SIGPIPE, SIG_IGN);
+}
+
+DriverProcess::~DriverProcess() {
+    if (pid_ > 0) {
+        finish();
+    }
+    if (out_ >= 0) close(out_);
+}
+
+std::string DriverProcess::send(const std::string& line) {
+    if (in_ < 0) return {};
+    const std::string l = line + "\n";
+    if (write(in_, l.data(), l.size()) != static_cast<ssize_t>(l.size())) return {};
+    for (;;) {
+        const size_t nl = buffer_.find('\n');
+        if (nl != std::string::npos) {
+            std::string answer = buffer_.substr(0, nl);
+            buffer_.erase(0, nl + 1);
+            return answer;
+        }
+        char chunk[65536];
+        const ssize_t n = read(out_, chunk, sizeof chunk);
+        if (n <= 0) return {};
+        buffer_.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+eng::Json DriverProcess::request(const eng::Json& req) {
+    const std::string answer = send(req.dump());
+    auto j = eng::parseJson(answer);
+    return j ? *j : eng::Json{{"ok", false}, {"error", "no answer"}, {"raw", answer}};
+}
+
+int DriverProcess::finish() {
+    if (in_ >= 0) {
+        close(in_);
+        in_ = -1;
+    }
+    if (pid_ <= 0) return -1;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace testing_support

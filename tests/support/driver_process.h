@@ -1,0 +1,36 @@
+#pragma once
+// Runs the game binary under the driver for scenario tests: one request line in, one
+// answer line out.
+#include <string>
+#include <vector>
+
+#include "engine/core/json.h"
+
+namespace testing_support {
+
+class DriverProcess {
+public:
+    // Starts build/.../app/quorrel --headless --driver with extra args.
+    explicit DriverProcess(const std::vector<std::string>& args);
+    ~DriverProcess();
+    DriverProcess(const DriverProcess&) = delete;
+    DriverProcess& operator=(const DriverProcess&) = delete;
+
+    // Sends one line and returns the answer line (empty when the game has gone).
+    std::string send(const std::string& line);
+    eng::Json request(const eng::Json& req);
+    // Closes standard input and waits; the exit status.
+    int finish();
+
+private:
+    int pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    std::string buffer_;
+};
+
+std::string gameBinary();
+// A new empty folder under the build folder for one test's data.
+std::string freshDataDir(const std::string& name);
+
+} // namespace testing_support
