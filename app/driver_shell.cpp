@@ -3,6 +3,7 @@
 
 #include "app/game_content.h"
 #include "data/tables/mode_name.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "framework/core/call_record.h"
@@ -85,17 +86,19 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
         if (!o) throw DriverError("click: nothing at '" + path + "'");
         if (!o->activeInHierarchy()) throw DriverError("click: '" + path + "' is inactive");
         eng::UISystem& ui = uiSystem(engine);
-        ui.refresh();
         const eng::UIElementInfo info = ui.describe(*o);
         if (!info.onCanvas) throw DriverError("click: '" + path + "' is not on a canvas");
         if (!info.interactable) throw DriverError("click: '" + path + "' is not interactable");
-        eng::SceneObject* hit = ui.raycast(info.center);
-        if (!hit || (hit != o && !hit->isChildOf(o)))
-            throw DriverError("click: '" + path + "' is covered by '" + (hit ? hit->name() : std::string("nothing")) + "'");
         engine.input().queueMouse(0, eng::Phase::Down, info.center);
         runFrame();
+        // A button that did not take the press is under something else.
+        const eng::Selectable* button = o->get<eng::Selectable>();
+        const bool reached = !button || button->isPressed();
+        eng::SceneObject* hit = reached ? nullptr : ui.raycast(info.center);
+        const std::string cover = hit ? hit->name() : std::string("nothing that takes presses");
         engine.input().queueMouse(0, eng::Phase::Up, info.center);
         runFrame();
+        if (!reached) throw DriverError("click: '" + path + "' is covered by '" + cover + "'");
         a["target"] = path;
     });
 
