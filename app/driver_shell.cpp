@@ -86,6 +86,9 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
         if (!o) throw DriverError("click: nothing at '" + path + "'");
         if (!o->activeInHierarchy()) throw DriverError("click: '" + path + "' is inactive");
         eng::UISystem& ui = uiSystem(engine);
+        // A frame first, so what just opened is laid out where the press will land.
+        runFrame();
+        if (o->isDestroyed() || !o->activeInHierarchy()) throw DriverError("click: '" + path + "' went away");
         const eng::UIElementInfo info = ui.describe(*o);
         if (!info.onCanvas) throw DriverError("click: '" + path + "' is not on a canvas");
         if (!info.interactable) throw DriverError("click: '" + path + "' is not interactable");

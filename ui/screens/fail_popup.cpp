@@ -36,6 +36,7 @@ std::unique_ptr<eng::SceneObject> FailPopup::Build() {
     Kit::Label(root.get(), "loseScreen", at(0, 200, 900, 300), "YOU LOSE", 120);
     eng::SceneObject* lose = Kit::Group(root.get(), "loseGroup", at(0, 0, 1080, 1920));
     Kit::ButtonObj(lose, "tapToContinue", at(0, -600, 800, 160), "TAP TO CONTINUE");
+    lose->setActive(false);
     eng::SceneObject* fade = Kit::Fill(root.get(), "fade");
     fade->add<eng::UIImage>()->color = {0, 0, 0, 1};
     fade->get<eng::UIImage>()->raycastTarget = false;
@@ -111,6 +112,7 @@ eng::Routine FailPopup::ShowLoseScreen() {
     FadeIn(kFade);
     Kit::SetActive(reviveGroup, false);
     Kit::SetActive(loseScreen, false);
+    Kit::SetActive(loseGroup, false); // tap-to-continue comes with the lose screen
     co_await eng::wait::seconds(kFade);
     FadeOut(kFade);
     co_await eng::wait::seconds(kFade);

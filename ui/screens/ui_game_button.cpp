@@ -32,7 +32,13 @@ eng::SceneObject* UIGameButton::BuildTemplate(eng::SceneObject* parent) {
     return b;
 }
 
-void UIGameButton::onCreate() {
+void UIGameButton::onCreate() { Bind(); }
+
+// Also from Init: a button made inside a screen that is still waking is initialised
+// before its own onCreate.
+void UIGameButton::Bind() {
+    if (bound_) return;
+    bound_ = true;
     eng::SceneObject* r = object();
     textGameName = Kit::PartAs<eng::Text>(r, "textGameName");
     textWin = Kit::PartAs<eng::Text>(r, "textWin");
@@ -54,6 +60,7 @@ GamePlayUnlock* UIGameButton::record() const {
 }
 
 void UIGameButton::Init(const GamePlayConfig& row) {
+    Bind();
     levelData = row;
     if (GamePlayUnlock* u = record()) unlockInfo = *u;
     if (eng::UIImage* i = nameTag.get()) i->color = row.nameTagColor;

@@ -31,7 +31,9 @@ protected:
     void onCreate() override;
 
 private:
+    void Bind();
     GamePlayUnlock* record() const;
+    bool bound_ = false;
 };
 
 } // namespace Quorrel
