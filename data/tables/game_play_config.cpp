@@ -68,7 +68,8 @@ GamePlayConfigs GamePlayConfigs::BuiltIn() {
 }
 
 GamePlayConfigs GamePlayConfigs::LoadFile(const std::string& path, TableStatus* status) {
-    return loadTableFile<GamePlayConfigs>(path, &GamePlayConfigs::FromJson, &GamePlayConfigs::BuiltIn, status);
+    return loadTableFile<GamePlayConfigs>(path, jsonTable<GamePlayConfigs>(&GamePlayConfigs::FromJson),
+                                          &GamePlayConfigs::BuiltIn, status);
 }
 
 GamePlayConfigs GamePlayConfigs::Load(const std::string& assetRoot, TableStatus* status) {

@@ -126,7 +126,7 @@ SkinConfigs SkinConfigs::BuiltIn() {
 }
 
 SkinConfigs SkinConfigs::LoadFile(const std::string& path, TableStatus* status) {
-    return loadTableFile<SkinConfigs>(path, &SkinConfigs::FromJson, &SkinConfigs::BuiltIn, status);
+    return loadTableFile<SkinConfigs>(path, jsonTable<SkinConfigs>(&SkinConfigs::FromJson), &SkinConfigs::BuiltIn, status);
 }
 
 SkinConfigs SkinConfigs::Load(const std::string& assetRoot, TableStatus* status) {

@@ -1,5 +1,5 @@
 #pragma once
-// Reading a table asset file into a table, with the built-in table as the safe default.
+// Reading a table file, with the built-in table as the safe default.
 #include <optional>
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 
-// parse: const eng::Json& -> std::optional<T> (nullopt: not a usable table; it logs why).
+// parse: const std::string& text -> std::optional<T> (nullopt: unusable; it logs why).
 template <typename T, typename Parse, typename BuiltIn>
 T loadTableFile(const std::string& path, Parse parse, BuiltIn builtIn, TableStatus* status) {
     auto finish = [&](TableStatus s, T table) {
@@ -16,19 +16,26 @@ T loadTableFile(const std::string& path, Parse parse, BuiltIn builtIn, TableStat
     };
     const std::optional<std::string> text = eng::readFile(path);
     if (!text) {
-        eng::log::error("Table file {} cannot be read; using the built-in minimal table", path);
+        eng::log::error("Table file {} cannot be read; the built-in table is used", path);
         return finish(TableStatus::Missing, builtIn());
     }
-    std::string error;
-    const std::optional<eng::Json> doc = eng::parseJson(*text, &error);
-    if (!doc) {
-        eng::log::error("Table file {} is not valid JSON ({}); using the built-in minimal table", path, error);
-        return finish(TableStatus::Broken, builtIn());
-    }
-    std::optional<T> table = parse(*doc);
+    std::optional<T> table = parse(*text);
     if (!table) {
-        eng::log::error("Table file {} is not a usable table; using the built-in minimal table", path);
+        eng::log::error("Table file {} is not a usable table; the built-in table is used", path);
         return finish(TableStatus::Broken, builtIn());
     }
     return finish(TableStatus::Loaded, std::move(*table));
+}
+
+// A parse for loadTableFile from a JSON reader: const eng::Json& -> std::optional<T>.
+template <typename T, typename FromJson> auto jsonTable(FromJson fromJson) {
+    return [fromJson](const std::string& text) -> std::optional<T> {
+        std::string error;
+        const std::optional<eng::Json> doc = eng::parseJson(text, &error);
+        if (!doc) {
+            eng::log::warn("Table text is not valid JSON: {}", error);
+            return std::nullopt;
+        }
+        return fromJson(*doc);
+    };
 }

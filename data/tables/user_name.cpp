@@ -4,6 +4,7 @@
 
 #include "data/tables/csv.h"
 #include "data/tables/json_fields.h"
+#include "data/tables/table_file.h"
 #include "data/tables/text.h"
 #include "engine/core/log.h"
 
@@ -99,21 +100,12 @@ NameTable NameTable::BuiltIn() {
 }
 
 NameTable NameTable::LoadFile(const std::string& path, TableStatus* status) {
-    auto finish = [&](TableStatus s, NameTable t) {
-        if (status) *status = s;
+    auto parse = [](const std::string& text) -> std::optional<NameTable> {
+        NameTable t = FromCsv(text);
+        if (t.userNames.empty()) return std::nullopt;
         return t;
     };
-    const std::optional<std::string> text = eng::readFile(path);
-    if (!text) {
-        eng::log::error("Name table {} cannot be read; using the built-in names", path);
-        return finish(TableStatus::Missing, BuiltIn());
-    }
-    NameTable t = FromCsv(*text);
-    if (t.userNames.empty()) {
-        eng::log::error("Name table {} has no usable rows; using the built-in names", path);
-        return finish(TableStatus::Broken, BuiltIn());
-    }
-    return finish(TableStatus::Loaded, std::move(t));
+    return loadTableFile<NameTable>(path, parse, &NameTable::BuiltIn, status);
 }
 
 NameTable NameTable::Load(const std::string& assetRoot, TableStatus* status) {

@@ -78,7 +78,7 @@ TEST(NameTable, MissingOrEmptyFileGivesBuiltInNames) {
     EXPECT_GT(missing.homeNameCount, 0u);
     EXPECT_TRUE(log.contains("cannot be read")) << log.all();
 
-    const std::string path = testing::TempDir() + "/headers_only.csv";
+    const std::string path = testing::TempDir() + "headers_only.csv";
     ASSERT_TRUE(eng::writeFileAtomic(path, kHeader));
     const NameTable empty = NameTable::LoadFile(path, &status);
     EXPECT_EQ(status, TableStatus::Broken);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "data/case_name.h"
 #include <set>
 
+#include "data/case_name.h"
 #include "data/log_capture.h"
 #include "data/tables/game_play_config.h"
 #include "data/tables/skin_config.h"
@@ -12,7 +12,7 @@ namespace {
 const std::string kAssets = QUORREL_SOURCE_DIR "/assets";
 
 std::string writeTemp(const std::string& name, const std::string& text) {
-    const std::string path = testing::TempDir() + "/" + name;
+    const std::string path = testing::TempDir() + name;
     EXPECT_TRUE(eng::writeFileAtomic(path, text));
     return path;
 }
@@ -93,8 +93,9 @@ class BadModeFiles : public testing::TestWithParam<BadFile> {};
 
 TEST_P(BadModeFiles, GiveTheBuiltInTableAndALogLine) {
     const BadFile& c = GetParam();
-    std::string path = testing::TempDir() + "/no_such_table.json";
-    if (c.text) path = writeTemp("modes.json", c.text);
+    std::string path = testing::TempDir() + "no_such_table.json";
+    // ctest runs the cases in parallel processes: one file each.
+    if (c.text) path = writeTemp(CaseName()(testing::TestParamInfo<BadFile>(c, 0)) + "_modes.json", c.text);
     LogCapture log;
     TableStatus status = TableStatus::Loaded;
     const GamePlayConfigs t = GamePlayConfigs::LoadFile(path, &status);
