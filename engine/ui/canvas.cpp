@@ -3,18 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/registry.h"
+
 namespace eng {
-namespace {
-std::vector<Canvas*>& registry() {
-    static std::vector<Canvas*> r;
-    return r;
-}
-} // namespace
 
-const std::vector<Canvas*>& Canvas::enabledCanvases() { return registry(); }
-
-void Canvas::onEnable() { registry().push_back(this); }
-void Canvas::onDisable() { std::erase(registry(), this); }
+const std::vector<Canvas*>& Canvas::enabledCanvases() { return enabledList<Canvas>(); }
+void Canvas::onEnable() { addEnabled(this); }
+void Canvas::onDisable() { removeEnabled(this); }
 
 bool Canvas::isRoot() const {
     for (SceneObject* o = object()->parent(); o; o = o->parent())

@@ -54,10 +54,12 @@ void drawIcon(Icon which, sdf::Painter& p, float s) {
     }
     case Icon::Badge: {
         const Color red = Color::rgb(0xE8384F), blue = Color::rgb(0x2F7DE1);
-        const std::vector<Vec2> left{u(30, 4), u(56, 4), u(72, 70), u(46, 70)};
-        const std::vector<Vec2> right{u(72, 4), u(98, 4), u(82, 70), u(56, 70)};
-        p.fill([&](Vec2 q) { return sdf::polygon(q, left); }, red);
-        p.fill([&](Vec2 q) { return sdf::polygon(q, right); }, blue);
+        // Two ribbon tails crossing behind the medal, each with a darker fold.
+        const std::vector<Vec2> left{u(22, 4), u(58, 4), u(80, 66), u(44, 66)};
+        const std::vector<Vec2> right{u(70, 4), u(106, 4), u(84, 66), u(48, 66)};
+        p.fill([&](Vec2 q) { return sdf::polygon(q, left) - 2 * k; }, red);
+        p.fill([&](Vec2 q) { return sdf::polygon(q, right) - 2 * k; }, blue);
+        p.fill([&](Vec2 q) { return sdf::segment(q, u(84, 8), u(66, 60), 3 * k); }, {1, 1, 1, 0.35f});
         const Vec2 c = u(64, 84);
         p.fill([&](Vec2 q) { return sdf::circle(q, c, 42 * k); }, kGoldDark);
         p.fill([&](Vec2 q) { return sdf::circle(q, c - u(0, 2), 37 * k); }, kGold);

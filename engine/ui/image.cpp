@@ -145,23 +145,21 @@ void UIImage::populate(const DrawContext& ctx) {
             emitRadialFill(ctx, r, uv, f, fillOrigin, fillClockwise, c, img);
             return;
         }
+        // A bar along one axis, growing from its origin's side.
         Vec2 p0 = r.min(), p1 = r.max(), t0{0, 0}, t1{1, 1};
-        if (fillMethod == FillMethod::Horizontal) {
-            if (fillOrigin == FillOrigin::Right) {
-                p0.x = p1.x - r.width * f;
-                t0.x = 1 - f;
-            } else {
-                p1.x = p0.x + r.width * f;
-                t1.x = f;
-            }
+        const int axis = fillMethod == FillMethod::Horizontal ? 0 : 1;
+        const bool fromMax = fillOrigin == (axis == 0 ? FillOrigin::Right : FillOrigin::Top);
+        const float length = r.size()[axis] * f;
+        if (fromMax) {
+            p0[axis] = p1[axis] - length;
+            t0[axis] = 1 - f;
         } else {
-            if (fillOrigin == FillOrigin::Top) {
-                p0.y = p1.y - r.height * f;
-                t0.y = 1 - f;
-            } else {
-                p1.y = p0.y + r.height * f;
-                t1.y = f;
-            }
+            p1[axis] = p0[axis] + length;
+            t1[axis] = f;
+        }
+        if (slicedFill && img) {
+            emitSliced(ctx, Rect{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y}, sprite, c, fillCenter);
+            return;
         }
         ctx.rect4(p0, p1, uvAt0 + (uvAt1 - uvAt0) * t0, uvAt0 + (uvAt1 - uvAt0) * t1, c, img);
         return;

@@ -22,6 +22,9 @@ public:
     bool preserveAspect = false;
     // Sliced: stretch the centre (true) or leave it out (a frame only).
     bool fillCenter = true;
+    // Filled bars of a 9-sliced sprite: the filled part is drawn 9-sliced (a rounded bar
+    // that grows) instead of cropping the sprite.
+    bool slicedFill = false;
 
     void populate(const DrawContext& ctx) override;
 

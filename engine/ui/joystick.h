@@ -45,6 +45,7 @@ public:
 
 protected:
     void onEnable() override;
+    void onStart() override { onEnable(); } // parts are usually wired after the component is added
     void onDisable() override;
 
 private:

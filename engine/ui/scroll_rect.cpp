@@ -59,7 +59,10 @@ void ScrollRect::setVerticalPosition(float t) {
 }
 
 void ScrollRect::onBeginDrag(const PointerEvent& e) {
-    if (!content || !viewLocal(e, dragStartPointer_)) return;
+    // From where the thumb went down, so the content keeps exactly under it.
+    PointerEvent atPress = e;
+    atPress.position = e.pressPosition;
+    if (!content || !viewLocal(atPress, dragStartPointer_)) return;
     dragging_ = true;
     velocity = {0, 0};
     dragStartContent_ = content->anchoredPosition;

@@ -63,6 +63,10 @@ public:
 protected:
     void press() override { setIsOn(!isOn_); }
     void onEnable() override { showGraphic(); }
+    void onLateUpdate(float dt) override {
+        Selectable::onLateUpdate(dt);
+        showGraphic();
+    }
 
 private:
     void showGraphic();

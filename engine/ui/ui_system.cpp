@@ -158,12 +158,18 @@ UISystem::Node UISystem::childNode(const Node& parent, SceneObject& o, bool arra
 }
 
 void UISystem::visit(SceneObject& o, const Node& n, bool draw, bool raycasts) {
+    // Under a mask, elements wholly outside it (rows scrolled away) draw nothing.
+    bool culled = false;
+    if (draw && n.clip.z < 1e8f) {
+        const Vec4 b = intersect(screenBounds(n.toScreen, n.rect), n.clip);
+        culled = b.z <= 0 || b.w <= 0;
+    }
     bool scaleKnown = false;
     Vec2 pixelScale{1, 1};
     for (size_t i = 0; i < o.componentCount(); ++i) {
         auto* g = dynamic_cast<Graphic*>(o.component(i));
         if (!g || !g->enabled()) continue;
-        if (draw && n.alpha > 0 && n.clip.z > 0 && n.clip.w > 0) {
+        if (draw && !culled && n.alpha > 0 && n.clip.z > 0 && n.clip.w > 0) {
             if (!scaleKnown) {
                 const Vec2 c = n.rect.center(), p0 = mapPoint(n.toScreen, c);
                 pixelScale = {glm::length(mapPoint(n.toScreen, c + Vec2(1, 0)) - p0),

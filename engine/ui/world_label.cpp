@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-namespace eng {
-namespace {
-std::vector<WorldLabel*>& registry() {
-    static std::vector<WorldLabel*> r;
-    return r;
-}
-} // namespace
+#include "engine/ui/registry.h"
 
-const std::vector<WorldLabel*>& WorldLabel::enabledLabels() { return registry(); }
-void WorldLabel::onEnable() { registry().push_back(this); }
+namespace eng {
+
+const std::vector<WorldLabel*>& WorldLabel::enabledLabels() { return enabledList<WorldLabel>(); }
+void WorldLabel::onEnable() { addEnabled(this); }
 void WorldLabel::onDisable() {
-    std::erase(registry(), this);
+    removeEnabled(this);
     visible_ = false;
 }
 
