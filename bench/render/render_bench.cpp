@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "engine/render/demo_scene.h"
+#include "tools/demo/demo_scene.h"
 
 using namespace eng;
 

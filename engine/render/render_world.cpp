@@ -5,31 +5,18 @@
 
 namespace eng {
 
-namespace {
-// Engines and their worlds; a handful at most (tests run one at a time).
-std::vector<std::pair<const Engine*, RenderWorld*>>& registry() {
-    static std::vector<std::pair<const Engine*, RenderWorld*>> r;
-    return r;
-}
-} // namespace
-
 RenderWorld::RenderWorld(Engine& engine) : engine_(engine) {
     assert(!find(engine) && "one RenderWorld per engine");
-    registry().push_back({&engine, this});
     engine_.addSystem(this);
     adoptExisting();
 }
 
 RenderWorld::~RenderWorld() {
     engine_.removeSystem(this);
-    auto& r = registry();
-    r.erase(std::remove_if(r.begin(), r.end(), [this](const auto& e) { return e.second == this; }), r.end());
 }
 
 RenderWorld* RenderWorld::find(const Engine& engine) {
-    for (const auto& [e, w] : registry())
-        if (e == &engine) return w;
-    return nullptr;
+    return engine.findSystem<RenderWorld>();
 }
 
 void RenderWorld::remove(MeshRenderer* r) {

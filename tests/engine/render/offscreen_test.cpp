@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/render/demo_scene.h"
+#include "tools/demo/demo_scene.h"
 
 using namespace eng;
 
