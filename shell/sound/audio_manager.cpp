@@ -202,7 +202,7 @@ namespace {
 eng::AudioSource* AddTrack(eng::SceneObject& parent, const char* name, const eng::AudioClips& clips,
                            const std::string& clip, float volume, bool loop, bool playOnAwake) {
     auto* s = parent.createChild(name)->add<eng::AudioSource>();
-    s->clip = clips.get(clip);
+    s->clip = clip.empty() ? nullptr : clips.get(clip); // empty: a track left silent on purpose
     s->volume = volume;
     s->loop = loop;
     s->playOnAwake = playOnAwake;

@@ -111,7 +111,7 @@ private:
 
 // Makes the "AudioManager" object in scene, with its three sources as children ("MainMusic"
 // plays on awake and loops, "Clock" loops, "TimeCountdown" plays once), clips from clips.
-// A missing clip is logged; that track stays silent.
+// A missing clip is logged; that track stays silent (an empty name: silent, no log).
 AudioManager* BuildAudioManager(eng::Scene& scene, const AudioManagerDef& def = {},
                                 const eng::AudioClips& clips = eng::AudioClips::global());
 
