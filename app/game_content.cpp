@@ -1,16 +1,85 @@
 #include "app/game_content.h"
 
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include "app/driver_shell.h"
 #include "app/host.h"
+#include "data/store/prefs_store.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/ui/ui_system.h"
+#include "framework/ads/ads_manager.h"
+#include "framework/core/main_thread_dispatcher.h"
+#include "framework/core/utility.h"
+#include "shell/game/game_ads.h"
+#include "shell/game/game_manager.h"
+#include "shell/game/game_tracking.h"
+#include "ui/screens/shell_screens.h"
+#include "ui/stack/canvas_manager.h"
 
 namespace app {
 
-void registerGameSettings(eng::Settings&) {}
+namespace {
 
-void registerGameContent(Host&) {
-    // The resident scene; the shell fills it as it lands.
-    eng::SceneRegistry::global().add("MainMenu", 1, [](eng::Scene& scene) { scene.create("GameManager"); });
+constexpr const char* kDeviceIdKey = "device_udid";
+
+// Whether the OS reports an interface that is up and not the loopback one.
+bool osHasNetwork() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool up = false;
+    for (ifaddrs* a = list; a && !up; a = a->ifa_next)
+        up = a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK);
+    freeifaddrs(list);
+    return up;
+}
+
+// A persisted random identifier, made once per data folder.
+std::string deviceId(eng::Prefs& prefs) {
+    std::string id = prefs.getString(kDeviceIdKey);
+    if (!id.empty()) return id;
+    eng::Random r(eng::Random::global().next() ^ (uint64_t{eng::Random::global().next()} << 32));
+    id = fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:08x}{:04x}", r.next(), r.next() & 0xffff, r.next() & 0xffff,
+                     r.next() & 0xffff, r.next(), r.next() & 0xffff);
+    prefs.setString(kDeviceIdKey, id);
+    return id;
+}
+
+} // namespace
+
+void registerGameSettings(eng::Settings& settings) { Orvane::Ads::AdsManager::RegisterSettings(settings); }
+
+void registerGameContent(Host& host) {
+    RecordStore* store = &host.keep(std::make_unique<PrefsStore>(host.prefs()));
+    host.engine().addSystem(&host.keep(std::make_unique<eng::UISystem>(host.engine())));
+
+    Orvane::Utility::Reset();
+    Orvane::MainThreadDispatcher::Clear();
+    Orvane::Utility::SetDataFolder(host.dataDir().path());
+    eng::Prefs* prefs = &host.prefs();
+    Orvane::Utility::SetDeviceIdSource([prefs] { return deviceId(*prefs); });
+    setNetwork(host.options().network);
+
+    Quorrel::RegisterShellScreens();
+    // The resident scene: the UI stack's canvas, the shell and the framework services.
+    eng::SceneRegistry::global().add("MainMenu", 1, [store](eng::Scene& scene) {
+        scene.create("UICanvas")->add<Orvane::UI::CanvasManager>();
+        scene.create("GameManager")->add<Quorrel::GameManager>(store);
+        scene.create("AdsManager")->add<GameAds>(store);
+        scene.create("TrackingManager")->add<GameTracking>();
+        scene.create("MainThreadDispatcher")->add<Orvane::MainThreadDispatcher>();
+    });
+    addShellCommands(host.driver(), host.engine(), [&host] { host.frame(); });
+}
+
+void setNetwork(NetworkMode mode) {
+    switch (mode) {
+    case NetworkMode::Online: Orvane::Utility::SetReachability([] { return true; }); break;
+    case NetworkMode::Offline: Orvane::Utility::SetReachability([] { return false; }); break;
+    case NetworkMode::Auto: Orvane::Utility::SetReachability(osHasNetwork); break;
+    }
 }
 
 void startGame(Host& host) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the game adds to the engine at start-up: its settings defaults, its scenes and
-// templates, its driver commands, and the first scene.
+// templates, its services and driver commands, and the first scene.
+#include "app/options.h"
 #include "engine/core/settings.h"
 
 namespace app {
@@ -10,5 +11,7 @@ class Host;
 void registerGameSettings(eng::Settings& settings);
 void registerGameContent(Host& host);
 void startGame(Host& host);
+// Where network reachability comes from (--network, the driver's "set network").
+void setNetwork(NetworkMode mode);
 
 } // namespace app

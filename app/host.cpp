@@ -14,6 +14,7 @@ Host::Host(Options options) : options_(std::move(options)) {}
 
 Host::~Host() {
     engine_.reset();
+    kept_.clear();
     prefs_.reset();
     eng::log::shutdown();
 }

@@ -3,6 +3,7 @@
 // set up in that order. main() chooses how frames are paced and presented.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/driver.h"
 #include "app/options.h"
@@ -31,11 +32,19 @@ public:
     const Options& options() const { return options_; }
     const eng::DataDir& dataDir() const { return dataDir_; }
 
+    // Keeps a service for the run; services go after the engine and before the store.
+    template <typename T> T& keep(std::unique_ptr<T> service) {
+        T& ref = *service;
+        kept_.push_back(std::shared_ptr<T>(std::move(service)));
+        return ref;
+    }
+
 private:
     Options options_;
     eng::DataDir dataDir_;
     std::unique_ptr<eng::Prefs> prefs_;
     std::unique_ptr<eng::Engine> engine_;
+    std::vector<std::shared_ptr<void>> kept_;
     Driver driver_;
 };
 

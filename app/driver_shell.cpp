@@ -1,0 +1,156 @@
+// Driver requests over the shell, the UI stack and the framework stand-ins.
+#include "app/driver_shell.h"
+
+#include "app/game_content.h"
+#include "data/tables/mode_name.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "framework/core/call_record.h"
+#include "shell/game/game_manager.h"
+#include "shell/game/global_info.h"
+#include "shell/game/mode_contract.h"
+#include "ui/screens/game_play_menu.h"
+#include "ui/stack/canvas_manager.h"
+
+namespace app {
+
+using eng::Json;
+using Orvane::UI::CanvasManager;
+using Orvane::UI::eUILayer;
+using Quorrel::GameManager;
+
+namespace {
+
+void screensState(Json& s) {
+    Json screens = Json::object();
+    for (int i = 0; i < Orvane::UI::kLayerCount; ++i) {
+        const auto layer = static_cast<eUILayer>(i);
+        Json ids = Json::array();
+        for (auto* screen : CanvasManager::OpenedInLayer(layer)) ids.push_back(screen->UIIdentifier);
+        screens[Orvane::UI::LayerName(layer)] = ids;
+    }
+    s["screens"] = screens;
+}
+
+void shellState(eng::Engine& engine, Json& s) {
+    GameManager* gm = GameManager::Find();
+    if (!gm) return;
+    s["shell"] = {{"currentMode", static_cast<int>(GameManager::currentMode)},
+                  {"currentModeName", ToString(GameManager::currentMode)},
+                  {"curLevelId", gm->userData.curlevelId()},
+                  {"showListGame", GameManager::showListGame},
+                  {"isLoad", GameManager::isLoad},
+                  {"countCashReward", GameManager::countCashReward}};
+    s["userData"] = gm->userData.ToJson();
+    if (Quorrel::GamePlayMenu* hud = Quorrel::GamePlayMenu::I(); hud && hud->clockTime)
+        s["clock"] = hud->clockTime->text;
+    if (const Quorrel::ModeStateReporter* mode = Quorrel::FindModeStateReporter(engine.scenes().active())) {
+        Json m = Json::object();
+        mode->ReportState(m);
+        s["mode"] = m;
+    }
+}
+
+eng::UISystem& uiSystem(eng::Engine& engine) {
+    eng::UISystem* ui = eng::UISystem::forEngine(engine);
+    if (!ui) throw DriverError("click: this run has no UI system");
+    return *ui;
+}
+
+} // namespace
+
+void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()>& runFrame) {
+    d.addState([&engine](Json& s) {
+        screensState(s);
+        shellState(engine, s);
+    });
+
+    // Open screens are lookup roots by their identifier.
+    d.addRoots([](std::vector<eng::SceneObject*>& roots) {
+        for (auto* screen : CanvasManager::GetAllOpenedUI()) roots.push_back(screen->object());
+    });
+
+    d.addFindDetail([&engine](eng::SceneObject& o, Json& a) {
+        eng::UISystem* ui = eng::UISystem::forEngine(engine);
+        if (!ui) return;
+        const eng::UIElementInfo info = ui->describe(o);
+        a["interactable"] = info.interactable;
+        a["text"] = info.text;
+        if (info.onCanvas) a["screenPosition"] = {info.center.x, info.center.y};
+    });
+
+    d.addCommand("click", [&d, &engine, runFrame](const Json& req, Json& a) {
+        const std::string path = argString(req, "target");
+        eng::SceneObject* o = d.resolve(path, true);
+        if (!o) throw DriverError("click: nothing at '" + path + "'");
+        if (!o->activeInHierarchy()) throw DriverError("click: '" + path + "' is inactive");
+        eng::UISystem& ui = uiSystem(engine);
+        // A frame first, so what just opened is laid out where the press will land.
+        runFrame();
+        if (o->isDestroyed() || !o->activeInHierarchy()) throw DriverError("click: '" + path + "' went away");
+        const eng::UIElementInfo info = ui.describe(*o);
+        if (!info.onCanvas) throw DriverError("click: '" + path + "' is not on a canvas");
+        if (!info.interactable) throw DriverError("click: '" + path + "' is not interactable");
+        engine.input().queueMouse(0, eng::Phase::Down, info.center);
+        runFrame();
+        // A button that did not take the press is under something else.
+        const eng::Selectable* button = o->get<eng::Selectable>();
+        const bool reached = !button || button->isPressed();
+        eng::SceneObject* hit = reached ? nullptr : ui.raycast(info.center);
+        const std::string cover = hit ? hit->name() : std::string("nothing that takes presses");
+        engine.input().queueMouse(0, eng::Phase::Up, info.center);
+        runFrame();
+        if (!reached) throw DriverError("click: '" + path + "' is covered by '" + cover + "'");
+        a["target"] = path;
+    });
+
+    d.addCommand("events", [](const Json& req, Json& a) {
+        const uint64_t since = hasArg(req, "since") ? static_cast<uint64_t>(argInt(req, "since", 0, 2'000'000'000)) : 0;
+        Json events = Json::array();
+        for (const auto& c : Orvane::CallRecord::global().since(since))
+            events.push_back({{"seq", c.seq}, {"kind", c.kind}, {"name", c.name}, {"params", c.params}});
+        a["events"] = events;
+        a["next"] = Orvane::CallRecord::global().nextSeq();
+    });
+
+    d.addCommand("select", [](const Json& req, Json& a) {
+        const std::string name = argString(req, "mode");
+        const std::optional<ModeName> mode = ParseModeName(name);
+        if (!mode) throw DriverError("select: '" + name + "' is not a mode name");
+        const auto index = Quorrel::GlobalInfo::GamePlayConfigs.IndexOf(*mode);
+        if (!index) throw DriverError("select: the mode table has no row for '" + name + "'");
+        GameManager* gm = GameManager::Find();
+        if (!gm) throw DriverError("select: the shell is not running");
+        gm->SelectGame(Quorrel::GlobalInfo::GamePlayConfigs.Items[*index]);
+        a["mode"] = name;
+    });
+
+    d.addCommand("set", [](const Json& req, Json&) {
+        const std::string what = argString(req, "what");
+        if (what != "network") throw DriverError("set: 'what' must be network, not '" + what + "'");
+        const std::string value = argString(req, "value");
+        if (value == "online") setNetwork(NetworkMode::Online);
+        else if (value == "offline") setNetwork(NetworkMode::Offline);
+        else throw DriverError("set: 'value' must be online or offline, not '" + value + "'");
+    });
+
+    auto screenPredicate = [](bool wantOpen) {
+        return [wantOpen](const Json& v) {
+            if (!v.is_string()) throw DriverError("until: a screen predicate needs a screen identifier");
+            return (CanvasManager::IsSpecificUIShown(v.get<std::string>()) != nullptr) == wantOpen;
+        };
+    };
+    d.addPredicate("screen", screenPredicate(true));
+    d.addPredicate("noScreen", screenPredicate(false));
+    d.addPredicate("gameState", [&engine](const Json& v) {
+        if (!v.is_string()) throw DriverError("until: 'gameState' must be a state name");
+        const Quorrel::ModeStateReporter* mode = Quorrel::FindModeStateReporter(engine.scenes().active());
+        if (!mode) return false;
+        Json m = Json::object();
+        mode->ReportState(m);
+        return m.value("gameState", "") == v.get<std::string>();
+    });
+}
+
+} // namespace app

@@ -1,0 +1,7 @@
+#pragma once
+// Registers every screen template of the shell under "UI/<identifier>".
+namespace Quorrel {
+
+void RegisterShellScreens();
+
+} // namespace Quorrel
