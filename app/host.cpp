@@ -13,6 +13,7 @@ namespace app {
 Host::Host(Options options) : options_(std::move(options)) {}
 
 Host::~Host() {
+    while (!systems_.empty()) systems_.pop_back();
     engine_.reset();
     kept_.clear();
     prefs_.reset();

@@ -39,12 +39,20 @@ public:
         return ref;
     }
 
+    // Keeps an engine system that must go before the engine (it unhooks itself from it).
+    template <typename T> T& keepSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        systems_.push_back(std::shared_ptr<T>(std::move(system)));
+        return ref;
+    }
+
 private:
     Options options_;
     eng::DataDir dataDir_;
     std::unique_ptr<eng::Prefs> prefs_;
     std::unique_ptr<eng::Engine> engine_;
     std::vector<std::shared_ptr<void>> kept_;
+    std::vector<std::shared_ptr<void>> systems_; // cleared before the engine, newest first
     Driver driver_;
 };
 

@@ -21,9 +21,6 @@ eng::AudioGroup GroupWithParameter(eng::AudioMixer& mixer, const char* name, con
 } // namespace
 
 void AudioManager::onCreate() {
-    if (instance_ && instance_ != this)
-        eng::log::warn("A second AudioManager was created; the newest one plays the shell's tracks");
-    instance_ = this;
     system_ = eng::AudioSystem::find(engine());
     if (eng::AudioMixer* mixer = audioMixer()) {
         musicGroup = GroupWithParameter(*mixer, kMusicGroupName, kMusicParameter);
@@ -39,7 +36,6 @@ void AudioManager::onCreate() {
 void AudioManager::onDestroy() {
     for (eng::AudioSource* s : {mainMusicAudioSource.get(), clockAudioSource.get(), timeCountdownAudioSource.get()})
         if (s) KillFades(*s);
-    if (instance_ == this) instance_ = nullptr;
 }
 
 eng::AudioMixer* AudioManager::audioMixer() const {

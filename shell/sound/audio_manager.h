@@ -1,7 +1,7 @@
 #pragma once
 // AudioManager: the shell's three fixed tracks (the main music, the ticking clock of timed
 // modes, the countdown voice of a timer's last seconds) and the two mixer parameters behind
-// the music and sound-effect settings. One instance, on the resident scene.
+// the music and sound-effect settings. One instance, on the resident scene (AudioManager::I()).
 //
 // Fades are tweens on scaled time, so the pause and the tutorial freeze (time scale 0)
 // hold them; playback itself runs on real time and is held by PauseAll.
@@ -13,6 +13,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/object.h"
+#include "framework/core/singleton.h"
 #include "shell/sound/sound_set.h"
 
 class UserData;
@@ -33,7 +34,7 @@ struct AudioManagerDef {
     float timeCountdownVolume = 1.0f; // linear
 };
 
-class AudioManager : public eng::ComponentOf<AudioManager> {
+class AudioManager : public eng::ComponentOf<AudioManager>, public Orvane::SingletonMono<AudioManager> {
 public:
     static constexpr const char* kSingletonName = "AudioManager";
     static constexpr const char* kMusicGroupName = "Music";
@@ -47,9 +48,6 @@ public:
     static constexpr float kResetFadeOut = 0.5f;     // s
     static constexpr float kResetFadeIn = 1;         // s
     static constexpr float kClockFade = 0.5f;        // s
-
-    // The live instance, or null.
-    static AudioManager* I() { return instance_; }
 
     // --- authored
     eng::Ref<eng::AudioSource> mainMusicAudioSource;
@@ -106,7 +104,6 @@ private:
     void KillFades(eng::AudioSource& source);
 
     eng::Ref<eng::AudioSystem> system_;
-    static inline AudioManager* instance_ = nullptr;
 };
 
 // Makes the "AudioManager" object in scene, with its three sources as children ("MainMusic"

@@ -16,34 +16,27 @@ bool ReadFlag(const RecordStore* store, const char* key) {
 } // namespace
 
 void SoundController::onCreate() {
-    if (instance_ && instance_ != this)
-        eng::log::warn("A second SoundController was created; the newest one plays the game's sounds");
-    instance_ = this;
     _isMusicOn = ReadFlag(store_, kMusicKey);
     _isSoundOn = ReadFlag(store_, kSoundKey);
     _isVibration = ReadFlag(store_, kVibrationKey);
 }
 
-void SoundController::onDestroy() {
-    if (instance_ == this) instance_ = nullptr;
-}
-
 // --- flags
 
 void SoundController::StoreFlag(const char* key, bool on) {
-    if (instance_ && instance_->store_) instance_->store_->setInt(key, on ? 1 : 0);
+    if (SoundController* c = Find(); c && c->store_) c->store_->setInt(key, on ? 1 : 0);
 }
 
 void SoundController::SetIsMusicOn(bool on) {
     _isMusicOn = on;
-    if (!on && instance_) instance_->StopBackgroundMusic();
+    if (SoundController* c = Find(); c && !on) c->StopBackgroundMusic();
     StoreFlag(kMusicKey, on);
     OnBgmVolumeChanged.invoke();
 }
 
 void SoundController::SetIsSoundOn(bool on) {
     _isSoundOn = on;
-    if (!on && instance_) instance_->StopBackgroundMusic();
+    if (SoundController* c = Find(); c && !on) c->StopBackgroundMusic();
     StoreFlag(kSoundKey, on);
     OnBgmVolumeChanged.invoke();
 }
@@ -56,12 +49,12 @@ void SoundController::SetIsVibration(bool on) {
 // --- groups: the music manager's, or Master when there is none
 
 eng::AudioGroup SoundController::MusicGroup() const {
-    const AudioManager* manager = AudioManager::I();
+    const AudioManager* manager = AudioManager::Find();
     return manager ? manager->musicGroup : eng::AudioGroup{};
 }
 
 eng::AudioGroup SoundController::SfxGroup() const {
-    const AudioManager* manager = AudioManager::I();
+    const AudioManager* manager = AudioManager::Find();
     return manager ? manager->sfxGroup : eng::AudioGroup{};
 }
 

@@ -3,7 +3,7 @@
 // pool of sources that only grows (a finished source is reused), flat or positioned in
 // the world; looping background music comes from its own sources. The three sound flags
 // live in the preferences store under "IsMusicOn", "IsSoundOn" and "IsVibration" (1/0,
-// default 1). One instance, on the resident scene.
+// default 1). One instance, on the resident scene (SoundController::I()).
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "framework/core/singleton.h"
 #include "shell/sound/sound_info.h"
 
 namespace eng {
@@ -20,7 +21,7 @@ class Scene;
 
 namespace Quorrel {
 
-class SoundController : public eng::ComponentOf<SoundController> {
+class SoundController : public eng::ComponentOf<SoundController>, public Orvane::SingletonMono<SoundController> {
 public:
     static constexpr const char* kSingletonName = "SoundController";
     static constexpr const char* kMusicKey = "IsMusicOn";
@@ -30,9 +31,6 @@ public:
 
     // store: where the flags are kept (null: they live for this run only).
     explicit SoundController(RecordStore* store = nullptr) : store_(store) {}
-
-    // The live instance, or null.
-    static SoundController* I() { return instance_; }
 
     // --- flags (restored from the store when the controller is created)
     static bool IsMusicOn() { return _isMusicOn; }
@@ -73,7 +71,6 @@ public:
 
 protected:
     void onCreate() override;
-    void onDestroy() override;
 
 private:
     static void StoreFlag(const char* key, bool on);
@@ -85,7 +82,6 @@ private:
     static inline bool _isMusicOn = true;
     static inline bool _isSoundOn = true;
     static inline bool _isVibration = true;
-    static inline SoundController* instance_ = nullptr;
     RecordStore* store_;
 };
 

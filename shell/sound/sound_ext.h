@@ -1,6 +1,6 @@
 #pragma once
-// SoundExt: short calls on a SoundInfo through the live SoundController (nothing happens
-// without one): play, play at most once per interval, stop, and loop as background music.
+// SoundExt: short calls on a SoundInfo through SoundController::I() (made when missing, like
+// every scene singleton): play, play at most once per interval, stop, loop as background music.
 #include "shell/sound/sound_info.h"
 
 namespace Quorrel {
