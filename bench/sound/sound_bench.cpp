@@ -28,7 +28,8 @@ void BM_FrameStartingEffects(benchmark::State& state) {
     manager->Init();
     manager->PlayClockSFX(false);
     manager->PlayTimeCountdownSFX(10);
-    const SoundInfo hits[] = {{clips.find("thud"), 1}, {clips.find("slap"), 0.8f}, {clips.find("marble_hit"), 1}};
+    const SoundInfo hits[] = {
+        {clips.find("thud"), 1}, {clips.find("slap"), 0.8f}, {clips.find("marble_hit"), 1}};
     const auto n = static_cast<int>(state.range(0));
     auto frame = [&] {
         for (int i = 0; i < n; ++i)

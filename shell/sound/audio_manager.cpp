@@ -34,7 +34,8 @@ void AudioManager::onCreate() {
 }
 
 void AudioManager::onDestroy() {
-    for (eng::AudioSource* s : {mainMusicAudioSource.get(), clockAudioSource.get(), timeCountdownAudioSource.get()})
+    for (eng::AudioSource* s :
+         {mainMusicAudioSource.get(), clockAudioSource.get(), timeCountdownAudioSource.get()})
         if (s) KillFades(*s);
 }
 
@@ -77,12 +78,11 @@ void AudioManager::FadeVolume(eng::AudioSource& source, float to, float seconds,
         return;
     }
     eng::Ref<eng::AudioSource> ref(&source);
-    engine().tweens().to(
-        [ref] { return ref ? ref->volume : 0.0f; },
-        [ref](float v) {
-            if (ref) ref->volume = v;
-        },
-        to, {.duration = seconds, .target = &source, .onComplete = std::move(then)});
+    engine().tweens().to([ref] { return ref ? ref->volume : 0.0f; },
+                         [ref](float v) {
+                             if (ref) ref->volume = v;
+                         },
+                         to, {.duration = seconds, .target = &source, .onComplete = std::move(then)});
 }
 
 // --- main music
@@ -212,11 +212,12 @@ AudioManager* BuildAudioManager(eng::Scene& scene, const AudioManagerDef& def, c
     // The sources first, so the manager routes them to its groups when it is created.
     object->setActive(false);
     auto* manager = object->add<AudioManager>();
-    manager->mainMusicAudioSource = AddTrack(*object, "MainMusic", clips, def.mainMusicClip, def.mainMusicVolume,
-                                             true, true);
-    manager->clockAudioSource = AddTrack(*object, "Clock", clips, def.clockClip, def.clockVolume, true, false);
-    manager->timeCountdownAudioSource =
-        AddTrack(*object, "TimeCountdown", clips, def.timeCountdownClip, def.timeCountdownVolume, false, false);
+    manager->mainMusicAudioSource =
+        AddTrack(*object, "MainMusic", clips, def.mainMusicClip, def.mainMusicVolume, true, true);
+    manager->clockAudioSource =
+        AddTrack(*object, "Clock", clips, def.clockClip, def.clockVolume, true, false);
+    manager->timeCountdownAudioSource = AddTrack(*object, "TimeCountdown", clips, def.timeCountdownClip,
+                                                 def.timeCountdownVolume, false, false);
     object->setActive(true);
     return manager;
 }

@@ -35,19 +35,19 @@ struct AudioManagerDef {
 };
 
 class AudioManager : public eng::ComponentOf<AudioManager>, public Orvane::SingletonMono<AudioManager> {
-public:
+  public:
     static constexpr const char* kSingletonName = "AudioManager";
     static constexpr const char* kMusicGroupName = "Music";
     static constexpr const char* kSfxGroupName = "SFX";
     static constexpr const char* kMusicParameter = "MusicVol";
     static constexpr const char* kSfxParameter = "SFXVol";
-    static constexpr float kOnDb = 0;                // dB
-    static constexpr float kOffDb = eng::kSilentDb;  // dB, -80
+    static constexpr float kOnDb = 0;                          // dB
+    static constexpr float kOffDb = eng::kSilentDb;            // dB, -80
     static constexpr float kCountdownSeconds = kCountdownLead; // s the countdown clip speaks before zero
-    static constexpr float kResetMinPlayed = 3;      // s of music before a reset restarts it
-    static constexpr float kResetFadeOut = 0.5f;     // s
-    static constexpr float kResetFadeIn = 1;         // s
-    static constexpr float kClockFade = 0.5f;        // s
+    static constexpr float kResetMinPlayed = 3;                // s of music before a reset restarts it
+    static constexpr float kResetFadeOut = 0.5f;               // s
+    static constexpr float kResetFadeIn = 1;                   // s
+    static constexpr float kClockFade = 0.5f;                  // s
 
     // --- authored
     eng::Ref<eng::AudioSource> mainMusicAudioSource;
@@ -55,8 +55,8 @@ public:
     eng::Ref<eng::AudioSource> timeCountdownAudioSource;
     // --- found or made at creation in the engine's mixer
     eng::AudioMixer* audioMixer() const; // null without an audio system
-    eng::AudioGroup musicGroup; // the main music and the sound player's music
-    eng::AudioGroup sfxGroup;   // the clock, the countdown and every effect
+    eng::AudioGroup musicGroup;          // the main music and the sound player's music
+    eng::AudioGroup sfxGroup;            // the clock, the countdown and every effect
     // --- read by Init
     float initmainMusicVolume = 1; // linear
     float initClockVolume = 1;     // linear
@@ -69,10 +69,10 @@ public:
     void SetMusic(bool on);
     void SetSFX(bool on);
 
-    void PauseMusic();                // pauses the main music
-    void PauseMusic(float fadeOut);   // fades it to silence over fadeOut s; it keeps playing
-    void ResumeMusic();               // authored volume at once, and play
-    void ResumeMusic(float fadeIn);   // fades back to the authored volume over fadeIn s
+    void PauseMusic();              // pauses the main music
+    void PauseMusic(float fadeOut); // fades it to silence over fadeOut s; it keeps playing
+    void ResumeMusic();             // authored volume at once, and play
+    void ResumeMusic(float fadeIn); // fades back to the authored volume over fadeIn s
     // After a scene load and on restart: music that has played 3 s or more fades out,
     // starts again from 0 and fades back in.
     void ResetMusic();
@@ -94,11 +94,11 @@ public:
 
     void remap(const eng::CloneMap& map) override;
 
-protected:
+  protected:
     void onCreate() override;
     void onDestroy() override;
 
-private:
+  private:
     // Kills the source's fades and moves its volume to `to` over seconds (at once for 0).
     void FadeVolume(eng::AudioSource& source, float to, float seconds, std::function<void()> then = nullptr);
     void KillFades(eng::AudioSource& source);

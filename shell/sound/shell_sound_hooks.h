@@ -7,7 +7,7 @@
 namespace Quorrel {
 
 class ShellSoundHooks : public ISoundHooks {
-public:
+  public:
     ~ShellSoundHooks() override;
 
     // Points the music manager at the game manager's player record, then starts it.

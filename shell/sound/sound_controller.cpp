@@ -93,7 +93,8 @@ void SoundController::StopSoundEffect(const SoundInfo& sound) {
 
 void SoundController::PlayRandom(const std::vector<SoundInfo>& sounds) {
     if (sounds.empty()) return;
-    PlaySoundEffect(sounds[static_cast<size_t>(eng::Random::global().range(0, static_cast<int>(sounds.size())))]);
+    PlaySoundEffect(
+        sounds[static_cast<size_t>(eng::Random::global().range(0, static_cast<int>(sounds.size())))]);
 }
 
 void SoundController::PlaySoundOne(const SoundInfo& sound, float delay) {

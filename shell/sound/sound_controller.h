@@ -21,8 +21,9 @@ class Scene;
 
 namespace Quorrel {
 
-class SoundController : public eng::ComponentOf<SoundController>, public Orvane::SingletonMono<SoundController> {
-public:
+class SoundController : public eng::ComponentOf<SoundController>,
+                        public Orvane::SingletonMono<SoundController> {
+  public:
     static constexpr const char* kSingletonName = "SoundController";
     static constexpr const char* kMusicKey = "IsMusicOn";
     static constexpr const char* kSoundKey = "IsSoundOn";
@@ -67,12 +68,13 @@ public:
     std::vector<eng::Ref<eng::AudioSource>> _backgroundSource; // looping music sources
     eng::Ref<eng::AudioSource> _currentBackgroundSource;
     std::vector<eng::Ref<eng::AudioSource>> _audioSources; // the effect pool
-    std::unordered_map<eng::ClipRef, double> playOneDict;  // clip -> game time (s) PlaySoundOne last started it
+    std::unordered_map<eng::ClipRef, double>
+        playOneDict; // clip -> game time (s) PlaySoundOne last started it
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     static void StoreFlag(const char* key, bool on);
     eng::AudioSource* FreeEffectSource();
     eng::AudioSource* FreeBackgroundSource();

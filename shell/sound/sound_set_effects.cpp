@@ -2,8 +2,8 @@
 // set per clip; the shots take the top level and nothing goes above them.
 #include <cmath>
 
-#include "shell/sound/sound_set.h"
 #include "engine/audio/synth.h"
+#include "shell/sound/sound_set.h"
 
 namespace Quorrel::soundset {
 using namespace eng;

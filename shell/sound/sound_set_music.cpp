@@ -1,8 +1,8 @@
 // The tense music bed, the clock and the spoken countdown.
 #include <cmath>
 
-#include "shell/sound/sound_set.h"
 #include "engine/audio/synth.h"
+#include "shell/sound/sound_set.h"
 
 namespace Quorrel::soundset {
 using namespace eng;

@@ -37,9 +37,12 @@ TEST_F(MusicManager, SettingsMoveTheMixerParametersAndSilenceWithoutStopping) {
         EXPECT_TRUE(music().isPlaying());
         EXPECT_TRUE(clock().isPlaying());
         EXPECT_NEAR(music().time(), before + 2 * kFrame, 1e-3);
-        if (c.music && c.sfx) EXPECT_NEAR(rms(out()), bothOn, 1e-3f);
-        else if (c.music || c.sfx) EXPECT_LT(rms(out()), bothOn - 0.05f);
-        else EXPECT_EQ(rms(out()), 0.0f);
+        if (c.music && c.sfx)
+            EXPECT_NEAR(rms(out()), bothOn, 1e-3f);
+        else if (c.music || c.sfx)
+            EXPECT_LT(rms(out()), bothOn - 0.05f);
+        else
+            EXPECT_EQ(rms(out()), 0.0f);
     }
 }
 
@@ -112,8 +115,8 @@ TEST_F(MusicManager, TheCountdownStartsWhereTheTimeLeftPutsIt) {
         std::optional<float> startsAt; // s into the clip; none: stays silent
     };
     music().stop();
-    const Case cases[] = {{20, {}}, {12.31f, {}}, {12.3f, 0.0f}, {8, 4.3f}, {0.5f, 11.8f}, {0, {}}, {-1, {}},
-                          {std::nanf(""), {}}};
+    const Case cases[] = {{20, {}},      {12.31f, {}}, {12.3f, 0.0f}, {8, 4.3f},
+                          {0.5f, 11.8f}, {0, {}},      {-1, {}},      {std::nanf(""), {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timeLeft);
         manager->StopTimeCountdownSFX();
