@@ -6,8 +6,8 @@
 //        Quorrel::RegisterModeScene("TugOfWar", [](eng::Scene& s) { ...build...; s.create("GameController")->add<TugOfWar::GameController>(); });
 //    The shell loads it additively over "MainMenu" and makes it the active scene.
 // 2. The controller (a component of the mode scene, usually <Mode>::GameController) attaches
-//    its handlers when enabled and detaches them when disabled, skipping the detach when
-//    GameManager::IsInstanceValid() is false (the run is closing):
+//    its handlers when enabled and detaches them when disabled (the events are static, so
+//    detaching is safe even while the run closes):
 //        loadSceneCompleted       -> Initialize   (also raised again for a replay of the same
 //                                                  mode on the live scene: rebuild from any state)
 //        onClickButtonTapToPlay   -> StartGame    (only from Ready; a second tap does nothing)
@@ -28,7 +28,7 @@
 //    ("revive": "yes" when false). After the report the shell owns the flow.
 // 6. For the driver's "state" request, implement ModeStateReporter on the controller.
 //
-// The fixture mode in tests/shell/fixture_mode.cpp follows this contract end to end and is
+// The fixture mode in tests/shell/support/fixture_mode.cpp follows this contract end to end and is
 // the example to copy.
 #include <functional>
 #include <string>

@@ -185,7 +185,11 @@ TEST(ShellRules, TheOutfitGiftUnlocksTheNextOutfitOrGoesStraightOn) {
     EXPECT_EQ((*saved)["outfitUnlocks"][1]["isUnlocked"], true);
     // Get-it wears it; with the rate request off the callback follows at once.
     GameRemoteConfig::ShowRatePopup = false;
+    int changed = 0;
+    const int id = GameManager::onOutfitChanged.add([&] { ++changed; });
     ASSERT_EQ(run.click("NewOutfitPopup/buttonGetIt"), "");
+    GameManager::onOutfitChanged.remove(id);
+    EXPECT_EQ(changed, 1);
     EXPECT_EQ(gm.userData.currentOutfit(), 1);
     EXPECT_EQ(continued, 1);
     for (auto& o : gm.userData.outfitUnlocks) o.isUnlocked = true;
@@ -218,4 +222,21 @@ TEST(ShellRules, TheWinPopupGivesAnOutfitAfterTheFirstWinAndThenEveryFifth) {
     }
     EXPECT_EQ(giftOn, (std::vector<int>{1, 6, 11}));
     GameRemoteConfig::ResetToDefaults();
+}
+
+TEST(ShellRules, TheTutorialFreezesPlayAndShowsTheHint) {
+    ShellRun run("rules-tutorial");
+    run.play();
+    GameManager& gm = run.gm();
+    const float left = run.mode()->timeLeft;
+    gm.StartTutorial();
+    run.frames(30);
+    EXPECT_EQ(run.engine().time().timeScale, 0);
+    EXPECT_EQ(run.mode()->timeLeft, left); // scaled time stands still
+    EXPECT_EQ(run.request({{"cmd", "find"}, {"path", "GamePlayMenu/tutorial"}})["active"], true);
+    gm.FinishTutorial();
+    run.frames(30);
+    EXPECT_EQ(run.engine().time().timeScale, 1);
+    EXPECT_LT(run.mode()->timeLeft, left);
+    EXPECT_EQ(run.request({{"cmd", "find"}, {"path", "GamePlayMenu/tutorial"}})["active"], false);
 }
