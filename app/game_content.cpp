@@ -3,6 +3,7 @@
 #include "app/driver_shell.h"
 #include "app/host.h"
 #include "data/store/prefs_store.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -14,6 +15,10 @@
 #include "shell/game/game_ads.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/game_tracking.h"
+#include "shell/sound/audio_manager.h"
+#include "shell/sound/shell_sound_hooks.h"
+#include "shell/sound/sound_controller.h"
+#include "shell/sound/sound_set.h"
 #include "ui/screens/shell_screens.h"
 #include "ui/stack/canvas_manager.h"
 
@@ -41,6 +46,13 @@ void registerGameSettings(eng::Settings& settings) { Orvane::Ads::AdsManager::Re
 void registerGameContent(Host& host) {
     RecordStore* store = &host.keep(std::make_unique<PrefsStore>(host.prefs()));
     host.engine().addSystem(&host.keep(std::make_unique<eng::UISystem>(host.engine())));
+    // Headless and offscreen runs mix into the null device: same sounds, nothing played.
+    const bool silent = host.options().headless || host.options().offscreen;
+    host.keep(std::make_unique<eng::AudioSystem>(
+        host.engine(), eng::AudioSystemDef{.backend = silent ? eng::AudioBackend::Null : eng::AudioBackend::Auto}));
+    // Synthesized once per process; a second host in the same process reuses the clips.
+    if (!eng::AudioClips::global().has("music_loop")) Quorrel::AddSoundSet(eng::AudioClips::global());
+    Quorrel::SoundHooks::Set(&host.keep(std::make_unique<Quorrel::ShellSoundHooks>()));
 
     Orvane::Utility::Reset();
     Orvane::MainThreadDispatcher::Clear();
@@ -54,6 +66,8 @@ void registerGameContent(Host& host) {
     eng::SceneRegistry::global().add("MainMenu", 1, [store](eng::Scene& scene) {
         scene.create("UICanvas")->add<Orvane::UI::CanvasManager>();
         scene.create("GameManager")->add<Quorrel::GameManager>(store);
+        Quorrel::BuildAudioManager(scene);
+        Quorrel::BuildSoundController(scene, store);
         scene.create("AdsManager")->add<GameAds>(store);
         scene.create("TrackingManager")->add<GameTracking>();
         scene.create("MainThreadDispatcher")->add<Orvane::MainThreadDispatcher>();

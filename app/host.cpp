@@ -15,9 +15,9 @@ Host::Host(Options options) : options_(std::move(options)) {}
 Host::~Host() {
     presentation_.reset(); // before the engine it watches
     // Scene objects first (they may still save through kept services), then the
-    // services (systems leave the engine), then the engine itself.
+    // services newest first (systems leave the engine), then the engine itself.
     if (engine_) engine_->scenes().clear();
-    kept_.clear();
+    while (!kept_.empty()) kept_.pop_back();
     engine_.reset();
     prefs_.reset();
     eng::log::shutdown();

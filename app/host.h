@@ -36,7 +36,8 @@ public:
     const Options& options() const { return options_; }
     const eng::DataDir& dataDir() const { return dataDir_; }
 
-    // Keeps a service for the run; services go after the scenes, before the engine and the store.
+    // Keeps a service (or an engine system) for the run; services go after the scenes,
+    // newest first, and before the engine and the store.
     template <typename T> T& keep(std::unique_ptr<T> service) {
         T& ref = *service;
         kept_.push_back(std::shared_ptr<T>(std::move(service)));

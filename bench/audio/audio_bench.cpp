@@ -6,15 +6,18 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "shell/sound/sound_set.h"
 
 using namespace eng;
+using Quorrel::AddSoundSet;
+using Quorrel::SoundSetNames;
 
 namespace {
 
 void BM_SynthesizeSoundSet(benchmark::State& state) {
     for (auto _ : state) {
         AudioClips clips;
-        addSoundSet(clips);
+        AddSoundSet(clips);
         benchmark::DoNotOptimize(clips.size());
     }
 }
@@ -22,9 +25,9 @@ BENCHMARK(BM_SynthesizeSoundSet)->Unit(benchmark::kMillisecond);
 
 void BM_MixBuffer(benchmark::State& state) {
     AudioClips clips;
-    addSoundSet(clips);
+    AddSoundSet(clips);
     AudioMixer mixer;
-    const auto names = soundSetNames();
+    const auto names = SoundSetNames();
     for (int i = 0; i < state.range(0); ++i) {
         const AudioVoice v = mixer.acquire();
         mixer.configure(v, {.clip = clips.find(names[static_cast<size_t>(i) % names.size()]),
@@ -49,7 +52,7 @@ void BM_HeadlessFrameWithSources(benchmark::State& state) {
     SceneRegistry::global().add("AudioBench", 0, [](Scene&) {});
     Scene* scene = engine.scenes().loadImmediate("AudioBench");
     AudioClips clips;
-    addSoundSet(clips);
+    AddSoundSet(clips);
     const ClipRef music = clips.find("music_loop");
     for (int i = 0; i < state.range(0); ++i) {
         auto* s = scene->create("Source")->add<AudioSource>();

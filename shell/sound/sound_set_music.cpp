@@ -1,10 +1,11 @@
 // The tense music bed, the clock and the spoken countdown.
 #include <cmath>
 
-#include "engine/audio/sound_set.h"
 #include "engine/audio/synth.h"
+#include "shell/sound/sound_set.h"
 
-namespace eng::soundset {
+namespace Quorrel::soundset {
+using namespace eng;
 namespace {
 using namespace synth;
 
@@ -170,4 +171,4 @@ ClipRef timeCountdown() {
     return AudioClip::mono("time_countdown", std::move(out));
 }
 
-} // namespace eng::soundset
+} // namespace Quorrel::soundset

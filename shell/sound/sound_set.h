@@ -7,26 +7,26 @@
 
 #include "engine/audio/audio_clip.h"
 
-namespace eng {
+namespace Quorrel {
 
 // Seconds of the spoken countdown before the timer's zero: "time_countdown" played from
 // kCountdownLead - timeLeft stays in step with the clock. Its final beep starts at zero.
 inline constexpr float kCountdownLead = 12.3f;
 
-// Names of every clip addSoundSet registers.
-const std::vector<std::string_view>& soundSetNames();
+// Names of every clip AddSoundSet registers.
+const std::vector<std::string_view>& SoundSetNames();
 
 // Synthesizes the set and registers each clip in clips.
-void addSoundSet(AudioClips& clips);
+void AddSoundSet(eng::AudioClips& clips);
 
 namespace soundset {
 // Recipes, one clip each (split by topic over sound_set_*.cpp).
-ClipRef musicLoop();
-ClipRef clockTick();
-ClipRef countdownBeep();
-ClipRef countdownFinal();
-ClipRef timeCountdown();
-void addEffects(AudioClips& clips);
+eng::ClipRef musicLoop();
+eng::ClipRef clockTick();
+eng::ClipRef countdownBeep();
+eng::ClipRef countdownFinal();
+eng::ClipRef timeCountdown();
+void addEffects(eng::AudioClips& clips);
 } // namespace soundset
 
-} // namespace eng
+} // namespace Quorrel

@@ -1,8 +1,8 @@
-#include "engine/audio/sound_set.h"
+#include "shell/sound/sound_set.h"
 
-namespace eng {
+namespace Quorrel {
 
-const std::vector<std::string_view>& soundSetNames() {
+const std::vector<std::string_view>& SoundSetNames() {
     static const std::vector<std::string_view> names = {
         "music_loop",    "clock_tick",     "countdown_beep", "countdown_final", "time_countdown", "gunshot",
         "revolver_shot", "revolver_click", "crumble",        "crack_1",         "crack_2",        "crack_3",
@@ -13,7 +13,7 @@ const std::vector<std::string_view>& soundSetNames() {
     return names;
 }
 
-void addSoundSet(AudioClips& clips) {
+void AddSoundSet(eng::AudioClips& clips) {
     clips.add(soundset::musicLoop());
     clips.add(soundset::clockTick());
     clips.add(soundset::countdownBeep());
@@ -22,4 +22,4 @@ void addSoundSet(AudioClips& clips) {
     soundset::addEffects(clips);
 }
 
-} // namespace eng
+} // namespace Quorrel

@@ -1,20 +1,23 @@
-#include "engine/audio/sound_set.h"
+#include "shell/sound/sound_set.h"
 
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
-#include "audio_fixture.h"
+#include "engine/audio/audio_fixture.h"
 
 namespace {
 
 using namespace audiotest;
+using Quorrel::AddSoundSet;
+using Quorrel::kCountdownLead;
+using Quorrel::SoundSetNames;
 
 struct SoundSet : ::testing::Test {
     static AudioClips& clips() {
         static AudioClips set = [] {
             AudioClips c;
-            addSoundSet(c);
+            AddSoundSet(c);
             return c;
         }();
         return set;
@@ -32,8 +35,8 @@ float largestStep(const AudioClip& clip, int ch) {
 TEST_F(SoundSet, EveryNamedClipExistsAndNothingIsLouderThanTheShots) {
     const ClipRef gunshot = clips().find("gunshot");
     ASSERT_NE(gunshot, nullptr);
-    EXPECT_EQ(clips().size(), soundSetNames().size());
-    for (std::string_view name : soundSetNames()) {
+    EXPECT_EQ(clips().size(), SoundSetNames().size());
+    for (std::string_view name : SoundSetNames()) {
         const ClipRef clip = clips().find(name);
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_EQ(clip->name(), name);
@@ -62,7 +65,7 @@ float loudness(const AudioClip& clip) {
 TEST_F(SoundSet, NothingSoundsLouderThanTheGunshot) {
     // Peaks alone would let a square-wave jingle beat a shot by ear.
     const float shot = loudness(*clips().find("gunshot"));
-    for (std::string_view name : soundSetNames()) {
+    for (std::string_view name : SoundSetNames()) {
         if (name == "gunshot") continue;
         EXPECT_LT(loudness(*clips().find(name)), shot) << name;
     }
@@ -110,7 +113,7 @@ TEST_F(SoundSet, TheCountdownSpeaksOnTheWholeSeconds) {
 
 TEST_F(SoundSet, SynthesisIsDeterministic) {
     AudioClips again;
-    addSoundSet(again);
+    AddSoundSet(again);
     for (std::string_view name : {"gunshot", "crumble", "cheer", "music_loop"}) {
         const ClipRef a = clips().find(name), b = again.find(name);
         ASSERT_EQ(a->samples().size(), b->samples().size());
@@ -121,28 +124,13 @@ TEST_F(SoundSet, SynthesisIsDeterministic) {
 TEST_F(SoundSet, ClipsWriteAsWavForListening) {
     const std::filesystem::path dir = std::filesystem::path(QUORREL_BINARY_DIR) / "audio";
     std::filesystem::create_directories(dir);
-    for (std::string_view name : soundSetNames()) {
+    for (std::string_view name : SoundSetNames()) {
         const ClipRef clip = clips().find(name);
         const auto path = dir / (std::string(name) + ".wav");
         ASSERT_TRUE(writeWav(path.string(), *clip)) << name;
         EXPECT_EQ(std::filesystem::file_size(path), 44 + clip->samples().size() * 2) << name;
     }
     EXPECT_FALSE(writeWav((dir / "no/such/dir/x.wav").string(), *clips().find("coin")));
-}
-
-TEST(AudioClipData, BadDataGivesNoClip) {
-    EXPECT_EQ(AudioClip::create("x", 3, 48000, std::vector<float>(6)), nullptr);
-    EXPECT_EQ(AudioClip::create("x", 2, 48000, std::vector<float>(5)), nullptr);
-    EXPECT_EQ(AudioClip::create("x", 1, 0, std::vector<float>(5)), nullptr);
-    const ClipRef nan = AudioClip::mono("nan", {0.5f, std::nanf(""), -0.25f});
-    ASSERT_NE(nan, nullptr);
-    EXPECT_EQ(nan->sample(1, 0), 0.0f);
-    EXPECT_EQ(nan->peak(), 0.5f);
-
-    AudioClips clips;
-    clips.add(nullptr);
-    EXPECT_EQ(clips.size(), 0u);
-    EXPECT_EQ(clips.get("missing"), nullptr);
 }
 
 } // namespace

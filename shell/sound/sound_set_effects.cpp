@@ -2,10 +2,11 @@
 // set per clip; the shots take the top level and nothing goes above them.
 #include <cmath>
 
-#include "engine/audio/sound_set.h"
 #include "engine/audio/synth.h"
+#include "shell/sound/sound_set.h"
 
-namespace eng::soundset {
+namespace Quorrel::soundset {
+using namespace eng;
 namespace {
 using namespace synth;
 
@@ -303,4 +304,4 @@ void addEffects(AudioClips& clips) {
     clips.add(splash());
 }
 
-} // namespace eng::soundset
+} // namespace Quorrel::soundset
