@@ -293,8 +293,8 @@ int AudioMixer::voicesInUse() const {
 // --- output
 
 void AudioMixer::mix(float* out, int frames) {
-    std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(std::max(frames, 0)));
-    if (frames <= 0) return;
+    if (!out || frames <= 0) return;
+    std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
 
     size_t count = 0;
     {
