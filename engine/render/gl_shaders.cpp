@@ -1,0 +1,230 @@
+// Shader sources of the GLES renderer.
+#include "engine/render/gl_internal.h"
+
+namespace eng::gl {
+
+namespace {
+
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 a_bone;
+layout(location = 5) in vec4 a_weight;
+layout(location = 6) in vec4 i_m0;
+layout(location = 7) in vec4 i_m1;
+layout(location = 8) in vec4 i_m2;
+layout(location = 9) in vec4 i_m3;
+layout(location = 10) in vec4 i_tint;
+layout(location = 11) in vec4 i_emissive;
+uniform mat4 u_viewProj;
+uniform vec3 u_lightDir;   // towards the light
+uniform vec3 u_lightColor;
+uniform vec3 u_ambSky;
+uniform vec3 u_ambGround;
+uniform vec3 u_eye;
+#ifdef SKINNED
+uniform mat4 u_bones[32];
+#endif
+out vec4 v_color;
+out vec2 v_uv;
+out vec3 v_view; // eye to vertex: linear across a triangle, so fog is exact per pixel
+void main() {
+    mat4 model = mat4(i_m0, i_m1, i_m2, i_m3);
+    vec4 p = vec4(a_position, 1.0);
+    vec3 n = a_normal;
+#ifdef SKINNED
+    ivec4 b = ivec4(a_bone);
+    mat4 skin = u_bones[b.x] * a_weight.x + u_bones[b.y] * a_weight.y + u_bones[b.z] * a_weight.z +
+                u_bones[b.w] * a_weight.w;
+    p = skin * p;
+    n = mat3(skin) * n;
+#endif
+    vec4 world = model * p;
+    vec3 N = normalize(transpose(inverse(mat3(model))) * n);
+    float diffuse = max(dot(N, u_lightDir), 0.0);
+    vec3 ambient = mix(u_ambGround, u_ambSky, N.y * 0.5 + 0.5);
+    vec3 light = mix(vec3(1.0), ambient + u_lightColor * diffuse, i_emissive.a);
+    vec4 base = i_tint * a_color;
+    v_color = vec4(base.rgb * light + i_emissive.rgb, base.a);
+    v_uv = a_uv;
+    v_view = world.xyz - u_eye;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+const char* kMeshFs = R"(
+precision highp float; // fog distances reach hundreds of metres
+in vec4 v_color;
+in vec2 v_uv;
+in vec3 v_view;
+uniform sampler2D u_tex;
+uniform vec3 u_fogColor;
+uniform vec4 u_fog; // start, 1 / (end - start), density, mode (0 off, 1 linear, 2 exp)
+uniform float u_roundInner;
+out vec4 o_color;
+void main() {
+    vec4 c = v_color;
+    float fog = 1.0;
+    if (u_fog.w > 0.5) {
+        float d = length(v_view);
+        fog = u_fog.w > 1.5 ? exp(-u_fog.z * d) : clamp(1.0 - (d - u_fog.x) * u_fog.y, 0.0, 1.0);
+    }
+#ifdef TEXTURED
+    c *= texture(u_tex, v_uv);
+#endif
+#ifdef ROUND
+    // Soft dots (particles) and discs (blob shadows): fade out towards the rim, and
+    // with distance instead of turning fog-coloured.
+    float r = length(v_uv * 2.0 - 1.0);
+    c.a *= (1.0 - smoothstep(u_roundInner, 1.0, r)) * fog;
+#else
+    c.rgb = mix(u_fogColor, c.rgb, fog);
+#endif
+    o_color = c;
+}
+)";
+
+const char* kOverlayVs = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kOverlayFs = R"(
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_tex;
+out vec4 o_color;
+void main() { o_color = texture(u_tex, v_uv) * v_color; }
+)";
+
+// A full-screen triangle at the far plane; only pixels no mesh covered pass the depth test.
+const char* kSkyVs = R"(
+uniform mat4 u_invViewProj;
+out vec3 v_dir;
+uniform vec3 u_eye;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    // Any point on the pixel's ray gives its direction; mid-depth keeps precision.
+    vec4 w = u_invViewProj * vec4(p, 0.0, 1.0);
+    v_dir = w.xyz / w.w - u_eye;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+precision highp float;
+in vec3 v_dir;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+out vec4 o_color;
+void main() {
+    float up = max(normalize(v_dir).y, 0.0);
+    o_color = vec4(mix(u_horizon, u_top, 1.0 - pow(1.0 - up, 5.0)), 1.0);
+}
+)";
+
+GLuint compile(GLenum type, const std::string& src, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+std::string header(int variant) {
+    std::string h = "#version 300 es\n";
+    if (variant & kSkinned) h += "#define SKINNED 1\n";
+    if (variant & kTextured) h += "#define TEXTURED 1\n";
+    if (variant & kRound) h += "#define ROUND 1\n";
+    return h;
+}
+
+} // namespace
+
+GLuint buildProgram(const std::string& vs, const std::string& fs, std::string& error) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+    if (!v) return 0;
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+bool buildMeshProgram(int variant, MeshProgram& out, std::string& error) {
+    const std::string h = header(variant);
+    out.program = buildProgram(h + kMeshVs, h + kMeshFs, error);
+    if (!out.program) return false;
+    const GLuint p = out.program;
+    out.viewProj = glGetUniformLocation(p, "u_viewProj");
+    out.lightDir = glGetUniformLocation(p, "u_lightDir");
+    out.lightColor = glGetUniformLocation(p, "u_lightColor");
+    out.ambSky = glGetUniformLocation(p, "u_ambSky");
+    out.ambGround = glGetUniformLocation(p, "u_ambGround");
+    out.eye = glGetUniformLocation(p, "u_eye");
+    out.fog = glGetUniformLocation(p, "u_fog");
+    out.fogColor = glGetUniformLocation(p, "u_fogColor");
+    out.bones = glGetUniformLocation(p, "u_bones");
+    out.tex = glGetUniformLocation(p, "u_tex");
+    out.roundInner = glGetUniformLocation(p, "u_roundInner");
+    return true;
+}
+
+bool buildOverlayProgram(OverlayProgram& out, std::string& error) {
+    const std::string h = header(0);
+    out.program = buildProgram(h + kOverlayVs, h + kOverlayFs, error);
+    if (!out.program) return false;
+    out.screen = glGetUniformLocation(out.program, "u_screen");
+    out.tex = glGetUniformLocation(out.program, "u_tex");
+    return true;
+}
+
+bool buildSkyProgram(SkyProgram& out, std::string& error) {
+    const std::string h = header(0);
+    out.program = buildProgram(h + kSkyVs, h + kSkyFs, error);
+    if (!out.program) return false;
+    out.invViewProj = glGetUniformLocation(out.program, "u_invViewProj");
+    out.top = glGetUniformLocation(out.program, "u_top");
+    out.horizon = glGetUniformLocation(out.program, "u_horizon");
+    out.eye = glGetUniformLocation(out.program, "u_eye");
+    return true;
+}
+
+} // namespace eng::gl

@@ -1,0 +1,176 @@
+// Offscreen rendering on the surfaceless EGL context: what matters is on screen.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/render/demo_scene.h"
+
+using namespace eng;
+
+namespace {
+
+struct Rgb {
+    float r, g, b;
+    float luma() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
+};
+
+Rgb at(const Image& img, const Vec3& screen) {
+    const int x = std::clamp(int(screen.x), 0, img.width - 1), y = std::clamp(int(screen.y), 0, img.height - 1);
+    const uint8_t* p = img.pixel(x, y);
+    return {float(p[0]), float(p[1]), float(p[2])};
+}
+
+::testing::AssertionResult near(const Rgb& got, const Color& want, float tolerance) {
+    const Rgb w{want.r * 255, want.g * 255, want.b * 255};
+    if (std::fabs(got.r - w.r) <= tolerance && std::fabs(got.g - w.g) <= tolerance && std::fabs(got.b - w.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << w.r
+                                         << ", " << w.g << ", " << w.b << ") within " << tolerance;
+}
+
+// What the shading should give a lit, upward-facing surface at a point: sun plus the
+// sky ambient, then fog by distance.
+Color litUp(const Color& base, const Lighting& l, const Vec3& point, const Vec3& eye) {
+    const float diffuse = std::max(0.0f, glm::dot(kUp, -glm::normalize(l.direction)));
+    auto ch = [&](float b, float amb, float sun) { return b * (amb + sun * l.intensity * diffuse); };
+    Color c{ch(base.r, l.ambientSky.r, l.color.r), ch(base.g, l.ambientSky.g, l.color.g), ch(base.b, l.ambientSky.b, l.color.b), 1};
+    const float f = clamp01(1 - (glm::distance(point, eye) - l.fog.start) / (l.fog.end - l.fog.start));
+    return {lerp(l.fog.color.r, clamp01(c.r), f), lerp(l.fog.color.g, clamp01(c.g), f), lerp(l.fog.color.b, clamp01(c.b), f), 1};
+}
+
+struct OffscreenTest : ::testing::Test {
+    static constexpr int kW = 360, kH = 640;
+    OffscreenPresenter presenter;
+    Engine engine;
+    RenderWorld world{engine};
+    Scene* scene = nullptr;
+    demo::Stage stage;
+    DrawList2D overlay;
+
+    void SetUp() override {
+        if (!OffscreenPresenter::displayAvailable())
+            GTEST_SKIP() << "no surfaceless EGL display can be created here; offscreen rendering is untested";
+        const PresenterStatus s = presenter.open(kW, kH);
+        ASSERT_TRUE(s.ok) << s.error;
+        presenter.pumpEvents(engine.input());
+        SceneRegistry::global().add("RenderStage", 0, [this](Scene& sc) { stage = demo::buildStage(sc); });
+        scene = engine.scenes().loadImmediate("RenderStage");
+        ASSERT_NE(scene, nullptr);
+        for (int i = 0; i < 20; ++i) engine.tick(1.0f / 60.0f); // the sparks fly for a third of a second
+    }
+
+    Image render(const DrawList2D* dl) {
+        presenter.renderer()->render(*stage.camera, dl);
+        return presenter.renderer()->readPixels();
+    }
+};
+
+} // namespace
+
+TEST_F(OffscreenTest, StageShowsSkyFloorBoxShadowLineAndOverlay) {
+    const demo::OverlayRects rects = demo::buildOverlay(overlay, kW, kH);
+    const Image img = render(&overlay);
+    ASSERT_EQ(img.width, kW);
+    ASSERT_EQ(img.height, kH);
+    const Camera& cam = *stage.camera;
+
+    // Sky: the top row lies between the horizon and zenith colours.
+    const Rgb sky = at(img, {kW / 2.0f, 60, 0});
+    const Color& lo = cam.skyHorizon;
+    const Color& hi = cam.skyTop;
+    EXPECT_GE(sky.b, std::min(lo.b, hi.b) * 255 - 3);
+    EXPECT_LE(sky.r, std::max(lo.r, hi.r) * 255 + 3);
+    EXPECT_GT(sky.b, sky.r) << "the sky should be blue";
+    // ...and deepens upwards from the pale horizon above the back wall.
+    const Vec3 wallTop = cam.worldToScreenPoint({0, 2, 19.5f});
+    const Rgb low = at(img, wallTop - Vec3(0, 6, 0));
+    EXPECT_LT(sky.r, low.r - 15) << "no gradient: top " << sky.r << " low " << low.r;
+
+    // Floor: an open patch of sand, lit by the sun and ambient, fogged by distance.
+    const Vec3 floorPoint{3.5f, 0, 0.5f};
+    const Vec3 floorPx = cam.worldToScreenPoint(floorPoint);
+    ASSERT_GT(floorPx.z, 0);
+    EXPECT_TRUE(near(at(img, floorPx), litUp(demo::kSand, world.effectiveLighting(), floorPoint, cam.object()->position()), 6));
+
+    // The red box at its projected centre.
+    const Rgb box = at(img, cam.worldToScreenPoint(stage.redBox->object()->position()));
+    EXPECT_GT(box.r, 120);
+    EXPECT_LT(box.g, box.r * 0.45f);
+    EXPECT_LT(box.b, box.r * 0.45f);
+
+    // The floating ball's blob shadow: the ground right under it is darker than beside it.
+    const Vec3 ball = stage.floatingBall->object()->position();
+    const Rgb under = at(img, cam.worldToScreenPoint({ball.x, 0, ball.z}));
+    const Rgb beside = at(img, cam.worldToScreenPoint({ball.x + 1.8f, 0, ball.z}));
+    EXPECT_LT(under.luma(), beside.luma() - 20) << "under " << under.luma() << " beside " << beside.luma();
+
+    // The white start line on the sand.
+    const Rgb line = at(img, cam.worldToScreenPoint({2.5f, 0.03f, 0.2f}));
+    EXPECT_GT(std::min({line.r, line.g, line.b}), 215);
+
+    // The overlay's opaque button, drawn over the scene in its own colour.
+    const Vec2 c = (rects.buttonMin + rects.buttonMax) * 0.5f;
+    EXPECT_TRUE(near(at(img, {c.x, c.y, 0}), demo::kGreen, 2));
+    const Rgb panel = at(img, {rects.panelMin.x + 4, rects.panelMin.y + 4, 0});
+    EXPECT_TRUE(near(panel, demo::kNavy, 2));
+}
+
+TEST_F(OffscreenTest, SparksAreDrawnAndSkyGivesWayToClearColour) {
+    const Image withSparks = render(nullptr);
+    EXPECT_GT(presenter.renderer()->stats().particles, 0);
+    stage.sparks->object()->setActive(false);
+    const Image without = render(nullptr);
+    // Over the box the sparks brighten pixels; without them nothing else changed.
+    const Vec3 p = stage.camera->worldToScreenPoint(stage.sparks->object()->position() + Vec3(0, 0.3f, 0));
+    int brighter = 0;
+    for (int dy = -20; dy <= 20; dy += 2)
+        for (int dx = -20; dx <= 20; dx += 2)
+            if (at(withSparks, p + Vec3(dx, dy, 0)).luma() > at(without, p + Vec3(dx, dy, 0)).luma() + 10) ++brighter;
+    EXPECT_GT(brighter, 3);
+
+    stage.camera->clear = CameraClear::Color;
+    stage.camera->clearColor = Color::rgb(0x10204a);
+    const Image night = render(nullptr);
+    EXPECT_TRUE(near(at(night, {kW / 2.0f, 2, 0}), stage.camera->clearColor, 2));
+}
+
+TEST_F(OffscreenTest, ScreenshotWritesAPngOfTheFrame) {
+    demo::buildOverlay(overlay, kW, kH);
+    render(&overlay);
+    const std::filesystem::path path = std::filesystem::path(QUORREL_BINARY_DIR) / "render_stage.png";
+    std::filesystem::remove(path);
+    const ScreenshotResult r = presenter.screenshot(path.string());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.width, kW);
+    EXPECT_EQ(r.height, kH);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    // A PNG starts with its signature.
+    std::FILE* f = std::fopen(path.string().c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char sig[8] = {};
+    EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_EQ(sig[1], 'P');
+    EXPECT_EQ(sig[2], 'N');
+    EXPECT_EQ(sig[3], 'G');
+
+    const ScreenshotResult bad = presenter.screenshot("/nonexistent-folder/x.png");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_FALSE(bad.error.empty());
+}
+
+TEST_F(OffscreenTest, ObjectsOutsideTheViewAreCulledAndDisabledOnesLeave) {
+    render(nullptr);
+    const RenderStats before = presenter.renderer()->stats();
+    EXPECT_GT(before.meshes, 5);
+    // Floor, box, ball, pillar, cone, pill and the wall's blocks (one shared mesh in two
+    // colours): one instanced draw per mesh.
+    EXPECT_EQ(before.meshBatches, 7);
+    stage.redBox->object()->setPosition({0, 0.6f, -30}); // behind the camera
+    render(nullptr);
+    EXPECT_EQ(presenter.renderer()->stats().culled, before.culled + 1);
+    stage.redBox->setEnabled(false);
+    render(nullptr);
+    EXPECT_EQ(presenter.renderer()->stats().culled, before.culled);
+}
