@@ -8,8 +8,8 @@
 //   4. start: onStart for components enabled since the last frame
 //   5. fixed steps: while the accumulator holds 0.02 s of scaled time (at most
 //      maxFixedStepsPerFrame): components' onFixedUpdate, then systems' fixedStep (physics)
-//   6. update: systems' update, components' onUpdate, routines, tweens
-//   7. late: components' onLateUpdate, systems' lateUpdate (animation, camera, audio, UI)
+//   6. update: systems' update (animation poses), components' onUpdate, routines, tweens
+//   7. late: components' onLateUpdate, systems' lateUpdate (camera, audio, UI)
 //   8. end of frame: end-of-frame routines, deferred destroys, systems' frameEnd (render)
 // Inputs: the frame time and the input queue. Outputs: the scene state; rendering and
 // audio only observe it.
