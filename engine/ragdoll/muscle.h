@@ -75,6 +75,7 @@ public:
     void hit(float unpin, const Vec3& force, const Vec3& worldPoint);
 
     PuppetMaster* puppet() const { return puppet_.get(); }
+    void bind(PuppetMaster* puppet, int muscleIndex, MuscleGroup group);
     int muscleIndex() const { return muscleIndex_; }
     MuscleGroup group() const { return group_; }
 

@@ -24,17 +24,9 @@ void PropMuscle::ignoreHolder(PuppetProp& prop, bool ignore) {
 
 void PropMuscle::release() {
     weldIn_ = 0;
-    if (ConfigurableJoint* j = joint_.get()) {
-        j->setEnabled(false); // out of the world now, not at the end of the frame
-        destroy(j);
-    }
-    joint_ = nullptr;
-    if (Component* b = broadcaster_.get()) {
-        b->setEnabled(false);
-        destroy(b);
-    }
-    broadcaster_ = nullptr;
     if (PuppetProp* prop = current_.get()) {
+        if (ConfigurableJoint* j = prop->joint_.get()) j->setEnabled(false);
+        if (MuscleCollisionBroadcaster* b = prop->broadcaster_.get()) b->setEnabled(false);
         ignoreHolder(*prop, false);
         prop->holder_ = nullptr;
     }
@@ -59,7 +51,9 @@ bool PropMuscle::setCurrentProp(PuppetProp* prop) {
     rb->setVelocity(hand->rigidbody->velocity());
     rb->setAngularVelocity({0, 0, 0});
     ignoreHolder(*prop, true);
-    broadcaster_ = prop->object()->add<MuscleCollisionBroadcaster>(p, muscleIndex_, MuscleGroup::Prop);
+    if (!prop->broadcaster_) prop->broadcaster_ = prop->object()->add<MuscleCollisionBroadcaster>();
+    prop->broadcaster_->bind(p, muscleIndex_, MuscleGroup::Prop);
+    prop->broadcaster_->setEnabled(true);
     prop->holder_ = this;
     current_ = prop;
     weldIn_ = 2;
@@ -78,7 +72,12 @@ void PropMuscle::weld() {
         release();
         return;
     }
-    joint_ = prop->object()->add<ConfigurableJoint>(fixedJointDef(hand->rigidbody.get()));
+    if (ConfigurableJoint* j = prop->joint_.get()) {
+        j->setEnabled(true);
+        j->setDef(fixedJointDef(hand->rigidbody.get())); // holds the pose as it is now
+    } else {
+        prop->joint_ = prop->object()->add<ConfigurableJoint>(fixedJointDef(hand->rigidbody.get()));
+    }
 }
 
 } // namespace eng

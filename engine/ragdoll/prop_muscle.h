@@ -6,6 +6,7 @@
 // is made at the step after the pick-up, once the physics has taken the prop's new place.
 #include "engine/core/object.h"
 #include "engine/physics/physics.h"
+#include "engine/ragdoll/muscle.h"
 
 namespace eng {
 
@@ -31,6 +32,9 @@ protected:
 private:
     friend class PropMuscle;
     Ref<PropMuscle> holder_;
+    // Made at the first pick-up and kept (disabled while loose): no destroys mid-teardown.
+    Ref<ConfigurableJoint> joint_;
+    Ref<MuscleCollisionBroadcaster> broadcaster_;
 };
 
 class PropMuscle : public ComponentOf<PropMuscle> {
@@ -65,8 +69,6 @@ private:
     int muscleIndex_ = -1;
     Vec3 handOffset_{0, 0, 0};
     Ref<PuppetProp> current_;
-    Ref<ConfigurableJoint> joint_;
-    Ref<Component> broadcaster_;
     int weldIn_ = 0; // fixed steps until the weld: after one step has placed the prop
 };
 

@@ -11,8 +11,8 @@
 namespace eng {
 
 float Muscle::positionError() const {
-    Rigidbody* rb = rigidbody.get();
-    return rb ? glm::length(rb->position() - targetPosition) : 0.0f;
+    const SceneObject* o = object.get();
+    return o ? glm::length(o->position() - targetPosition) : 0.0f;
 }
 
 const char* toString(PuppetMaster::Mode m) {
@@ -183,6 +183,8 @@ float PuppetMaster::effectivePin(const Muscle& m) const {
 }
 
 // --- the step
+// Poses are read from the muscle objects, not the bodies: after a teleport the objects
+// hold the new pose while the bodies take it only at the next step.
 
 void PuppetMaster::onFixedUpdate(float dt) {
     if (!built() || mode_ == Mode::Disabled || dt <= 0) return;
@@ -238,14 +240,14 @@ void PuppetMaster::applyMuscles(bool alive) {
         float share = def_.deadDamping;
         if (alive) {
             share = clamp01(muscleWeight * m.props.muscleWeight * m.state.muscleWeightMlp);
-            const Quat target = parent.rigidbody->rotation() * (glm::inverse(parent.targetRotation) * m.targetRotation);
-            wanted += turnBetween(rb->rotation(), target) * (def_.muscleStrength / dt);
+            const Quat target = parent.object->rotation() * (glm::inverse(parent.targetRotation) * m.targetRotation);
+            wanted += turnBetween(m.object->rotation(), target) * (def_.muscleStrength / dt);
         }
         const Vec3 dw = (wanted - m.spin) * share;
         if (glm::dot(dw, dw) < 1e-10f) continue;
         m.spin += dw;
         rb->addTorque(dw, ForceMode::VelocityChange);
-        rb->addForce(glm::cross(dw, rb->rotation() * m.boneOffset), ForceMode::VelocityChange);
+        rb->addForce(glm::cross(dw, m.object->rotation() * m.boneOffset), ForceMode::VelocityChange);
     }
 }
 
@@ -261,11 +263,11 @@ void PuppetMaster::applyActive(float dt) {
         // A velocity change that would carry the body onto its target in one step, taken
         // in proportion to the pin weight, less the gravity the pin carries.
         Rigidbody* rb = m.rigidbody.get();
-        const Vec3 wanted = (m.targetPosition - rb->position()) / dt;
+        const Vec3 wanted = (m.targetPosition - m.object->position()) / dt;
         const Vec3 dv = (wanted - rb->velocity()) * w - gravity * (dt * w * def_.pinGravityCompensation);
         rb->addForce(dv, ForceMode::VelocityChange);
         if (def_.angularPinning)
-            rb->addTorque((turnBetween(rb->rotation(), m.targetRotation) / dt - rb->angularVelocity()) * w,
+            rb->addTorque((turnBetween(m.object->rotation(), m.targetRotation) / dt - rb->angularVelocity()) * w,
                           ForceMode::VelocityChange);
     }
 }
@@ -360,6 +362,12 @@ void PuppetMaster::reportCollision(const MuscleCollision& c) {
 }
 
 // --- broadcaster
+
+void MuscleCollisionBroadcaster::bind(PuppetMaster* puppet, int muscleIndex, MuscleGroup group) {
+    puppet_ = puppet;
+    muscleIndex_ = muscleIndex;
+    group_ = group;
+}
 
 void MuscleCollisionBroadcaster::hit(float unpin, const Vec3& force, const Vec3& worldPoint) {
     if (PuppetMaster* p = puppet_.get()) p->reportHit(muscleIndex_, unpin, force, worldPoint);
