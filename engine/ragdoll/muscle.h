@@ -1,6 +1,6 @@
 #pragma once
 // One muscle of a puppet: a rigid body that follows a bone of the animated figure, the
-// joint to its parent muscle (with angular drives), its tuning and its runtime state, and
+// joint to its parent muscle (anatomical limits), its tuning and its runtime state, and
 // the collision broadcaster that reports its contacts and takes hits.
 #include <string>
 

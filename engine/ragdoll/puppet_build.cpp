@@ -14,6 +14,7 @@ namespace {
 using detail::kHumanoidLayout;
 using detail::MuscleLayout;
 using detail::MuscleShape;
+static_assert(detail::kLayoutCount == PuppetMaster::kMuscleCount);
 
 int boneOf(HumanBone b) { return static_cast<int>(b); }
 

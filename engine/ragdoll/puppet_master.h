@@ -3,9 +3,10 @@
 // (the object with the Skeleton and Animator); it builds one muscle per major bone in a
 // separate root object "<figure> Puppet" of the same scene, and each physics step pulls
 // the muscles toward the animated pose:
-//   Active     bodies are simulated; joint drives follow the animated rotations and pin
-//              forces pull each body toward the animated position (pin weight 1 = glued
-//              to the animation, 0 = free); the rendered bones show the bodies
+//   Active     bodies are simulated; muscles turn each body toward its animated rotation
+//              relative to its parent (muscle weight) and pins pull it toward its animated
+//              position (pin weight 1 = glued to the animation, 0 = free); the rendered
+//              bones show the bodies
 //   Kinematic  bodies are kinematic and copy the animated pose exactly; the rendered bones
 //              show the animation (cheap: runners off screen)
 //   Disabled   no bodies at all; pure animation
@@ -19,7 +20,7 @@
 // The lower arms reach over the hands; a prop muscle sits on LowerArm_R at Hand_R.
 //
 // Frame order: onFixedUpdate (before the physics step) runs the balance behaviour and sets
-// drives, pins and kinematic moves from the animated pose; collisions arrive after the
+// muscle and pin velocity changes, or kinematic moves, from the animated pose; collisions arrive after the
 // step through the muscles' broadcasters; onLateUpdate writes the bodies' poses over the
 // bones (Skeleton::setWorldOverride) so rendering follows the ragdoll.
 #include <functional>
