@@ -87,12 +87,14 @@ void Engine::queueDestroy(Component* c) {
 }
 
 void Engine::flushDestroys() {
-    // Components first, then whole subtrees. Hooks run before any memory is freed.
+    // Components first, then whole subtrees. Hooks run before any memory is freed; a
+    // hook may queue more, which the next pass takes.
     while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
         auto comps = std::move(destroyComponents_);
         destroyComponents_.clear();
-        for (Component* c : comps) {
-            if (!c->alive() || c->destroyPending_) continue;
+        for (const Ref<Component>& ref : comps) {
+            Component* c = ref.get();
+            if (!c || c->destroyPending_) continue;
             SceneObject* o = c->object();
             if (o->scene()) o->deliverDisable(*c);
             routines_.stopAllOf(c);
@@ -109,8 +111,9 @@ void Engine::flushDestroys() {
         }
         auto objs = std::move(destroyObjects_);
         destroyObjects_.clear();
-        for (SceneObject* o : objs) {
-            if (!o || !o->alive() || o->destroyPending_) continue;
+        for (const Ref<SceneObject>& ref : objs) {
+            SceneObject* o = ref.get();
+            if (!o || o->destroyPending_) continue;
             // Disable the subtree, then deliver onDestroy depth first.
             std::vector<SceneObject*> subtree{o};
             for (size_t i = 0; i < subtree.size(); ++i)
@@ -149,14 +152,6 @@ void Engine::flushDestroys() {
                         break;
                     }
             }
-            // Other queued objects inside this subtree are gone with it.
-            for (SceneObject*& q : destroyObjects_)
-                if (q == o || (q && std::find(subtree.begin(), subtree.end(), q) != subtree.end())) q = nullptr;
-            destroyObjects_.erase(std::remove(destroyObjects_.begin(), destroyObjects_.end(), nullptr),
-                                  destroyObjects_.end());
-            for (size_t i = 0; i < objs.size(); ++i)
-                if (objs[i] != o && std::find(subtree.begin(), subtree.end(), objs[i]) != subtree.end())
-                    objs[i] = nullptr;
             owned.reset();
         }
     }

@@ -95,8 +95,10 @@ private:
     std::vector<EngineSystem*> systems_;
     std::vector<Component*> live_;
     std::vector<Component*> pendingStart_;
-    std::vector<SceneObject*> destroyObjects_;
-    std::vector<Component*> destroyComponents_;
+    // Refs: an entry whose target died meanwhile (inside another destroyed subtree,
+    // or queued twice) reads null instead of dangling.
+    std::vector<Ref<SceneObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
     double accumulator_ = 0;
     bool liveHoles_ = false;
     bool quit_ = false;

@@ -174,3 +174,38 @@ TEST_F(ObjectTest, DestroyingAnObjectKillsTweensAimedAtItOrItsComponents) {
     EXPECT_EQ(engine.tweens().activeCount(), 1u);
     EXPECT_TRUE(engine.tweens().isActive(kept));
 }
+
+namespace {
+// On its end, destroys another component: a weld that takes its partner with it.
+struct Partner : ComponentOf<Partner> {
+    Ref<Component> other;
+    void onDestroy() override { destroy(other.get()); }
+};
+} // namespace
+
+TEST_F(ObjectTest, DestroysQueuedFromOnDestroyAreSafeWhenTheirTargetGoesToo) {
+    // Both objects go in one flush: each one's onDestroy queues the other's component
+    // (one in a later subtree, one in the same subtree, one already gone).
+    SceneObject* a = scene->create("a");
+    SceneObject* b = scene->create("b");
+    Partner* pa = a->add<Partner>();
+    Partner* pb = b->add<Partner>();
+    Probe* inner = a->createChild("inner")->add<Probe>();
+    pa->other = pb;
+    pb->other = inner;
+    destroy(a);
+    destroy(b);
+    frame();
+    EXPECT_EQ(scene->rootCount(), 0u);
+    // And through a whole scene going away.
+    SceneRegistry::global().add("Welds", 5, [](Scene& s) {
+        Partner* x = s.create("x")->add<Partner>();
+        Partner* y = s.create("y")->add<Partner>();
+        x->other = y;
+        y->other = x;
+    });
+    engine.scenes().loadImmediate("Welds");
+    SceneOpPtr op = engine.scenes().unload("Welds");
+    frame();
+    EXPECT_TRUE(op->isDone);
+}
