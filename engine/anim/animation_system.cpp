@@ -7,20 +7,8 @@
 
 namespace eng {
 
-namespace {
-struct Installed {
-    const Engine* engine;
-    AnimationSystem* system;
-};
-std::vector<Installed>& installed() {
-    static std::vector<Installed> list;
-    return list;
-}
-} // namespace
-
 AnimationSystem::AnimationSystem(Engine& engine) : engine_(engine) {
     assert(!of(engine) && "one animation system per engine");
-    installed().push_back({&engine, this});
     engine_.addSystem(this);
 }
 
@@ -28,15 +16,10 @@ AnimationSystem::~AnimationSystem() {
     engine_.removeSystem(this);
     for (Animator* a : animators_)
         if (a) a->system_ = nullptr;
-    auto& list = installed();
-    list.erase(std::remove_if(list.begin(), list.end(), [this](const Installed& i) { return i.system == this; }),
-               list.end());
 }
 
 AnimationSystem* AnimationSystem::of(const Engine& engine) {
-    for (const Installed& i : installed())
-        if (i.engine == &engine) return i.system;
-    return nullptr;
+    return engine.findSystem<AnimationSystem>();
 }
 
 void AnimationSystem::add(Animator* a) {

@@ -62,6 +62,12 @@ public:
     // Systems run in the order added; the engine does not own them.
     void addSystem(EngineSystem* system);
     void removeSystem(EngineSystem* system);
+    // The installed system of that type (the newest when several), or null.
+    template <typename T> T* findSystem() const {
+        for (auto it = systems_.rbegin(); it != systems_.rend(); ++it)
+            if (T* t = dynamic_cast<T*>(*it)) return t;
+        return nullptr;
+    }
 
     // Runs one frame of unscaledDt real seconds.
     void tick(double unscaledDt);

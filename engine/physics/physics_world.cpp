@@ -14,11 +14,6 @@ namespace eng {
 
 namespace {
 
-std::vector<std::pair<const Engine*, PhysicsWorld*>>& registry() {
-    static std::vector<std::pair<const Engine*, PhysicsWorld*>> worlds;
-    return worlds;
-}
-
 // Friction and bounce of two surfaces: the average, so a bouncy ball bounces on a dull floor.
 bool combineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                       const btCollisionObjectWrapper* w1, int, int index1) {
@@ -134,7 +129,6 @@ void WorldImpl::dropPairsFailingFilter() {
 PhysicsWorld::PhysicsWorld(Engine& engine, const PhysicsWorldDef& def)
     : engine_(engine), impl_(std::make_unique<detail::WorldImpl>(*this)) {
     assert(!of(engine) && "an engine has one physics world");
-    registry().emplace_back(&engine, this);
     setGravity(def.gravity);
     setSolverIterations(def.solverIterations);
     impl_->lastDt = engine.time().fixedDeltaTime;
@@ -143,8 +137,6 @@ PhysicsWorld::PhysicsWorld(Engine& engine, const PhysicsWorldDef& def)
 
 PhysicsWorld::~PhysicsWorld() {
     engine_.removeSystem(this);
-    auto& r = registry();
-    r.erase(std::remove_if(r.begin(), r.end(), [this](const auto& e) { return e.second == this; }), r.end());
     // Components outliving the world let go of their Bullet objects now.
     for (ConfigurableJoint* j : std::vector<ConfigurableJoint*>(impl_->joints)) j->dropWorld();
     for (Collider* c : std::vector<Collider*>(impl_->colliders)) c->dropWorld();
@@ -152,9 +144,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld* PhysicsWorld::of(const Engine& engine) {
-    for (const auto& [e, w] : registry())
-        if (e == &engine) return w;
-    return nullptr;
+    return engine.findSystem<PhysicsWorld>();
 }
 
 Vec3 PhysicsWorld::gravity() const { return detail::toVec(impl_->world.getGravity()); }

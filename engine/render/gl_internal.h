@@ -56,13 +56,12 @@ struct OverlayProgram {
 
 struct SkyProgram {
     GLuint program = 0;
-    GLint invViewProj = -1, top = -1, horizon = -1, eye = -1;
 };
 
 // Compiles a program from vertex and fragment sources; 0 and error set on failure.
 GLuint buildProgram(const std::string& vs, const std::string& fs, std::string& error);
 bool buildMeshProgram(int variant, MeshProgram& out, std::string& error);
-bool buildOverlayProgram(OverlayProgram& out, std::string& error);
+bool buildOverlayProgram(bool textured, OverlayProgram& out, std::string& error);
 bool buildSkyProgram(SkyProgram& out, std::string& error);
 
 // Points the vertex attributes 0..5 at a buffer of gl::Vertex.

@@ -29,7 +29,7 @@ uniform mat4 u_bones[32];
 #endif
 out vec4 v_color;
 out vec2 v_uv;
-out vec3 v_view; // eye to vertex: linear across a triangle, so fog is exact per pixel
+out float v_depth; // metres in front of the eye: linear across a triangle, so fog is exact per pixel
 void main() {
     mat4 model = mat4(i_m0, i_m1, i_m2, i_m3);
     vec4 p = vec4(a_position, 1.0);
@@ -49,8 +49,8 @@ void main() {
     vec4 base = i_tint * a_color;
     v_color = vec4(base.rgb * light + i_emissive.rgb, base.a);
     v_uv = a_uv;
-    v_view = world.xyz - u_eye;
     gl_Position = u_viewProj * world;
+    v_depth = gl_Position.w;
 }
 )";
 
@@ -58,7 +58,7 @@ const char* kMeshFs = R"(
 precision highp float; // fog distances reach hundreds of metres
 in vec4 v_color;
 in vec2 v_uv;
-in vec3 v_view;
+in float v_depth;
 uniform sampler2D u_tex;
 uniform vec3 u_fogColor;
 uniform vec4 u_fog; // start, 1 / (end - start), density, mode (0 off, 1 linear, 2 exp)
@@ -68,8 +68,7 @@ void main() {
     vec4 c = v_color;
     float fog = 1.0;
     if (u_fog.w > 0.5) {
-        float d = length(v_view);
-        fog = u_fog.w > 1.5 ? exp(-u_fog.z * d) : clamp(1.0 - (d - u_fog.x) * u_fog.y, 0.0, 1.0);
+        fog = u_fog.w > 1.5 ? exp(-u_fog.z * v_depth) : clamp(1.0 - (v_depth - u_fog.x) * u_fog.y, 0.0, 1.0);
     }
 #ifdef TEXTURED
     c *= texture(u_tex, v_uv);
@@ -106,33 +105,33 @@ in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_tex;
 out vec4 o_color;
-void main() { o_color = texture(u_tex, v_uv) * v_color; }
+void main() {
+#ifdef TEXTURED
+    o_color = texture(u_tex, v_uv) * v_color;
+#else
+    o_color = v_color;
+#endif
+}
 )";
 
-// A full-screen triangle at the far plane; only pixels no mesh covered pass the depth test.
+// The sky: a screen-covering grid at the far plane whose vertex colours the CPU works
+// out from each vertex's view ray, so a pixel costs only an interpolated colour. Only
+// pixels no mesh covered pass the depth test.
 const char* kSkyVs = R"(
-uniform mat4 u_invViewProj;
-out vec3 v_dir;
-uniform vec3 u_eye;
+layout(location = 0) in vec2 a_position; // normalised device coordinates
+layout(location = 2) in vec4 a_color;
+out vec4 v_color;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    // Any point on the pixel's ray gives its direction; mid-depth keeps precision.
-    vec4 w = u_invViewProj * vec4(p, 0.0, 1.0);
-    v_dir = w.xyz / w.w - u_eye;
-    gl_Position = vec4(p, 1.0, 1.0);
+    v_color = a_color;
+    gl_Position = vec4(a_position, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(
-precision highp float;
-in vec3 v_dir;
-uniform vec3 u_top;
-uniform vec3 u_horizon;
+precision mediump float;
+in vec4 v_color;
 out vec4 o_color;
-void main() {
-    float up = max(normalize(v_dir).y, 0.0);
-    o_color = vec4(mix(u_horizon, u_top, 1.0 - pow(1.0 - up, 5.0)), 1.0);
-}
+void main() { o_color = v_color; }
 )";
 
 GLuint compile(GLenum type, const std::string& src, std::string& error) {
@@ -207,8 +206,8 @@ bool buildMeshProgram(int variant, MeshProgram& out, std::string& error) {
     return true;
 }
 
-bool buildOverlayProgram(OverlayProgram& out, std::string& error) {
-    const std::string h = header(0);
+bool buildOverlayProgram(bool textured, OverlayProgram& out, std::string& error) {
+    const std::string h = header(textured ? kTextured : 0);
     out.program = buildProgram(h + kOverlayVs, h + kOverlayFs, error);
     if (!out.program) return false;
     out.screen = glGetUniformLocation(out.program, "u_screen");
@@ -220,10 +219,6 @@ bool buildSkyProgram(SkyProgram& out, std::string& error) {
     const std::string h = header(0);
     out.program = buildProgram(h + kSkyVs, h + kSkyFs, error);
     if (!out.program) return false;
-    out.invViewProj = glGetUniformLocation(out.program, "u_invViewProj");
-    out.top = glGetUniformLocation(out.program, "u_top");
-    out.horizon = glGetUniformLocation(out.program, "u_horizon");
-    out.eye = glGetUniformLocation(out.program, "u_eye");
     return true;
 }
 

@@ -51,14 +51,14 @@ struct Renderer::Impl {
     int width = 0, height = 0;
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
     gl::MeshProgram meshPrograms[gl::kVariantCount];
-    gl::OverlayProgram overlay;
+    gl::OverlayProgram overlay, overlayTextured;
     gl::SkyProgram sky;
     gl::TextureCache textures;
     gl::MeshCache meshes;
     GLuint instanceVbo = 0;
     GLuint dynVao = 0, dynVbo = 0, dynIbo = 0;
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
-    GLuint emptyVao = 0;
+    GLuint skyVao = 0, skyVbo = 0;
     MeshPtr shadowDisc = meshes::plane({2, 2}, 1);
     int64_t frame = 0;
     RenderStats stats;
@@ -69,6 +69,7 @@ struct Renderer::Impl {
     std::vector<Instance> instances;
     std::vector<Vertex> dynVertices;
     std::vector<uint32_t> dynIndices;
+    std::vector<Vertex2D> skyVertices;
 
     // Frame constants.
     Mat4 view{1.0f}, viewProj{1.0f};
@@ -80,7 +81,9 @@ struct Renderer::Impl {
     Impl() {
         for (int v = 0; v < gl::kVariantCount; ++v)
             if (!gl::buildMeshProgram(v, meshPrograms[v], error)) return;
-        if (!gl::buildOverlayProgram(overlay, error) || !gl::buildSkyProgram(sky, error)) return;
+        if (!gl::buildOverlayProgram(false, overlay, error) || !gl::buildOverlayProgram(true, overlayTextured, error) ||
+            !gl::buildSkyProgram(sky, error))
+            return;
         glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &dynVao);
         glGenBuffers(1, &dynVbo);
@@ -94,6 +97,18 @@ struct Renderer::Impl {
         glGenBuffers(1, &overlayIbo);
         glBindVertexArray(overlayVao);
         glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+        setVertex2DLayout();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
+        glGenVertexArrays(1, &skyVao);
+        glGenBuffers(1, &skyVbo);
+        glBindVertexArray(skyVao);
+        glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+        setVertex2DLayout();
+        glBindVertexArray(0);
+        ok = true;
+    }
+
+    static void setVertex2DLayout() {
         const GLsizei s = sizeof(Vertex2D);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(Vertex2D, position)));
@@ -101,19 +116,16 @@ struct Renderer::Impl {
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(Vertex2D, uv)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, s, reinterpret_cast<const void*>(offsetof(Vertex2D, color)));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo);
-        glGenVertexArrays(1, &emptyVao);
-        glBindVertexArray(0);
-        ok = true;
     }
 
     ~Impl() {
         for (auto& p : meshPrograms) glDeleteProgram(p.program);
         glDeleteProgram(overlay.program);
+        glDeleteProgram(overlayTextured.program);
         glDeleteProgram(sky.program);
-        const GLuint buffers[] = {instanceVbo, dynVbo, dynIbo, overlayVbo, overlayIbo};
-        glDeleteBuffers(5, buffers);
-        const GLuint vaos[] = {dynVao, overlayVao, emptyVao};
+        const GLuint buffers[] = {instanceVbo, dynVbo, dynIbo, overlayVbo, overlayIbo, skyVbo};
+        glDeleteBuffers(6, buffers);
+        const GLuint vaos[] = {dynVao, overlayVao, skyVao};
         glDeleteVertexArrays(3, vaos);
         glDeleteFramebuffers(1, &fbo);
         glDeleteRenderbuffers(1, &colorRb);
@@ -284,18 +296,34 @@ struct Renderer::Impl {
     }
 
     void drawSky(const Camera& cam) {
+        // Colours at the corners of a coarse grid, from each corner's view ray; the
+        // gradient is smooth enough that interpolating between them does not show.
+        constexpr int kCols = 6, kRows = 24;
         const Mat4 inv = glm::inverse(viewProj);
+        auto colourAt = [&](float x, float y) {
+            const Vec4 w = inv * Vec4(x, y, 0, 1);
+            const float up = std::max(0.0f, glm::normalize(Vec3(w) / w.w - eye).y);
+            const float t = 1.0f - std::pow(1.0f - up, 5.0f);
+            return packColor(Color{lerp(cam.skyHorizon.r, cam.skyTop.r, t), lerp(cam.skyHorizon.g, cam.skyTop.g, t),
+                                   lerp(cam.skyHorizon.b, cam.skyTop.b, t), 1});
+        };
+        skyVertices.clear();
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kCols; ++c) {
+                const float x0 = -1 + 2.0f * c / kCols, x1 = -1 + 2.0f * (c + 1) / kCols;
+                const float y0 = -1 + 2.0f * r / kRows, y1 = -1 + 2.0f * (r + 1) / kRows;
+                const Vertex2D a{{x0, y0}, {0, 0}, colourAt(x0, y0)}, b{{x1, y0}, {0, 0}, colourAt(x1, y0)};
+                const Vertex2D d{{x1, y1}, {0, 0}, colourAt(x1, y1)}, e{{x0, y1}, {0, 0}, colourAt(x0, y1)};
+                skyVertices.insert(skyVertices.end(), {a, b, d, a, d, e});
+            }
         glUseProgram(sky.program);
         boundProgram = -1;
-        glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, &inv[0][0]);
-        glUniform3f(sky.top, cam.skyTop.r, cam.skyTop.g, cam.skyTop.b);
-        glUniform3f(sky.horizon, cam.skyHorizon.r, cam.skyHorizon.g, cam.skyHorizon.b);
-        glUniform3f(sky.eye, eye.x, eye.y, eye.z);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(skyVao);
+        upload(GL_ARRAY_BUFFER, skyVbo, skyVertices.data(), skyVertices.size() * sizeof(Vertex2D));
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(skyVertices.size()));
         ++stats.drawCalls;
         glDepthFunc(GL_LESS);
     }
@@ -381,10 +409,13 @@ struct Renderer::Impl {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_SCISSOR_TEST);
-        glUseProgram(overlay.program);
+        for (const gl::OverlayProgram* p : {&overlayTextured, &overlay}) {
+            glUseProgram(p->program);
+            glUniform2f(p->screen, float(width), float(height));
+            glUniform1i(p->tex, 0);
+        }
         boundProgram = -1;
-        glUniform2f(overlay.screen, float(width), float(height));
-        glUniform1i(overlay.tex, 0);
+        bool textured = false; // the plain program is bound
         glBindVertexArray(overlayVao);
         upload(GL_ARRAY_BUFFER, overlayVbo, list.vertices.data(), list.vertices.size() * sizeof(Vertex2D));
         upload(GL_ELEMENT_ARRAY_BUFFER, overlayIbo, list.indices.data(), list.indices.size() * sizeof(uint32_t));
@@ -398,8 +429,13 @@ struct Renderer::Impl {
             const float y1 = std::clamp(cmd.clip.y + cmd.clip.w, 0.0f, float(height));
             if (x1 <= x0 || y1 <= y0) continue;
             glScissor(GLint(x0), GLint(float(height) - y1), GLsizei(x1 - x0 + 0.5f), GLsizei(y1 - y0 + 0.5f));
-            const GLuint tex = cmd.image ? textures.get(*cmd.image, frame) : textures.white();
-            if (tex != bound) {
+            // Plain colour quads skip the texture fetch: most of the UI is flat panels.
+            if ((cmd.image != nullptr) != textured) {
+                textured = cmd.image != nullptr;
+                glUseProgram(textured ? overlayTextured.program : overlay.program);
+            }
+            const GLuint tex = cmd.image ? textures.get(*cmd.image, frame) : 0;
+            if (tex && tex != bound) {
                 glBindTexture(GL_TEXTURE_2D, tex);
                 bound = tex;
             }
@@ -509,6 +545,8 @@ Image Renderer::readPixels() const {
         std::copy_n(raw.data() + size_t(img.height - 1 - y) * row, row, img.rgba.data() + size_t(y) * row);
     return img;
 }
+
+void Renderer::finish() const { glFinish(); }
 
 void Renderer::blitTo(unsigned target, int x, int y, int w, int h) const {
     if (!impl_->fbo) return;

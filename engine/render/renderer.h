@@ -55,6 +55,8 @@ public:
     // given rectangle, scaled with linear filtering.
     void blitTo(unsigned target, int x, int y, int w, int h) const;
     const RenderStats& stats() const;
+    // Waits until the GPU has finished the frame (timing; read-backs wait by themselves).
+    void finish() const;
 
 private:
     struct Impl;

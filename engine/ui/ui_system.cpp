@@ -11,11 +11,6 @@
 namespace eng {
 namespace {
 
-std::vector<std::pair<const Engine*, UISystem*>>& systems() {
-    static std::vector<std::pair<const Engine*, UISystem*>> s;
-    return s;
-}
-
 Vec4 intersect(const Vec4& a, const Vec4& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const float x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
@@ -88,18 +83,12 @@ template <typename H, typename F> void sendTo(SceneObject* o, F&& f) {
 
 } // namespace
 
-UISystem::UISystem(Engine& engine, const UISystemDef& def) : engine_(engine), def_(def) {
-    systems().push_back({&engine, this});
-}
+UISystem::UISystem(Engine& engine, const UISystemDef& def) : engine_(engine), def_(def) { engine_.addSystem(this); }
 
-UISystem::~UISystem() {
-    std::erase_if(systems(), [this](const auto& s) { return s.second == this; });
-}
+UISystem::~UISystem() { engine_.removeSystem(this); }
 
 UISystem* UISystem::forEngine(const Engine& engine) {
-    for (auto it = systems().rbegin(); it != systems().rend(); ++it)
-        if (it->first == &engine) return it->second;
-    return nullptr;
+    return engine.findSystem<UISystem>();
 }
 
 Vec2 UISystem::screenSize() const {

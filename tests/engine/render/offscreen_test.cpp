@@ -30,12 +30,13 @@ Rgb at(const Image& img, const Vec3& screen) {
 }
 
 // What the shading should give a lit, upward-facing surface at a point: sun plus the
-// sky ambient, then fog by distance.
-Color litUp(const Color& base, const Lighting& l, const Vec3& point, const Vec3& eye) {
+// sky ambient, then fog by depth in front of the camera.
+Color litUp(const Color& base, const Lighting& l, const Vec3& point, const SceneObject& eye) {
     const float diffuse = std::max(0.0f, glm::dot(kUp, -glm::normalize(l.direction)));
     auto ch = [&](float b, float amb, float sun) { return b * (amb + sun * l.intensity * diffuse); };
     Color c{ch(base.r, l.ambientSky.r, l.color.r), ch(base.g, l.ambientSky.g, l.color.g), ch(base.b, l.ambientSky.b, l.color.b), 1};
-    const float f = clamp01(1 - (glm::distance(point, eye) - l.fog.start) / (l.fog.end - l.fog.start));
+    const float depth = glm::dot(point - eye.position(), eye.forward());
+    const float f = clamp01(1 - (depth - l.fog.start) / (l.fog.end - l.fog.start));
     return {lerp(l.fog.color.r, clamp01(c.r), f), lerp(l.fog.color.g, clamp01(c.g), f), lerp(l.fog.color.b, clamp01(c.b), f), 1};
 }
 
@@ -91,7 +92,7 @@ TEST_F(OffscreenTest, StageShowsSkyFloorBoxShadowLineAndOverlay) {
     const Vec3 floorPoint{3.5f, 0, 0.5f};
     const Vec3 floorPx = cam.worldToScreenPoint(floorPoint);
     ASSERT_GT(floorPx.z, 0);
-    EXPECT_TRUE(near(at(img, floorPx), litUp(demo::kSand, world.effectiveLighting(), floorPoint, cam.object()->position()), 6));
+    EXPECT_TRUE(near(at(img, floorPx), litUp(demo::kSand, world.effectiveLighting(), floorPoint, *cam.object()), 6));
 
     // The red box at its projected centre.
     const Rgb box = at(img, cam.worldToScreenPoint(stage.redBox->object()->position()));

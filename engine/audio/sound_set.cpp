@@ -1,0 +1,25 @@
+#include "engine/audio/sound_set.h"
+
+namespace eng {
+
+const std::vector<std::string_view>& soundSetNames() {
+    static const std::vector<std::string_view> names = {
+        "music_loop",    "clock_tick",     "countdown_beep", "countdown_final", "time_countdown", "gunshot",
+        "revolver_shot", "revolver_click", "crumble",        "crack_1",         "crack_2",        "crack_3",
+        "glass_break",   "thud",           "cheer",          "scream",          "button_click",   "coin",
+        "win_jingle",    "lose_sting",     "slap",           "whoosh",          "bite",           "rope_pull",
+        "marble_hit",    "splash",
+    };
+    return names;
+}
+
+void addSoundSet(AudioClips& clips) {
+    clips.add(soundset::musicLoop());
+    clips.add(soundset::clockTick());
+    clips.add(soundset::countdownBeep());
+    clips.add(soundset::countdownFinal());
+    clips.add(soundset::timeCountdown());
+    soundset::addEffects(clips);
+}
+
+} // namespace eng
