@@ -92,11 +92,11 @@ void paintPattern(Painter& p, const SkinLook& skin, const OutfitLook& outfit) {
         sideStripes(skin.trim, 8);
         break;
     case SuitPattern::Stripes:
-        for (int y = 0; y < h; y += 32) p.rect(r.x0, r.y0 + y + 18, r.x1, r.y0 + y + 30, skin.trim);
+        for (int y = 0; y < h; y += 20) p.rect(r.x0, r.y0 + y + 11, r.x1, r.y0 + y + 19, skin.trim);
         break;
     case SuitPattern::Dots:
-        for (int y = 0, row = 0; y < h; y += 24, ++row)
-            for (int x = (row % 2) * 12; x < w + 12; x += 24) p.ellipse(float(r.x0 + x), float(r.y0 + y + 12), 6, 6, skin.trim, r.x0, r.y0, r.x1, r.y1);
+        for (int y = 0, row = 0; y < h; y += 18, ++row)
+            for (int x = (row % 2) * 9; x < w + 9; x += 18) p.ellipse(float(r.x0 + x), float(r.y0 + y + 9), 4.5f, 4.5f, skin.trim, r.x0, r.y0, r.x1, r.y1);
         break;
     case SuitPattern::Checks: {
         const Color dark = shade(skin.suit, 0.62f);
@@ -136,18 +136,18 @@ void paintFace(Painter& p, const SkinLook& skin) {
     const Color brow = mix(skin.hair, ink, 0.35f);
     for (float side : {-1.0f, 1.0f}) {
         const float ex = cx + side * 22 * s, ey = cy + 2 * s;
-        p.ellipse(ex, ey, 9 * s, 12 * s, Color::rgb(0xffffff));
-        p.ellipse(ex + side * 1.5f * s, ey + 2 * s, 6 * s, 8.5f * s, ink);
-        p.ellipse(ex + side * 3.5f * s - 1 * s, ey - 2.5f * s, 2.2f * s, 2.2f * s, Color::rgb(0xffffff));
-        // Brows slope up toward the middle: a friendly, eager look.
-        p.stroke({ex - side * 11 * s, cy - 19 * s}, {ex + side * 10 * s, cy - 23 * s}, 5.5f * s, brow);
+        p.ellipse(ex, ey, 10.5f * s, 13.5f * s, Color::rgb(0xffffff));
+        p.ellipse(ex - side * 1.0f * s, ey + 2 * s, 7.5f * s, 10 * s, ink);
+        p.ellipse(ex - side * 3.0f * s, ey - 3 * s, 2.8f * s, 2.8f * s, Color::rgb(0xffffff));
+        // Brows raised a little at the middle: an eager, friendly look.
+        p.stroke({ex - side * 10 * s, cy - 24 * s}, {ex + side * 9 * s, cy - 21 * s}, 5 * s, brow);
         p.ellipse(ex + side * 4 * s, cy + 22 * s, 8 * s, 5 * s, mix(skin.skin, Color::rgb(0xff7a8a), 0.35f));
     }
     // A small smile.
     const Color mouth = Color::rgb(0x7a2a2a);
-    p.stroke({cx - 9 * s, cy + 29 * s}, {cx - 3 * s, cy + 33 * s}, 3.5f * s, mouth);
-    p.stroke({cx - 3 * s, cy + 33 * s}, {cx + 3 * s, cy + 33 * s}, 3.5f * s, mouth);
-    p.stroke({cx + 3 * s, cy + 33 * s}, {cx + 9 * s, cy + 29 * s}, 3.5f * s, mouth);
+    p.stroke({cx - 12 * s, cy + 27 * s}, {cx - 4 * s, cy + 32 * s}, 4 * s, mouth);
+    p.stroke({cx - 4 * s, cy + 32 * s}, {cx + 4 * s, cy + 32 * s}, 4 * s, mouth);
+    p.stroke({cx + 4 * s, cy + 32 * s}, {cx + 12 * s, cy + 27 * s}, 4 * s, mouth);
 }
 
 // 5 x 7 digit glyphs, one row per byte, bit 4 the leftmost column.

@@ -20,27 +20,27 @@ const PartUv kHairUv = PartUv::solid(atlas::kHair);
 void arm(PartBuilder& b, float side, float build) {
     // The arm hangs beside the torso; its pieces sit a little outside the shoulder bone
     // so the sleeve clears the chest.
-    const float x = side * (0.19f * build + 0.075f);
+    const float x = side * (0.2f * build + 0.085f);
     b.setBone(bone(side < 0 ? HumanBone::UpperArmL : HumanBone::UpperArmR));
-    b.prism(x, 0, 1.05f, 1.33f, {0.068f, 0.068f}, {0.078f, 0.078f}, 6, kSuitUv, true, false);
-    b.ellipsoid({x, 1.33f, 0}, {0.082f, 0.06f, 0.082f}, 6, 2, kSuitUv, nullptr, {.latFrom = 0});
+    b.prism(x, 0, 1.05f, 1.33f, {0.078f, 0.078f}, {0.088f, 0.088f}, 6, kSuitUv, true, false);
+    b.ellipsoid({x, 1.33f, 0}, {0.092f, 0.065f, 0.092f}, 6, 2, kSuitUv, nullptr, {.latFrom = 0});
     b.setBone(bone(side < 0 ? HumanBone::LowerArmL : HumanBone::LowerArmR));
-    b.prism(x, 0, 0.84f, 1.08f, {0.06f, 0.06f}, {0.066f, 0.066f}, 6, kSuitUv, false, true);
-    b.prism(x, 0, 0.80f, 0.85f, {0.064f, 0.064f}, {0.064f, 0.064f}, 6, kTrimUv, true, false);
+    b.prism(x, 0, 0.84f, 1.08f, {0.07f, 0.07f}, {0.077f, 0.077f}, 6, kSuitUv, false, true);
+    b.prism(x, 0, 0.80f, 0.85f, {0.074f, 0.074f}, {0.074f, 0.074f}, 6, kTrimUv, true, false);
     b.setBone(bone(side < 0 ? HumanBone::HandL : HumanBone::HandR));
-    b.ellipsoid({x, 0.74f, 0.005f}, {0.052f, 0.07f, 0.05f}, 6, 4, kSkinUv);
+    b.ellipsoid({x, 0.74f, 0.005f}, {0.062f, 0.075f, 0.058f}, 6, 4, kSkinUv);
 }
 
 void leg(PartBuilder& b, float side) {
-    const float x = side * 0.105f;
+    const float x = side * 0.112f;
     b.setBone(bone(side < 0 ? HumanBone::UpperLegL : HumanBone::UpperLegR));
-    b.prism(x, 0, 0.38f, 0.76f, {0.085f, 0.085f}, {0.1f, 0.1f}, 6, kSuitUv, false, false);
+    b.prism(x, 0, 0.38f, 0.76f, {0.1f, 0.1f}, {0.112f, 0.112f}, 6, kSuitUv, false, false);
     b.setBone(bone(side < 0 ? HumanBone::LowerLegL : HumanBone::LowerLegR));
-    b.prism(x, 0, 0.12f, 0.41f, {0.075f, 0.075f}, {0.085f, 0.085f}, 6, kSuitUv, false, false);
-    b.prism(x, 0, 0.08f, 0.14f, {0.078f, 0.078f}, {0.078f, 0.078f}, 6, kTrimUv, false, true);
+    b.prism(x, 0, 0.12f, 0.41f, {0.088f, 0.088f}, {0.1f, 0.1f}, 6, kSuitUv, false, false);
+    b.prism(x, 0, 0.08f, 0.14f, {0.092f, 0.092f}, {0.092f, 0.092f}, 6, kTrimUv, false, true);
     b.setBone(bone(side < 0 ? HumanBone::FootL : HumanBone::FootR));
-    b.box({x, 0.06f, 0.035f}, {0.12f, 0.09f, 0.23f}, PartUv::solid(atlas::kShoe));
-    b.box({x, 0.013f, 0.037f}, {0.13f, 0.026f, 0.245f}, PartUv::solid(atlas::kSole));
+    b.box({x, 0.06f, 0.035f}, {0.14f, 0.1f, 0.25f}, PartUv::solid(atlas::kShoe));
+    b.box({x, 0.013f, 0.037f}, {0.15f, 0.026f, 0.265f}, PartUv::solid(atlas::kSole));
 }
 
 // A cap over the skull, its rim tilted so it rides high over the brow and low at the nape.
@@ -56,11 +56,11 @@ eng::MeshPtr buildBodyMesh(float build) {
     PartBuilder b(true);
     const float w = build;
     b.setBone(bone(HumanBone::Hips));
-    b.prism(0, 0, 0.64f, 0.86f, {0.2f * w, 0.135f}, {0.205f * w, 0.14f}, 8, kSuitUv, true, false);
+    b.prism(0, 0, 0.64f, 0.86f, {0.215f * w, 0.145f}, {0.22f * w, 0.15f}, 8, kSuitUv, true, false);
     b.setBone(bone(HumanBone::Spine));
-    b.prism(0, 0, 0.84f, 1.06f, {0.205f * w, 0.14f}, {0.215f * w, 0.145f}, 8, kSuitUv, false, false);
+    b.prism(0, 0, 0.84f, 1.06f, {0.22f * w, 0.15f}, {0.23f * w, 0.155f}, 8, kSuitUv, false, false);
     b.setBone(bone(HumanBone::Chest));
-    b.prism(0, 0, 1.04f, 1.36f, {0.215f * w, 0.145f}, {0.2f * w, 0.13f}, 8, kSuitUv, false, true);
+    b.prism(0, 0, 1.04f, 1.36f, {0.23f * w, 0.155f}, {0.215f * w, 0.14f}, 8, kSuitUv, false, true);
     b.prism(0, 0, 1.35f, 1.41f, {0.1f, 0.09f}, {0.095f, 0.085f}, 8, kTrimUv, false, true);
     b.setBone(bone(HumanBone::Neck));
     b.prism(0, 0, 1.38f, 1.5f, {0.062f, 0.06f}, {0.062f, 0.06f}, 6, kSkinUv, false, false);
@@ -139,7 +139,7 @@ eng::MeshPtr buildBibMesh() {
     PartBuilder b(false);
     // On the chest's flat front face, just proud of the tracksuit. u runs to the figure's
     // right (-x seen from the front is the viewer's right), so the number reads.
-    b.quad({0, 0.08f, 0.135f}, {-0.075f, 0, 0}, {0, 0.04f, 0}, {0, 0, 1}, UvRect{0, 0, 1, 1});
+    b.quad({0, 0.08f, 0.143f}, {-0.08f, 0, 0}, {0, 0.042f, 0}, {0, 0, 1}, UvRect{0, 0, 1, 1});
     return b.finish();
 }
 

@@ -34,6 +34,10 @@ void PartBuilder::triangle(uint32_t a, uint32_t b, uint32_t c) {
 void PartBuilder::prism(float cx, float cz, float y0, float y1, Vec2 r0, Vec2 r1, int sides, const PartUv& uv,
                         bool capBottom, bool capTop) {
     const float offset = kPi / sides;
+    // A pattern keeps square cells: the region's width wraps once around the part, and
+    // its height is used in proportion (the region is twice as tall as it is wide).
+    const float around = kPi * (r0.x + r0.y + r1.x + r1.y) * 0.5f;
+    const float tSpan = std::min(1.0f, (y1 - y0) / (2 * std::max(around, 1e-3f)));
     const uint32_t first = static_cast<uint32_t>(mesh_.positions.size());
     for (int row = 0; row < 2; ++row) {
         const float y = row ? y1 : y0;
@@ -46,7 +50,7 @@ void PartBuilder::prism(float cx, float cz, float y0, float y1, Vec2 r0, Vec2 r1
             const Vec3 n{std::cos(a) / std::max(r.x, 1e-4f), 0, std::sin(a) / std::max(r.y, 1e-4f)};
             Vec3 nn = glm::normalize(n);
             nn.y = taper * 0.7f;
-            vertex(p, nn, uvOf(uv, float(s) / sides, row ? 0.0f : 1.0f));
+            vertex(p, nn, uvOf(uv, float(s) / sides, row ? 0.0f : tSpan));
         }
     }
     for (int s = 0; s < sides; ++s) {
@@ -55,11 +59,12 @@ void PartBuilder::prism(float cx, float cz, float y0, float y1, Vec2 r0, Vec2 r1
         triangle(a, c, d);
     }
     auto cap = [&](float y, Vec2 r, float ny) {
-        const uint32_t centre = vertex({cx, y, cz}, {0, ny, 0}, uvOf(uv, 0.5f, 0.5f));
+        const float k = std::min(0.5f, 2 * std::max(r.x, r.y) / std::max(around, 1e-3f)) * 0.5f;
+        const uint32_t centre = vertex({cx, y, cz}, {0, ny, 0}, uvOf(uv, 0.5f, 0.5f * k));
         for (int s = 0; s < sides; ++s) {
             const float a = offset + 2 * kPi * s / sides;
             vertex({cx + r.x * std::cos(a), y, cz + r.y * std::sin(a)}, {0, ny, 0},
-                   uvOf(uv, 0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)));
+                   uvOf(uv, 0.5f + k * std::cos(a), 0.5f * k + 0.5f * k * std::sin(a)));
         }
         for (int s = 0; s < sides; ++s) triangle(centre, centre + 1 + s, centre + 1 + (s + 1) % sides);
     };
@@ -93,10 +98,13 @@ void PartBuilder::ellipsoid(const Vec3& c, const Vec3& radii, int segments, int 
         const float lon = glm::radians(span.lonFrom + (span.lonTo - span.lonFrom) * float(seg) / segments);
         return Vec3{std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon)};
     };
+    const float around = 2 * kPi * std::max(radii.x, radii.z) * (span.lonTo - span.lonFrom) / 360.0f;
+    const float arc = radii.y * glm::radians(90 - fromLatitude);
+    const float tSpan = std::min(1.0f, arc / (2 * std::max(around, 1e-3f)));
     auto put = [&](const Vec3& d, float s, float t) {
         const Vec3 p = c + d * radii;
         const Vec3 n = d / radii; // ellipsoid normal
-        return vertex(p, n, uvAt ? uvAt(d) : uvOf(uv, s, t));
+        return vertex(p, n, uvAt ? uvAt(d) : uvOf(uv, s, t * tSpan));
     };
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
