@@ -1,0 +1,84 @@
+// Picking up and dropping props.
+#include "engine/ragdoll/prop_muscle.h"
+
+#include "engine/core/log.h"
+#include "engine/ragdoll/puppet_master.h"
+
+namespace eng {
+
+void PuppetProp::onDisable() {
+    if (PropMuscle* h = holder_.get()) h->drop();
+}
+
+PropMuscle::~PropMuscle() = default;
+
+void PropMuscle::onDisable() { release(); }
+
+void PropMuscle::ignoreHolder(PuppetProp& prop, bool ignore) {
+    PuppetMaster* p = puppet_.get();
+    if (!p) return;
+    std::vector<Collider*> cs;
+    prop.object()->getAllInChildren<Collider>(cs, true);
+    for (Collider* c : cs) p->ignoreCollisionsWith(*c, ignore);
+}
+
+void PropMuscle::release() {
+    weldIn_ = 0;
+    if (ConfigurableJoint* j = joint_.get()) {
+        j->setEnabled(false); // out of the world now, not at the end of the frame
+        destroy(j);
+    }
+    joint_ = nullptr;
+    if (Component* b = broadcaster_.get()) {
+        b->setEnabled(false);
+        destroy(b);
+    }
+    broadcaster_ = nullptr;
+    if (PuppetProp* prop = current_.get()) {
+        ignoreHolder(*prop, false);
+        prop->holder_ = nullptr;
+    }
+    current_ = nullptr;
+}
+
+bool PropMuscle::setCurrentProp(PuppetProp* prop) {
+    if (prop == current_.get()) return true;
+    release();
+    if (!prop) return true;
+    PuppetMaster* p = puppet_.get();
+    Muscle* hand = p ? p->muscle(muscleIndex_) : nullptr;
+    Rigidbody* rb = prop->rigidbody();
+    if (!hand || !rb) {
+        log::warn("Prop '{}' cannot be held: {}", prop->object()->name(), rb ? "no hand muscle" : "it has no Rigidbody");
+        return false;
+    }
+    if (PropMuscle* other = prop->holder()) other->drop();
+    const SceneObject* h = hand->object.get();
+    prop->object()->setPositionAndRotation(h->transformPoint(handOffset_ + prop->holdPosition),
+                                           h->rotation() * prop->holdRotation);
+    rb->setVelocity(hand->rigidbody->velocity());
+    rb->setAngularVelocity({0, 0, 0});
+    ignoreHolder(*prop, true);
+    broadcaster_ = prop->object()->add<MuscleCollisionBroadcaster>(p, muscleIndex_, MuscleGroup::Prop);
+    prop->holder_ = this;
+    current_ = prop;
+    weldIn_ = 2;
+    return true;
+}
+
+void PropMuscle::onFixedUpdate(float) {
+    if (weldIn_ > 0 && --weldIn_ == 0) weld();
+}
+
+void PropMuscle::weld() {
+    PuppetProp* prop = current_.get();
+    PuppetMaster* p = puppet_.get();
+    Muscle* hand = p ? p->muscle(muscleIndex_) : nullptr;
+    if (!prop || !hand || !hand->rigidbody) {
+        release();
+        return;
+    }
+    joint_ = prop->object()->add<ConfigurableJoint>(fixedJointDef(hand->rigidbody.get()));
+}
+
+} // namespace eng
