@@ -13,6 +13,7 @@ namespace app {
 Host::Host(Options options) : options_(std::move(options)) {}
 
 Host::~Host() {
+    presentation_.reset(); // before the engine it watches
     engine_.reset();
     prefs_.reset();
     eng::log::shutdown();
@@ -38,6 +39,9 @@ bool Host::start(std::string& error) {
     prefs_ = std::make_unique<eng::Prefs>(dataDir_.prefsPath());
     engine_ = std::make_unique<eng::Engine>();
     engine_->input().setScreenSize(options_.width, options_.height);
+    presentation_ = std::make_unique<Presentation>(*engine_);
+    if (!presentation_->open(options_, error)) return false;
+    presentation_->addDriverCommands(driver_);
 
     addEngineCommands(driver_, *engine_, *prefs_, [this] { frame(); }, options_.frameTime);
     registerGameContent(*this);
@@ -45,6 +49,12 @@ bool Host::start(std::string& error) {
     return true;
 }
 
-void Host::frame(double dt) { engine_->tick(dt); }
+void Host::frame(double dt) {
+    const bool windowed = !options_.headless && !options_.offscreen;
+    eng::Presenter* p = presentation_->presenter();
+    if (windowed && p && !p->pumpEvents(engine_->input())) engine_->requestQuit();
+    engine_->tick(dt);
+    if (windowed) presentation_->draw();
+}
 
 } // namespace app

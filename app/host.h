@@ -6,6 +6,7 @@
 
 #include "app/driver.h"
 #include "app/options.h"
+#include "app/presentation.h"
 #include "engine/core/data_dir.h"
 #include "engine/core/engine.h"
 #include "engine/core/prefs.h"
@@ -22,12 +23,15 @@ public:
     // False, with a message for the user, when the run cannot start.
     bool start(std::string& error);
     // One frame of dt real seconds (the fixed frame time in headless and offscreen runs).
+    // A windowed run pumps its events first and draws after; offscreen draws only when
+    // a screenshot asks.
     void frame(double dt);
     void frame() { frame(options_.frameTime); }
 
     eng::Engine& engine() { return *engine_; }
     eng::Prefs& prefs() { return *prefs_; }
     Driver& driver() { return driver_; }
+    Presentation& presentation() { return *presentation_; }
     const Options& options() const { return options_; }
     const eng::DataDir& dataDir() const { return dataDir_; }
 
@@ -36,6 +40,7 @@ private:
     eng::DataDir dataDir_;
     std::unique_ptr<eng::Prefs> prefs_;
     std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<Presentation> presentation_;
     Driver driver_;
 };
 

@@ -47,6 +47,19 @@ int runPaced(app::Host& host) {
     return 0;
 }
 
+// Windowed: real frame times (vsync paces the loop), clamped by the engine.
+int runWindowed(app::Host& host) {
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    auto last = std::chrono::steady_clock::now();
+    while (!gStop && !host.engine().quitRequested()) {
+        const auto now = std::chrono::steady_clock::now();
+        host.frame(std::chrono::duration<double>(now - last).count());
+        last = now;
+    }
+    return 0;
+}
+
 bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -64,13 +77,8 @@ int main(int argc, char** argv) {
         return error.empty() ? 0 : 2;
     }
     if (!options->headless && !options->offscreen && !hasDisplay()) {
-        std::fprintf(stderr, "quorrel: no display found; run with --headless (add --driver to control it)\n");
+        std::fprintf(stderr, "quorrel: no display found; run with --headless or --offscreen (add --driver to control it)\n");
         return 1;
-    }
-    if (!options->headless) {
-        std::fprintf(stderr, "quorrel: this build has no renderer yet; running headless\n");
-        options->headless = true;
-        options->offscreen = false;
     }
 
     app::Host host(*options);
@@ -78,5 +86,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorrel: %s\n", error.c_str());
         return 1;
     }
-    return options->driver ? runDriver(host) : runPaced(host);
+    if (options->driver) return runDriver(host);
+    return options->headless || options->offscreen ? runPaced(host) : runWindowed(host);
 }
