@@ -7,6 +7,8 @@
 #include "engine/physics/rigidbody.h"
 #include "gameplay/avatar/avatar_figure.h"
 #include "gameplay/character/character.h"
+#include "engine/ragdoll/ragdoll.h"
+#include "gameplay/character/ragdoll_puppet.h"
 #include "gameplay/character/stand_in_puppet.h"
 
 namespace Quorrel {
@@ -24,7 +26,14 @@ void registerCharacterTemplates(const Data::SkinConfigs& table, const AvatarDef&
                                           eng::Vec3(0, def.capsuleHeight * 0.5f, 0));
         buildFigure(*figure, def.defaultSkin);
         figure->add<eng::Animator>(eng::AnimLibrary::global().controller("Character"));
-        auto* puppet = figure->add<StandInPuppet>();
+        eng::Component* puppet = nullptr;
+        if (def.ragdoll) {
+            figure->add<eng::PuppetMaster>();
+            figure->add<eng::BehaviourPuppet>();
+            puppet = figure->add<RagdollPuppet>();
+        } else {
+            puppet = figure->add<StandInPuppet>();
+        }
         character->charRigidbody = body;
         character->puppet = puppet;
         character->balanceBehaviour = puppet;

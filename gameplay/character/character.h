@@ -6,7 +6,8 @@
 // The avatar ("Character/Avatar", see avatar_template.h):
 //   Avatar        Character
 //     Figure      Rigidbody (charRigidbody) + capsule, Animator ("Character"), Skeleton,
-//                 the puppet, the parts "Body", "Head", "Char_Hair_…", "Bib"
+//                 the puppet (PuppetMaster, BehaviourPuppet and the RagdollPuppet link),
+//                 the parts "Body", "Head", "Char_Hair_…", "Bib"
 // Spawn one with Character::Spawn(scene, position, rotation), dress it with SetSkin (or
 // Init + OnOutfitChanged for the player), StartRun() to move it under physics, Hit()
 // to knock it about, DeadEffect() to kill it.

@@ -1,5 +1,6 @@
 #pragma once
 // A small world for gameplay tests: an engine with physics (no gravity unless asked),
+// contestants on the animation-only puppet unless the ragdoll is asked for,
 // the render world, the authored skin table and the contestant and effect templates,
 // and one empty scene to spawn into. Frames step at 1/60 s.
 #include <memory>
@@ -8,6 +9,7 @@
 #include "data/tables/skin_config.h"
 #include "engine/core/engine.h"
 #include "engine/core/resources.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_world.h"
 #include "gameplay/character/avatar_template.h"
@@ -31,17 +33,25 @@ struct World {
     eng::RenderWorld render{engine};
     eng::Scene* scene = nullptr;
 
-    explicit World(eng::Vec3 gravity = {0, 0, 0}) : physics(engine, eng::PhysicsWorldDef{.gravity = gravity}) {
+    explicit World(eng::Vec3 gravity = {0, 0, 0}, bool ragdoll = false)
+        : physics(engine, eng::PhysicsWorldDef{.gravity = gravity}) {
         const Data::SkinConfigs& table = authoredSkins();
         Quorrel::ShellLink::unbind();
         Quorrel::ShellLink::localSkinConfigs() = table;
         Quorrel::ShellLink::localSkinId = 13;
         Quorrel::ShellLink::localOutfit = 0;
         Quorrel::ShellLink::localMode = ModeName::RedLightGreenLight;
-        Quorrel::registerCharacterTemplates(table);
+        Quorrel::registerCharacterTemplates(table, {.ragdoll = ragdoll});
         Quorrel::registerEffectTemplates();
         eng::SceneRegistry::global().add("GameplayTest", 50, [](eng::Scene&) {});
         scene = engine.scenes().loadImmediate("GameplayTest");
+    }
+
+    // A floor for bodies that fall: its top at y = 0.
+    void addFloor() {
+        eng::SceneObject* floor = scene->create("FloorCollider");
+        floor->setPosition({0, -0.5f, 0});
+        floor->add<eng::BoxCollider>(eng::Vec3{200, 1, 200});
     }
 
     void step(int frames = 1) {

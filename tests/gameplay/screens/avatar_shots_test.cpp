@@ -1,5 +1,5 @@
 // Offscreen pictures of the contestants: a line-up of three skins in two outfits, one
-// running. Written to <build>/screenshots/gameplay/ for a look; the checks make sure the
+// running, one knocked down by a hit, one dead with blood. Written to <build>/screenshots/gameplay/ for a look; the checks make sure the
 // figures are on screen in their colours.
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "engine/render/render.h"
 #include "gameplay/avatar/avatar_look.h"
 #include "gameplay/avatar/skin_dressing.h"
+#include "gameplay/effects/blood.h"
 #include "gameplay/gameplay_world.h"
 
 using namespace Quorrel;
@@ -38,7 +39,8 @@ struct AvatarShots : ::testing::Test {
             GTEST_SKIP() << "no surfaceless EGL display can be made here; the avatar pictures are not taken";
         const eng::PresenterStatus s = presenter.open(kW, kH);
         ASSERT_TRUE(s.ok) << s.error;
-        world = std::make_unique<gameplay_test::World>();
+        world = std::make_unique<gameplay_test::World>(Vec3(0, -9.81f, 0), true);
+        world->addFloor();
         presenter.pumpEvents(world->engine.input());
         std::filesystem::create_directories(dir);
         eng::Scene& scene = *world->scene;
@@ -122,4 +124,50 @@ TEST_F(AvatarShots, RunningContestant) {
     const Rgb suit = at(img, hips);
     EXPECT_LT(suit.r + suit.g + suit.b, 3 * 200) << "the figure's body should cover its hips on screen";
     EXPECT_EQ(c->animator()->currentStateName(0), "Run");
+}
+
+TEST_F(AvatarShots, KnockedDownContestant) {
+    aim({2.4f, 2.2f, 4.6f}, {0, 0.4f, -0.6f}, 40);
+    Character* c = contestant(12, 1, {0, 0, 0}, 0, 305);
+    world->step(10);
+    c->StartRun();
+    world->step(10);
+    c->Hit({0, 0, -2600}); // a blow from the front
+    bool down = false;
+    for (int i = 0; i < 70; ++i) {
+        world->step();
+        down = down || c->Puppet()->balanceState() == BalanceState::Unpinned;
+    }
+    const eng::Image img = shoot("avatar_knocked_down.png");
+    EXPECT_TRUE(down);
+    EXPECT_LT(c->Puppet()->musclePosition(0).y, 0.5f) << "the hips are near the ground";
+    const Vec3 chest = camera->worldToScreenPoint(c->Puppet()->musclePosition(8));
+    const Rgb suit = at(img, chest);
+    EXPECT_GT(suit.b, suit.r) << "the sky-blue suit lies where the chest is";
+}
+
+TEST_F(AvatarShots, DeadContestantWithBlood) {
+    Character* c = contestant(14, 0, {0, 0, 0}, 0, 456);
+    world->step(10);
+    c->StartRun();
+    world->step(10);
+    c->DeadEffect({0, 0.3f, 1});
+    BloodEffects::Spawn(*world->scene, *c, {0, 0.4f, 1}, 0, 0.9f);
+    world->step(130);
+    // A second shot into the lying body: the spray shows beside the spreading pool.
+    BloodEffects::Spawn(*world->scene, *c, {0.3f, 1, 0.2f}, 0, 5.0f);
+    world->step(6);
+    const Vec3 body = c->Puppet()->musclePosition(0);
+    aim(body + Vec3(2.2f, 2.6f, 3.6f), {body.x, 0.15f, body.z}, 42);
+    const eng::Image img = shoot("avatar_dead.png");
+    EXPECT_EQ(c->Puppet()->state(), PuppetState::Dead);
+    const BloodPool* pool = world->scene->findComponent<BloodPool>();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_GT(pool->currentRadius(), 0.3f);
+    // The pool's rim, away from the body, is dark red on screen.
+    const Vec3 p = pool->object()->position();
+    const Vec3 rim = camera->worldToScreenPoint({p.x + pool->currentRadius() * 0.8f, 0.01f, p.z - pool->currentRadius() * 0.3f});
+    const Rgb blood = at(img, rim);
+    EXPECT_GT(blood.r, blood.g * 1.6f) << "dark red: " << blood.r << "," << blood.g << "," << blood.b;
+    EXPECT_LT(blood.r, 160);
 }
