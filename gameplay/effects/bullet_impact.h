@@ -1,0 +1,27 @@
+#pragma once
+// A bullet's impact: each time its object is switched on it plays one of its clips at a
+// random volume and pitch (and the impact particles on the same object burst by
+// themselves). Pooled: the same object serves impact after impact.
+#include <vector>
+
+#include "engine/core/object.h"
+#include "gameplay/character/sound.h"
+
+namespace Quorrel {
+
+class BulletImpact : public eng::ComponentOf<BulletImpact> {
+public:
+    eng::Ref<SoundSource> audioSource; // fetched from the same object when unset
+    std::vector<SoundClipRef> sfx;
+    float maxVolume = 1;
+    float minVolume = 0.6f;
+    float maxPitch = 1.15f;
+    float minPitch = 0.85f;
+
+    void remap(const eng::CloneMap& map) override { audioSource = map.find(audioSource); }
+
+protected:
+    void onEnable() override;
+};
+
+} // namespace Quorrel

@@ -1,0 +1,176 @@
+// The shared effects: gun and bullet flight, pooled bullet impacts, the camera director
+// and the blood pool.
+#include <gtest/gtest.h>
+
+#include "data/log_capture.h"
+#include "engine/core/pool.h"
+#include "engine/core/resources.h"
+#include "gameplay/effects/blood.h"
+#include "gameplay/effects/bullet_impact.h"
+#include "gameplay/effects/camera_controller.h"
+#include "gameplay/effects/gun_controller.h"
+#include "gameplay/gameplay_world.h"
+
+using namespace Quorrel;
+using eng::Vec3;
+
+namespace {
+
+struct EffectsTest : ::testing::Test {
+    gameplay_test::World world;
+    GunController* gun = nullptr;
+    MissleController* bullet = nullptr;
+
+    void SetUp() override {
+        eng::SceneObject* g = world.scene->create("Gun");
+        g->setPosition({0, 1.5f, 0});
+        eng::SceneObject* muzzle = g->createChild("Muzzle");
+        muzzle->setLocalPosition({0, 0, 0.5f});
+        gun = g->add<GunController>();
+        auto* flash = muzzle->add<eng::ParticleSystem>();
+        flash->playOnEnable = false;
+        flash->loop = false;
+        flash->burst = 6;
+        gun->gunFX = flash;
+        bullet = world.scene->instantiate(*eng::Resources::global().loadTemplate(effects::Bullet))->get<MissleController>();
+    }
+};
+
+} // namespace
+
+TEST_F(EffectsTest, BulletFired250UnitsArrivesAfterHalfASecondAndDisappears) {
+    const Vec3 muzzle = gun->gunFX->object()->position();
+    const Vec3 target = muzzle + Vec3(0, 0, 250);
+    ASSERT_FALSE(bullet->object()->activeSelf());
+    eng::SceneObject* shot = gun->Shoot(*bullet, target);
+    ASSERT_EQ(shot, bullet->object());
+    EXPECT_TRUE(shot->activeSelf());
+    EXPECT_EQ(shot->position(), muzzle);
+    EXPECT_NEAR(glm::dot(shot->forward(), Vec3(0, 0, 1)), 1.0f, 1e-5f) << "the bullet looks at its target";
+    EXPECT_TRUE(gun->gunFX->isPlaying() || !gun->gunFX->particles().empty()) << "the muzzle flashes";
+
+    world.step(15); // 0.25 s
+    EXPECT_TRUE(shot->activeSelf());
+    const float z = shot->position().z - muzzle.z;
+    EXPECT_GT(z, 10);
+    EXPECT_LT(z, 249);
+    world.step(14); // 29 frames: just short of half a second
+    EXPECT_TRUE(shot->activeSelf());
+    world.step(2); // past 0.5 s
+    EXPECT_FALSE(shot->activeSelf());
+    EXPECT_NEAR(glm::distance(shot->position(), target), 0, 1e-3f);
+}
+
+TEST_F(EffectsTest, ReFiringABulletInFlightStartsOverAndOnlyTheNewFlightEndsIt) {
+    const Vec3 muzzle = gun->gunFX->object()->position();
+    gun->Shoot(*bullet, muzzle + Vec3(0, 0, 100)); // 0.2 s
+    world.step(6);
+    gun->Shoot(*bullet, muzzle + Vec3(0, 0, 250)); // 0.5 s from now
+    EXPECT_EQ(bullet->object()->position(), muzzle);
+    world.step(12); // the first flight would have ended here
+    EXPECT_TRUE(bullet->object()->activeSelf());
+    world.step(20);
+    EXPECT_FALSE(bullet->object()->activeSelf());
+    EXPECT_NEAR(bullet->object()->position().z, muzzle.z + 250, 1e-3f);
+}
+
+TEST_F(EffectsTest, ShootingWithoutAMuzzleIsReported) {
+    gun->gunFX = nullptr;
+    LogCapture log;
+    EXPECT_EQ(gun->Shoot(*bullet, {0, 0, 10}), nullptr);
+    EXPECT_TRUE(log.contains("no muzzle"));
+    EXPECT_FALSE(bullet->object()->activeSelf());
+}
+
+TEST_F(EffectsTest, DestroyedBulletMidFlightIsLeftAlone) {
+    gun->Shoot(*bullet, {0, 1.5f, 200});
+    world.step(3);
+    world.scene->engine().queueDestroy(bullet->object());
+    world.step(40); // the flight must not write into the destroyed bullet
+    SUCCEED();
+}
+
+TEST_F(EffectsTest, PooledImpactsPlayARandomClipEachTimeTheyComeBack) {
+    const eng::SceneObject* tmpl = eng::Resources::global().loadTemplate(effects::BulletImpact);
+    ASSERT_NE(tmpl, nullptr);
+    // A mode's pool: the template with its clips authored.
+    auto authored = std::unique_ptr<eng::SceneObject>([&] {
+        eng::CloneMap map;
+        return tmpl->cloneTree(map).release();
+    }());
+    auto* impactDef = authored->get<BulletImpact>();
+    impactDef->sfx = {std::make_shared<SoundClip>(SoundClip{"hit_a"}), std::make_shared<SoundClip>(SoundClip{"hit_b"})};
+    impactDef->minVolume = 0.4f, impactDef->maxVolume = 0.7f, impactDef->minPitch = 0.9f, impactDef->maxPitch = 1.1f;
+    eng::SpawnPool pool(*world.scene, *authored, nullptr);
+
+    eng::SceneObject* first = pool.spawn({1, 0, 1}, eng::Quat(1, 0, 0, 0));
+    auto* voice = first->get<SoundSource>();
+    ASSERT_EQ(voice->played().size(), 1u);
+    world.step(45); // the impact switches itself off after 0.6 s
+    EXPECT_FALSE(first->activeSelf());
+    eng::SceneObject* again = pool.spawn({2, 0, 2}, eng::Quat(1, 0, 0, 0));
+    EXPECT_EQ(again, first) << "the pool reuses the finished impact";
+    EXPECT_EQ(pool.spawnedCount(), 1u);
+    ASSERT_EQ(voice->played().size(), 2u);
+    for (const auto& p : voice->played()) {
+        EXPECT_FALSE(p.oneShot);
+        EXPECT_GE(p.volume, 0.4f);
+        EXPECT_LE(p.volume, 0.7f);
+        EXPECT_GE(p.pitch, 0.9f);
+        EXPECT_LE(p.pitch, 1.1f);
+        EXPECT_TRUE(p.clip->name == "hit_a" || p.clip->name == "hit_b");
+    }
+    // A second impact while the first still shows gets an object of its own.
+    EXPECT_NE(pool.spawn({3, 0, 3}, eng::Quat(1, 0, 0, 0)), first);
+}
+
+TEST_F(EffectsTest, ImpactWithoutClipsOrVoicePlaysNothing) {
+    eng::SceneObject* o = world.scene->instantiate(*eng::Resources::global().loadTemplate(effects::BulletImpact));
+    o->setActive(true);
+    EXPECT_TRUE(o->get<SoundSource>()->played().empty());
+    eng::SceneObject* silent = world.scene->create("Silent");
+    silent->setActive(false);
+    silent->add<BulletImpact>()->sfx = {std::make_shared<SoundClip>(SoundClip{"hit"})};
+    silent->setActive(true); // clips but no voice: nothing, no error
+    SUCCEED();
+}
+
+TEST_F(EffectsTest, CameraControllerPointsItsVirtualCameraAtTheTarget) {
+    EXPECT_FALSE(CameraController::IsInstanceValid());
+    CameraController* cc = CameraController::instance();
+    ASSERT_NE(cc, nullptr);
+    EXPECT_EQ(CameraController::instance(), cc);
+    Character* c = world.spawn();
+    cc->Init(c->RigidbodyTransform());
+    ASSERT_NE(cc->virtualCamera.get(), nullptr);
+    EXPECT_EQ(cc->virtualCamera->follow.get(), c->RigidbodyTransform());
+    EXPECT_EQ(cc->virtualCamera->lookAt.get(), c->RigidbodyTransform());
+    Character* other = world.spawn({3, 0, 0});
+    cc->SetFollow(other->RigidbodyTransform());
+    EXPECT_EQ(cc->virtualCamera->follow.get(), other->RigidbodyTransform());
+}
+
+TEST_F(EffectsTest, BloodSpraysAndAPoolSpreadsUnderTheBody) {
+    Character* c = world.spawn({2, 0, 3});
+    c->Init();
+    world.step();
+    ASSERT_TRUE(BloodEffects::Spawn(*world.scene, *c, {0, 0, 1}, 0, 0.5f));
+    auto count = [&](const char* name) {
+        int n = 0;
+        for (size_t i = 0; i < world.scene->rootCount(); ++i) n += world.scene->root(i)->name() == name;
+        return n;
+    };
+    EXPECT_EQ(count("BloodSpray"), 1);
+    EXPECT_EQ(count("BloodPool"), 0);
+    world.step(32);
+    ASSERT_EQ(count("BloodPool"), 1);
+    const BloodPool* pool = world.scene->findComponent<BloodPool>();
+    EXPECT_NEAR(pool->object()->position().x, 2, 0.05f);
+    EXPECT_NEAR(pool->object()->position().z, 3, 0.05f);
+    const float early = pool->currentRadius();
+    world.step(60);
+    const float later = pool->currentRadius();
+    EXPECT_GT(later, early);
+    world.step(120);
+    EXPECT_NEAR(pool->currentRadius(), pool->radius, 1e-3f);
+}
