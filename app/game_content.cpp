@@ -14,6 +14,7 @@
 #include "framework/core/utility.h"
 #include "shell/game/game_ads.h"
 #include "shell/game/game_manager.h"
+#include "shell/game/orvane_game_manager.h"
 #include "shell/game/game_tracking.h"
 #include "shell/sound/audio_manager.h"
 #include "shell/sound/shell_sound_hooks.h"
@@ -64,6 +65,8 @@ void registerGameContent(Host& host) {
     Quorrel::RegisterShellScreens();
     // The resident scene: the UI stack's canvas, the shell and the framework services.
     eng::SceneRegistry::global().add("MainMenu", 1, [store](eng::Scene& scene) {
+        // The framework's records load first, so the services below start on them.
+        scene.create("OrvaneGameManager")->add<Orvane::OrvaneGameManager>()->openUi = false;
         scene.create("UICanvas")->add<Orvane::UI::CanvasManager>();
         scene.create("GameManager")->add<Quorrel::GameManager>(store);
         Quorrel::BuildAudioManager(scene);

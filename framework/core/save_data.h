@@ -12,6 +12,8 @@ public:
     virtual std::string GetData() const = 0;
     virtual void SetData(const std::string& json) = 0;
     virtual void OnAllDataLoaded() {}
+    // The participant registers itself with the save manager.
+    virtual void RegisterSaveData() {}
     bool DataChanged = false;
 };
 

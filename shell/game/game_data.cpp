@@ -2,6 +2,7 @@
 
 #include "engine/core/json.h"
 #include "engine/core/log.h"
+#include "framework/core/save_game_manager.h"
 
 namespace Orvane {
 
@@ -10,9 +11,11 @@ void GameData::SetCoin(int32_t coin) {
     DataChanged = true;
 }
 
+void GameData::onDestroy() { SaveGameManager::I().Unregister(this); }
+
 void GameData::SaveImmediate() {
     DataChanged = true;
-    if (saveNow) saveNow();
+    SaveGameManager::I().Save(true, true, true);
 }
 
 UnlockInfo& GameData::skin(int32_t id) {

@@ -42,12 +42,13 @@ public:
     // False when unlocked; else counts one more watched ad for it.
     bool UnlockSkinAds(int32_t id);
 
-    // Set by the save manager when it lands; until then SaveImmediate only marks the change.
-    std::function<void()> saveNow;
-
     std::string GetData() const override;
     // Empty text starts a new record; text that is not a record is logged and starts one too.
     void SetData(const std::string& json) override;
+
+protected:
+    // The save manager outlives scenes: a destroyed record leaves it.
+    void onDestroy() override;
 
 private:
     UnlockInfo& skin(int32_t id);

@@ -2,6 +2,7 @@
 
 #include "engine/core/resources.h"
 #include "framework/ads/ads_manager.h"
+#include "framework/core/save_game_manager.h"
 #include "shell/game/game_data.h"
 #include "shell/game/global_info.h"
 #include "ui/stack/canvas_manager.h"
@@ -9,9 +10,10 @@
 namespace Orvane {
 
 void OrvaneGameManager::onCreate() {
-    if (registerSaveData) {
-        if (GameData* data = GameData::I()) registerSaveData(GameData::kSaveKey, *data);
-    }
+    SaveGameManager& saves = SaveGameManager::I();
+    if (GameData* data = GameData::I()) saves.RegisterMandatoryData(GameData::kSaveKey, data);
+    saves.Load(true, true, true);
+    if (!openUi) return;
     Quorrel::GlobalInfo::LoadConfigs(eng::Resources::global().assetRoot());
     UI::CanvasManager::Init(Quorrel::GlobalInfo::DefaultUIPart, Quorrel::GlobalInfo::HomeMenu);
 }

@@ -1,19 +1,15 @@
 #pragma once
-// The framework's default start-up component, for games without a shell of their own:
-// loads the tables and opens the UI stack on "HomeMenu". This game's resident scene runs
-// GameManager instead and does not carry it (both would open a first screen).
-#include <functional>
-#include <string>
-
+// The framework's default start-up component: registers the framework's records with the
+// save manager and loads them, then loads the tables and opens the UI stack on
+// "HomeMenu". This game's resident scene carries it for the records only (openUi false):
+// its GameManager opens the UI itself, and both would open a first screen.
 #include "engine/core/object.h"
-#include "framework/core/save_data.h"
 
 namespace Orvane {
 
 class OrvaneGameManager : public eng::ComponentOf<OrvaneGameManager> {
 public:
-    // The framework save manager's registration (key, record); unset until it lands.
-    std::function<void(const std::string&, ISaveData&)> registerSaveData;
+    bool openUi = true;
 
 protected:
     void onCreate() override;
