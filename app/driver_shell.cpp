@@ -126,12 +126,12 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
         a["mode"] = name;
     });
 
-    d.addCommand("set", [](const Json& req, Json&) {
+    d.addCommand("set", [&engine](const Json& req, Json&) {
         const std::string what = argString(req, "what");
         if (what != "network") throw DriverError("set: 'what' must be network, not '" + what + "'");
         const std::string value = argString(req, "value");
-        if (value == "online") setNetwork(NetworkMode::Online);
-        else if (value == "offline") setNetwork(NetworkMode::Offline);
+        if (value == "online") setNetwork(engine, NetworkMode::Online);
+        else if (value == "offline") setNetwork(engine, NetworkMode::Offline);
         else throw DriverError("set: 'value' must be online or offline, not '" + value + "'");
     });
 

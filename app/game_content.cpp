@@ -8,9 +8,11 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/net/reachability.h"
+#include "engine/net/web_requests.h"
 #include "engine/ui/ui_system.h"
 #include "framework/ads/ads_manager.h"
 #include "framework/core/main_thread_dispatcher.h"
+#include "framework/core/player_filter.h"
 #include "framework/core/utility.h"
 #include "shell/game/game_ads.h"
 #include "shell/game/game_manager.h"
@@ -20,6 +22,7 @@
 #include "shell/sound/shell_sound_hooks.h"
 #include "shell/sound/sound_controller.h"
 #include "shell/sound/sound_set.h"
+#include "ui/screens/boot_screen.h"
 #include "ui/screens/shell_screens.h"
 #include "ui/stack/canvas_manager.h"
 
@@ -42,7 +45,10 @@ std::string deviceId(eng::Prefs& prefs) {
 
 } // namespace
 
-void registerGameSettings(eng::Settings& settings) { Orvane::Ads::AdsManager::RegisterSettings(settings); }
+void registerGameSettings(eng::Settings& settings) {
+    Orvane::Ads::AdsManager::RegisterSettings(settings);
+    Orvane::OrvanePlayerFilter::RegisterSettings(settings);
+}
 
 void registerGameContent(Host& host) {
     RecordStore* store = &host.keep(std::make_unique<PrefsStore>(host.prefs()));
@@ -54,15 +60,21 @@ void registerGameContent(Host& host) {
     // Synthesized once per process; a second host in the same process reuses the clips.
     if (!eng::AudioClips::global().has("music_loop")) Quorrel::AddSoundSet(eng::AudioClips::global());
     Quorrel::SoundHooks::Set(&host.keep(std::make_unique<Quorrel::ShellSoundHooks>()));
+    host.keep(std::make_unique<eng::WebRequests>(host.engine()));
 
     Orvane::Utility::Reset();
     Orvane::MainThreadDispatcher::Clear();
     Orvane::Utility::SetDataFolder(host.dataDir().path());
     eng::Prefs* prefs = &host.prefs();
     Orvane::Utility::SetDeviceIdSource([prefs] { return deviceId(*prefs); });
-    setNetwork(host.options().network);
+    setNetwork(host.engine(), host.options().network);
 
     Quorrel::RegisterShellScreens();
+    // The boot scene: the player filter on a plain screen; it loads the resident scene.
+    eng::SceneRegistry::global().add("Boot", 0, [](eng::Scene& scene) {
+        Quorrel::BuildBootScreen(scene);
+        scene.create("PlayerFilter")->add<Orvane::OrvanePlayerFilter>();
+    });
     // The resident scene: the UI stack's canvas, the shell and the framework services.
     eng::SceneRegistry::global().add("MainMenu", 1, [store](eng::Scene& scene) {
         // The framework's records load first, so the services below start on them.
@@ -78,7 +90,8 @@ void registerGameContent(Host& host) {
     addShellCommands(host.driver(), host.engine(), [&host] { host.frame(); });
 }
 
-void setNetwork(NetworkMode mode) {
+void setNetwork(eng::Engine& engine, NetworkMode mode) {
+    if (eng::WebRequests* web = eng::WebRequests::find(engine)) web->setOffline(mode == NetworkMode::Offline);
     switch (mode) {
     case NetworkMode::Online: Orvane::Utility::SetReachability([] { return true; }); break;
     case NetworkMode::Offline: Orvane::Utility::SetReachability([] { return false; }); break;
@@ -87,8 +100,8 @@ void setNetwork(NetworkMode mode) {
 }
 
 void startGame(Host& host) {
-    eng::Scene* resident = host.engine().scenes().loadImmediate("MainMenu");
-    host.engine().scenes().setResident(resident);
+    eng::Scene* boot = host.engine().scenes().loadImmediate("Boot");
+    host.engine().scenes().setResident(boot);
 }
 
 } // namespace app

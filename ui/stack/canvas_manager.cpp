@@ -23,8 +23,11 @@ eng::RectTransform* fullScreen(eng::SceneObject* o) {
     return rt;
 }
 
-// The live instance; the statics do nothing without one.
-CanvasManager* live() { return CanvasManager::I(); }
+// The live instance for queries: asking what is open never makes a manager (that would
+// put one in whatever scene is active, such as the boot scene).
+CanvasManager* live() { return CanvasManager::Find(); }
+// The instance for opening screens, made when missing.
+CanvasManager* liveOrMake() { return CanvasManager::I(); }
 
 } // namespace
 
@@ -121,19 +124,19 @@ std::string CanvasManager::DefaultDataPath() {
 }
 
 void CanvasManager::Init(const std::string& folder, const std::string& firstIdentifier) {
-    CanvasManager* m = live();
+    CanvasManager* m = liveOrMake();
     if (!m) return;
     m->defaultDataPath_ = folder;
     Push(firstIdentifier);
 }
 
 BaseUIMenu* CanvasManager::Push(const std::string& identifier, const InitParams& initParams) {
-    CanvasManager* m = live();
+    CanvasManager* m = liveOrMake();
     return m ? m->push(identifier, initParams) : nullptr;
 }
 
 BaseUIMenu* CanvasManager::TryCacheUI(const std::string& identifier) {
-    CanvasManager* m = live();
+    CanvasManager* m = liveOrMake();
     return m ? m->tryCache(identifier) : nullptr;
 }
 
@@ -270,7 +273,7 @@ BaseUIMenu* CanvasManager::GetMenu(const std::string& identifier, bool create) {
 }
 
 void CanvasManager::AddUIToCache(BaseUIMenu* screen) {
-    CanvasManager* m = live();
+    CanvasManager* m = liveOrMake();
     if (!m || !screen) return;
     if (screen->UIIdentifier.empty()) screen->UIIdentifier = screen->object()->name();
     screen->object()->setActive(false);
@@ -300,7 +303,7 @@ void CanvasManager::DestroyAllUICanDestroy() {
 }
 
 void CanvasManager::ShowSystemLoadingPopup(bool show) {
-    CanvasManager* m = live();
+    CanvasManager* m = liveOrMake();
     if (!m) return;
     if (!m->loadingCover_) {
         if (!show) return;

@@ -18,7 +18,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/net/net.h"
-#include "test_http_server.h"
+#include "support/test_http_server.h"
 
 namespace eng::test {
 
