@@ -6,8 +6,7 @@
 #include <string>
 
 struct DownloadDef {
-    long connectTimeoutSeconds = 15;
-    long timeoutSeconds = 60; // the whole transfer
+    long timeoutSeconds = 60; // connecting and, separately, the whole transfer
     size_t maxBytes = 8u << 20;
     long maxRedirects = 5;
 };
