@@ -1,5 +1,8 @@
 #include "app/game_content.h"
 
+#include <algorithm>
+#include <random>
+
 #include "app/driver_shell.h"
 #include "app/host.h"
 #include "data/store/prefs_store.h"
@@ -7,10 +10,17 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/net/reachability.h"
+#include "engine/net/web_requests.h"
 #include "engine/ui/ui_system.h"
 #include "framework/ads/ads_manager.h"
+#include "framework/cloud/cloud_service_instance.h"
+#include "framework/cloud/push_messaging.h"
+#include "framework/core/player_prefs.h"
 #include "framework/core/main_thread_dispatcher.h"
 #include "framework/core/utility.h"
+#include "data/remote/game_remote_config.h"
+#include "platform/attribution/local_attribution.h"
+#include "platform/cloud/local_cloud.h"
 #include "shell/game/game_ads.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/game_tracking.h"
@@ -22,6 +32,45 @@ namespace app {
 namespace {
 
 constexpr const char* kDeviceIdKey = "device_udid";
+constexpr const char* kRemoteConfigUrl = "remote_config_url";
+constexpr const char* kRemoteConfigTimeout = "remote_config_timeout_seconds";
+constexpr const char* kRemoteConfigMaxBytes = "remote_config_max_bytes";
+constexpr const char* kConversionData = "attribution_conversion_data";
+
+// Undoes the run's service installs when the kept services go away.
+struct ServiceInstalls {
+    ~ServiceInstalls() {
+        Orvane::PlayerPrefs::SetStore(nullptr);
+        Orvane::CloudService::CloudServiceInstance::Reset();
+    }
+};
+
+// Draws for the stand-ins' identifiers: repeatable with --seed, and apart from the game's
+// own random sequence so they never shift it.
+std::function<uint32_t()> idRandom(Host& host) {
+    const Options& o = host.options();
+    auto r = std::make_shared<eng::Random>(o.seedGiven ? o.seed ^ 0x1d5eed1d5eedull : std::random_device{}());
+    return [r] { return r->next(); };
+}
+
+void addPlatformServices(Host& host) {
+    const eng::Settings& settings = eng::Settings::global();
+    host.keep(std::make_unique<eng::WebRequests>(host.engine()));
+    platform::LocalCloudDef cloud;
+    cloud.dataFolder = host.dataDir().path();
+    cloud.remoteConfigUrl = settings.getString(kRemoteConfigUrl);
+    cloud.fetchTimeoutSeconds = settings.getFloat(kRemoteConfigTimeout, 15);
+    cloud.fetchMaxBytes = static_cast<size_t>(std::max(1024, settings.getInt(kRemoteConfigMaxBytes, 1 << 20)));
+    const std::function<uint32_t()> random = idRandom(host);
+    cloud.random = random;
+    platform::setCloudSdk(&host.keep(std::make_unique<platform::LocalCloud>(host.engine(), std::move(cloud))));
+    platform::LocalAttributionDef attribution;
+    attribution.dataFolder = host.dataDir().path();
+    attribution.conversionData = settings.getString(kConversionData);
+    attribution.random = random;
+    platform::setAttributionSdk(
+        &host.keep(std::make_unique<platform::LocalAttribution>(host.engine(), std::move(attribution))));
+}
 
 // A persisted random identifier, made once per data folder.
 std::string deviceId(eng::Prefs& prefs) {
@@ -36,7 +85,14 @@ std::string deviceId(eng::Prefs& prefs) {
 
 } // namespace
 
-void registerGameSettings(eng::Settings& settings) { Orvane::Ads::AdsManager::RegisterSettings(settings); }
+void registerGameSettings(eng::Settings& settings) {
+    Orvane::Ads::AdsManager::RegisterSettings(settings);
+    Orvane::Analytics::TrackingManager::RegisterSettings(settings);
+    settings.setDefault(kRemoteConfigUrl, "");
+    settings.setDefault(kRemoteConfigTimeout, 15.0);
+    settings.setDefault(kRemoteConfigMaxBytes, 1 << 20);
+    settings.setDefault(kConversionData, "");
+}
 
 void registerGameContent(Host& host) {
     RecordStore* store = &host.keep(std::make_unique<PrefsStore>(host.prefs()));
@@ -44,6 +100,10 @@ void registerGameContent(Host& host) {
 
     Orvane::Utility::Reset();
     Orvane::MainThreadDispatcher::Clear();
+    Orvane::CloudService::CloudServiceInstance::Reset();
+    host.keep(std::make_unique<ServiceInstalls>());
+    Orvane::PlayerPrefs::SetStore(&host.prefs());
+    addPlatformServices(host);
     Orvane::Utility::SetDataFolder(host.dataDir().path());
     eng::Prefs* prefs = &host.prefs();
     Orvane::Utility::SetDeviceIdSource([prefs] { return deviceId(*prefs); });
@@ -56,12 +116,17 @@ void registerGameContent(Host& host) {
         scene.create("GameManager")->add<Quorrel::GameManager>(store);
         scene.create("AdsManager")->add<GameAds>(store);
         scene.create("TrackingManager")->add<GameTracking>();
+        eng::SceneObject* cloud = scene.create("RemoteConfigService");
+        cloud->add<GameRemoteConfig>(store);
+        cloud->add<Orvane::CloudService::PushMessaging>();
         scene.create("MainThreadDispatcher")->add<Orvane::MainThreadDispatcher>();
     });
     addShellCommands(host.driver(), host.engine(), [&host] { host.frame(); });
 }
 
 void setNetwork(NetworkMode mode) {
+    if (eng::Engine::hasCurrent())
+        if (eng::WebRequests* web = eng::WebRequests::find(eng::Engine::current())) web->setOffline(mode == NetworkMode::Offline);
     switch (mode) {
     case NetworkMode::Online: Orvane::Utility::SetReachability([] { return true; }); break;
     case NetworkMode::Offline: Orvane::Utility::SetReachability([] { return false; }); break;
