@@ -135,3 +135,15 @@ TEST(RemoteConfigScenario, BadAnswersLeaveTheGameOnItsSavedValues) {
         EXPECT_NEAR(next - now, std::string(c.reason) == "Throttled" ? 120 : 300, 20);
     }
 }
+
+TEST(RemoteConfigScenario, OfflineTheFetchFailsWithoutReachingTheServer) {
+    TestHttpServer server;
+    server.route("/config", [](const HttpRequest&, HttpConnection& c) { c.respond(200, R"({"use_inter_ads":false})"); });
+    const uint64_t before = Orvane::CallRecord::global().nextSeq();
+    ShellRun run("remote-offline", withServer(server));
+    ASSERT_EQ(run.request({{"cmd", "set"}, {"what", "network"}, {"value", "offline"}})["ok"], true);
+    ASSERT_TRUE(untilReal(run, [&] { return !callsNamed("REMOTE_CONFIG_FAIL", before).empty(); }));
+    EXPECT_EQ(callsNamed("REMOTE_CONFIG_FAIL", before).at(0).params["reason"], "Error");
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(GameRemoteConfig::UseInterAds);
+}
