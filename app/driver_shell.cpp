@@ -6,6 +6,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "framework/core/application_pause.h"
 #include "framework/core/call_record.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
@@ -108,10 +109,22 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
     d.addCommand("events", [](const Json& req, Json& a) {
         const uint64_t since = hasArg(req, "since") ? static_cast<uint64_t>(argInt(req, "since", 0, 2'000'000'000)) : 0;
         Json events = Json::array();
-        for (const auto& c : Orvane::CallRecord::global().since(since))
-            events.push_back({{"seq", c.seq}, {"kind", c.kind}, {"name", c.name}, {"params", c.params}});
+        for (const auto& c : Orvane::CallRecord::global().since(since)) {
+            Json e = {{"seq", c.seq}, {"kind", c.kind}, {"name", c.name}, {"params", c.params}};
+            // Analytics events name the sink they reached.
+            if (c.kind == "analytics") e["sink"] = "service";
+            else if (c.kind == "attribution") e["sink"] = "attribution";
+            events.push_back(std::move(e));
+        }
         a["events"] = events;
         a["next"] = Orvane::CallRecord::global().nextSeq();
+    });
+
+    d.addCommand("pause", [](const Json& req, Json& a) {
+        if (!req.contains("paused") || !req["paused"].is_boolean()) throw DriverError("pause: 'paused' must be true or false");
+        const bool paused = req["paused"].get<bool>();
+        Orvane::ApplicationPause::Notify(paused);
+        a["paused"] = paused;
     });
 
     d.addCommand("select", [](const Json& req, Json& a) {

@@ -1,5 +1,8 @@
 #include "app/game_content.h"
 
+#include <algorithm>
+#include <random>
+
 #include "app/driver_shell.h"
 #include "app/host.h"
 #include "data/store/prefs_store.h"
@@ -11,9 +14,15 @@
 #include "engine/net/web_requests.h"
 #include "engine/ui/ui_system.h"
 #include "framework/ads/ads_manager.h"
+#include "framework/cloud/cloud_service_instance.h"
+#include "framework/cloud/push_messaging.h"
+#include "framework/core/player_prefs.h"
 #include "framework/core/main_thread_dispatcher.h"
 #include "framework/core/player_filter.h"
 #include "framework/core/utility.h"
+#include "data/remote/game_remote_config.h"
+#include "platform/attribution/local_attribution.h"
+#include "platform/cloud/local_cloud.h"
 #include "shell/game/game_ads.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/orvane_game_manager.h"
@@ -31,6 +40,45 @@ namespace app {
 namespace {
 
 constexpr const char* kDeviceIdKey = "device_udid";
+constexpr const char* kRemoteConfigUrl = "remote_config_url";
+constexpr const char* kRemoteConfigTimeout = "remote_config_timeout_seconds";
+constexpr const char* kRemoteConfigMaxBytes = "remote_config_max_bytes";
+constexpr const char* kConversionData = "attribution_conversion_data";
+
+// Undoes the run's service installs when the kept services go away.
+struct ServiceInstalls {
+    ~ServiceInstalls() {
+        Orvane::PlayerPrefs::SetStore(nullptr);
+        Orvane::CloudService::CloudServiceInstance::Reset();
+    }
+};
+
+// Draws for the stand-ins' identifiers: repeatable with --seed, and apart from the game's
+// own random sequence so they never shift it.
+std::function<uint32_t()> idRandom(Host& host) {
+    const Options& o = host.options();
+    auto r = std::make_shared<eng::Random>(o.seedGiven ? o.seed ^ 0x1d5eed1d5eedull : std::random_device{}());
+    return [r] { return r->next(); };
+}
+
+void addPlatformServices(Host& host) {
+    const eng::Settings& settings = eng::Settings::global();
+    host.keep(std::make_unique<eng::WebRequests>(host.engine()));
+    platform::LocalCloudDef cloud;
+    cloud.dataFolder = host.dataDir().path();
+    cloud.remoteConfigUrl = settings.getString(kRemoteConfigUrl);
+    cloud.fetchTimeoutSeconds = settings.getFloat(kRemoteConfigTimeout, 15);
+    cloud.fetchMaxBytes = static_cast<size_t>(std::max(1024, settings.getInt(kRemoteConfigMaxBytes, 1 << 20)));
+    const std::function<uint32_t()> random = idRandom(host);
+    cloud.random = random;
+    platform::setCloudSdk(&host.keep(std::make_unique<platform::LocalCloud>(host.engine(), std::move(cloud))));
+    platform::LocalAttributionDef attribution;
+    attribution.dataFolder = host.dataDir().path();
+    attribution.conversionData = settings.getString(kConversionData);
+    attribution.random = random;
+    platform::setAttributionSdk(
+        &host.keep(std::make_unique<platform::LocalAttribution>(host.engine(), std::move(attribution))));
+}
 
 // A persisted random identifier, made once per data folder.
 std::string deviceId(eng::Prefs& prefs) {
@@ -48,6 +96,11 @@ std::string deviceId(eng::Prefs& prefs) {
 void registerGameSettings(eng::Settings& settings) {
     Orvane::Ads::AdsManager::RegisterSettings(settings);
     Orvane::OrvanePlayerFilter::RegisterSettings(settings);
+    Orvane::Analytics::TrackingManager::RegisterSettings(settings);
+    settings.setDefault(kRemoteConfigUrl, "");
+    settings.setDefault(kRemoteConfigTimeout, 15.0);
+    settings.setDefault(kRemoteConfigMaxBytes, 1 << 20);
+    settings.setDefault(kConversionData, "");
 }
 
 void registerGameContent(Host& host) {
@@ -60,10 +113,13 @@ void registerGameContent(Host& host) {
     // Synthesized once per process; a second host in the same process reuses the clips.
     if (!eng::AudioClips::global().has("music_loop")) Quorrel::AddSoundSet(eng::AudioClips::global());
     Quorrel::SoundHooks::Set(&host.keep(std::make_unique<Quorrel::ShellSoundHooks>()));
-    host.keep(std::make_unique<eng::WebRequests>(host.engine()));
 
     Orvane::Utility::Reset();
     Orvane::MainThreadDispatcher::Clear();
+    Orvane::CloudService::CloudServiceInstance::Reset();
+    host.keep(std::make_unique<ServiceInstalls>());
+    Orvane::PlayerPrefs::SetStore(&host.prefs());
+    addPlatformServices(host);
     Orvane::Utility::SetDataFolder(host.dataDir().path());
     eng::Prefs* prefs = &host.prefs();
     Orvane::Utility::SetDeviceIdSource([prefs] { return deviceId(*prefs); });
@@ -85,6 +141,9 @@ void registerGameContent(Host& host) {
         Quorrel::BuildSoundController(scene, store);
         scene.create("AdsManager")->add<GameAds>(store);
         scene.create("TrackingManager")->add<GameTracking>();
+        eng::SceneObject* cloud = scene.create("RemoteConfigService");
+        cloud->add<GameRemoteConfig>(store);
+        cloud->add<Orvane::CloudService::PushMessaging>();
         scene.create("MainThreadDispatcher")->add<Orvane::MainThreadDispatcher>();
     });
     addShellCommands(host.driver(), host.engine(), [&host] { host.frame(); });

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/render/components.h"
 #include "engine/ui/ui_system.h"
+#include "framework/core/application_pause.h"
 
 namespace app {
 
@@ -24,6 +25,8 @@ bool Presentation::open(const Options& options, std::string& error) {
         error = s.error;
         return false;
     }
+    // Losing focus or being minimised is the app's pause notice.
+    presenter_->setPauseCallback([](bool paused) { Orvane::ApplicationPause::Notify(paused); });
     presenter_->pumpEvents(engine_.input());
     return true;
 }

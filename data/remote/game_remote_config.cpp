@@ -87,3 +87,16 @@ void GameRemoteConfig::ResetToDefaults() {
     ModeSort.clear();
     BackToMain = 1;
 }
+
+void GameRemoteConfig::SetupDefaultConfig(std::map<std::string, std::string> defaults) {
+    if (store_) LoadSave(*store_);
+    RemoteConfigService::SetupDefaultConfig(std::move(defaults));
+}
+
+void GameRemoteConfig::UpdateGameParams() {
+    RemoteConfigService::UpdateGameParams();
+    std::map<std::string, std::string> fetched;
+    for (const char* key : {MODE_NO_MENU, USE_INTER_ADS, SHOW_RATE_POPUP, MODE_SORT, BACK_TO_MAIN})
+        if (auto v = GetValue(key)) fetched[key] = v->GetStringValue();
+    if (store_) UpdateGameParams(fetched, *store_);
+}

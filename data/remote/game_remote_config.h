@@ -2,14 +2,20 @@
 // The game's own remote keys: whether levels are drawn without the mode list, whether
 // interstitials run, whether to ask for a rating, the mode order, and how often the mode
 // list comes back. Restored from the record store at start-up; changed when fetched
-// values are activated. The remote-configuration service calls UpdateGameParams.
+// values are activated (the remote-configuration service, which this extends).
 #include <map>
 #include <string>
 
 #include "data/store/record_store.h"
+#include "framework/cloud/remote_config_service.h"
 
-class GameRemoteConfig {
+class GameRemoteConfig : public Orvane::CloudService::RemoteConfigService {
 public:
+    // store: where the five values are kept (the run's record store).
+    explicit GameRemoteConfig(RecordStore* store = nullptr) : store_(store) {}
+    GameRemoteConfig(const GameRemoteConfig& o) : RemoteConfigService(o), store_(o.store_) {}
+    std::unique_ptr<eng::Component> clone() const override { return std::make_unique<GameRemoteConfig>(*this); }
+
     static constexpr const char* MODE_NO_MENU = "no_menu";
     static constexpr const char* USE_INTER_ADS = "use_inter_ads";
     static constexpr const char* SHOW_RATE_POPUP = "show_rate_popup";
@@ -37,4 +43,12 @@ public:
     static void UpdateGameParams(const std::map<std::string, std::string>& fetched, RecordStore& store);
     // The defaults above (tests and a fresh run).
     static void ResetToDefaults();
+
+    // Restores the saved values, then hands the (empty) defaults on.
+    void SetupDefaultConfig(std::map<std::string, std::string> defaults) override;
+    // The framework's keys first, then the five keys the server sent.
+    void UpdateGameParams() override;
+
+private:
+    RecordStore* store_ = nullptr;
 };

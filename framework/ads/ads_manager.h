@@ -50,6 +50,12 @@ public:
                          const std::string& placement, bool rewardAdOnly);
 
     bool IsFullscreenAdShowing() const { return fullScreenAdShowing_; }
+    // Remote settings: whether an interstitial may stand in for a missing rewarded ad, and
+    // the seconds an ad download may take (used above 30).
+    void SetUseInterstitialForReward(bool use) { useInterstitialForReward_ = use; }
+    bool UseInterstitialForReward() const { return useInterstitialForReward_; }
+    void SetAdsDownloadTimeout(int seconds) { adsDownloadTimeout_ = seconds; }
+    int AdsDownloadTimeout() const { return adsDownloadTimeout_; }
     int GetRewardAdsViewNumber() const { return rewardAdsViewed_; }
 
 private:
@@ -60,6 +66,8 @@ private:
     bool bannerVisible_ = false;
     bool fullScreenAdShowing_ = false;
     int rewardAdsViewed_ = 0;
+    bool useInterstitialForReward_ = false;
+    int adsDownloadTimeout_ = 0;
     std::function<void(bool)> rewardCallback_;
     std::string rewardLocation_;
     eng::Ref<eng::SceneObject> adView_;

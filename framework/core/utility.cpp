@@ -21,6 +21,10 @@ std::function<std::string()>& deviceIdSource() {
     static std::function<std::string()> f;
     return f;
 }
+std::function<double()>& clockSource() {
+    static std::function<double()> f;
+    return f;
+}
 std::string& dataFolder() {
     static std::string s;
     return s;
@@ -32,11 +36,13 @@ double unscaledNow() { return eng::Engine::hasCurrent() ? eng::Engine::current()
 
 void Utility::SetReachability(std::function<bool()> provider) { reachability() = std::move(provider); }
 void Utility::SetDeviceIdSource(std::function<std::string()> source) { deviceIdSource() = std::move(source); }
+void Utility::SetClockSource(std::function<double()> source) { clockSource() = std::move(source); }
 void Utility::SetDataFolder(std::string folder) { dataFolder() = std::move(folder); }
 
 void Utility::Reset() {
     reachability() = nullptr;
     deviceIdSource() = nullptr;
+    clockSource() = nullptr;
     dataFolder().clear();
     sDeviceUDID.clear();
     sSavePath.clear();
@@ -66,9 +72,9 @@ std::string Utility::GetSavePath() {
 }
 
 double Utility::GetCurrentTimeSecond() {
-    constexpr double kYearOneToUnix = 62135596800.0; // seconds from 0001-01-01 to 1970-01-01
+    if (clockSource()) return clockSource()();
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return kYearOneToUnix + std::chrono::duration<double>(now).count();
+    return kUnixEpochSeconds + std::chrono::duration<double>(now).count();
 }
 
 std::optional<std::string> Utility::GetUrlFilename(std::optional<std::string_view> url) {

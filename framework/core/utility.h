@@ -15,6 +15,9 @@ namespace Orvane {
 
 class Utility {
 public:
+    // Seconds from 0001-01-01 00:00 UTC to the Unix epoch (the framework clock's offset).
+    static constexpr double kUnixEpochSeconds = 62135596800.0;
+
     static inline int sVersionNumber = -1;
     static inline std::string sDeviceUDID;
     static inline std::string sSavePath;
@@ -25,6 +28,8 @@ public:
     static void SetReachability(std::function<bool()> provider);
     // The device identifier source (called once, on the first GetUDID).
     static void SetDeviceIdSource(std::function<std::string()> source);
+    // Where GetCurrentTimeSecond reads the time (tests); unset: the system clock.
+    static void SetClockSource(std::function<double()> secondsSinceYearOne);
     // The app's persistent data folder (GetSavePath appends "/").
     static void SetDataFolder(std::string folder);
     // Forgets every cache and source (a new run in the same process: tests).

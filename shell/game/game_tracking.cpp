@@ -3,11 +3,13 @@
 using Orvane::Analytics::TrackingManager;
 
 void GameTracking::TrackPlay(ModeName mode, int stage) {
-    if (TrackingManager* t = TrackingManager::I()) t->TrackEvent("PLAY", {{"mode", ToString(mode)}, {"stage", stage}});
+    if (TrackingManager* t = TrackingManager::I()) t->TrackEvent("PLAY", {{"mode", std::string(ToString(mode))}, {"stage", stage}});
 }
 
 void GameTracking::TrackEnd(ModeName mode, int stage, const std::string& result, bool revive) {
     if (TrackingManager* t = TrackingManager::I())
-        t->TrackEvent("END",
-                      {{"mode", ToString(mode)}, {"stage", stage}, {"result", result}, {"revive", revive ? "yes" : "no"}});
+        t->TrackEvent("END", {{"mode", std::string(ToString(mode))},
+                              {"stage", stage},
+                              {"result", result},
+                              {"revive", revive ? "yes" : "no"}});
 }

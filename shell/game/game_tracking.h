@@ -7,7 +7,7 @@
 
 class GameTracking : public Orvane::Analytics::TrackingManager {
 public:
-    std::unique_ptr<eng::Component> clone() const override { return std::make_unique<GameTracking>(*this); }
+    std::unique_ptr<eng::Component> clone() const override { return std::make_unique<GameTracking>(); }
 
     // "PLAY" {"mode": the mode's name, "stage": stage}: the player tapped to play.
     static void TrackPlay(ModeName mode, int stage);

@@ -77,3 +77,51 @@ TEST(DriverShell, LosingTheNetworkOpensTheNoInternetPopupAgainUntilItReturns) {
     EXPECT_EQ(until(game, {{"screen", "NoInternetPopup"}}, 4)["met"], false);
     EXPECT_EQ(game.finish(), 0);
 }
+
+TEST(DriverShell, EventsNameTheirSinkAndThePauseRequestRunsThePauseHandlers) {
+    const std::string dir = freshDataDir("driver-analytics");
+    const std::string key = "Zq7Secret0Key1Value2x"; // 21 characters, like a real developer key
+    eng::writeFileAtomic(dir + "/remote.json", R"({"af_custom_event_v2":"[{\"eventName\":\"MENU\",\"paramName\":\"\",\"paramValue\":\"\",\"comparisonMethod\":\"\",\"appsflyerEventName\":\"af_menu\"}]"})");
+    eng::writeFileAtomic(dir + "/settings.json",
+                         Json({{"attribution_dev_key", key}, {"remote_config_url", "file://" + dir + "/remote.json"}}).dump());
+    DriverProcess game({"--data-dir", dir, "--seed", "3", "--network", "online"});
+    ASSERT_EQ(until(game, {{"noScreen", "LoadingPopup"}, {"screen", "HomeMenu"}}, 5)["met"], true);
+    game.request({{"cmd", "advance"}, {"seconds", 1}});
+
+    Json events = game.request({{"cmd", "events"}, {"since", 0}})["events"];
+    const Json* firstLaunch = nullptr;
+    for (const Json& e : events)
+        if (e["name"] == "FIRST_LAUNCH") firstLaunch = &e;
+    ASSERT_NE(firstLaunch, nullptr) << events.dump();
+    EXPECT_EQ((*firstLaunch)["sink"], "service");
+    EXPECT_TRUE((*firstLaunch)["params"].contains("af_firebase_id"));
+    EXPECT_TRUE((*firstLaunch)["params"].contains("appsflyer_id"));
+
+    // The fetched rule derives an attribution event from the next menu close.
+    const uint64_t before = game.request({{"cmd", "events"}, {"since", 0}})["next"].get<uint64_t>();
+    ASSERT_EQ(game.request({{"cmd", "select"}, {"mode", "GlassBridge"}})["ok"], true);
+    game.request({{"cmd", "step"}, {"frames", 5}});
+    std::vector<std::string> got;
+    const Json after = game.request({{"cmd", "events"}, {"since", before}});
+    for (const Json& e : after["events"])
+        if (e.contains("sink")) got.push_back(e["sink"].get<std::string>() + ":" + e["name"].get<std::string>());
+    EXPECT_EQ(got, (std::vector<std::string>{"attribution:af_menu", "service:MENU"}));
+
+    Json a = game.request({{"cmd", "pause"}, {"paused", true}});
+    EXPECT_EQ(a["ok"], true) << a.dump();
+    EXPECT_EQ(game.request({{"cmd", "pause"}, {"paused", false}})["paused"], false);
+    EXPECT_EQ(game.request({{"cmd", "pause"}, {"paused", "yes"}})["ok"], false);
+    EXPECT_EQ(game.request({{"cmd", "prefs"}})["prefs"]["afofflineevent"], "");
+
+    // The developer key reaches neither the log nor the event logs.
+    for (const char* file : {"quorrel.log", "attribution_events.jsonl", "cloud_analytics.jsonl"}) {
+        const std::optional<std::string> text = eng::readFile(dir + "/" + file);
+        ASSERT_TRUE(text.has_value() || std::string(file) != "quorrel.log");
+        if (text) {
+            EXPECT_EQ(text->find(key), std::string::npos) << file;
+        }
+    }
+    const Json log = game.request({{"cmd", "log"}, {"since", 0}});
+    for (const Json& line : log["lines"])
+        EXPECT_EQ(line["text"].get<std::string>().find(key), std::string::npos);
+}

@@ -21,6 +21,13 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+// An event's parameters without the identifiers the tracking manager adds on delivery.
+Json withoutIds(Json params) {
+    params.erase("af_firebase_id");
+    params.erase("appsflyer_id");
+    return params;
+}
+
 std::vector<Orvane::RecordedCall> callsNamed(const std::string& name, uint64_t since = 0) {
     std::vector<Orvane::RecordedCall> out;
     for (auto& c : Orvane::CallRecord::global().since(since))
@@ -60,7 +67,8 @@ TEST(ShellScenario, FirstTimePlayerGoesStraightIntoTheFirstReadyRowWithTheHud) {
     EXPECT_EQ(run.request({{"cmd", "state"}})["clock"], "0:28");
     auto play = callsNamed("PLAY");
     ASSERT_EQ(play.size(), 1u);
-    EXPECT_EQ(play[0].params, Json({{"mode", "RedLightGreenLight"}, {"stage", 0}}));
+    EXPECT_EQ(withoutIds(play[0].params), Json({{"mode", "RedLightGreenLight"}, {"stage", 0}}));
+    EXPECT_TRUE(play[0].params.contains("af_firebase_id"));
 }
 
 TEST(ShellScenario, TheCoverLiftsOneSecondAfterTheModeReportsItsSetUp) {
@@ -96,7 +104,8 @@ TEST(ShellScenario, AWinPushesTheWinPopupWithCoinsOrBadgesByTheDraw) {
         EXPECT_FALSE(run.shown(GlobalInfo::GamePlayMenu));
         auto end = callsNamed("END", before);
         ASSERT_EQ(end.size(), 1u);
-        EXPECT_EQ(end[0].params, Json({{"mode", "RedLightGreenLight"}, {"stage", 0}, {"result", "win"}, {"revive", "no"}}));
+        EXPECT_EQ(withoutIds(end[0].params),
+                  Json({{"mode", "RedLightGreenLight"}, {"stage", 0}, {"result", "win"}, {"revive", "no"}}));
         EXPECT_EQ(run.gm().userData.GetMode(ModeName::RedLightGreenLight)->countWin, 1);
         EXPECT_FALSE(run.gm().userData.firstTimePlayingGame());
         // Saved with the win.

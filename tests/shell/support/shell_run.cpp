@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/resources.h"
+#include "engine/core/settings.h"
 #include "shell/game/global_info.h"
 #include "support/driver_process.h"
 
@@ -57,6 +58,7 @@ ShellRun::ShellRun(const std::string& name, ShellRunDef def) {
     app::Options o;
     o.headless = true;
     o.dataDir = freshDataDir(name);
+    if (def.settings.is_object()) eng::writeFileAtomic((fs::path(o.dataDir) / "settings.json").string(), def.settings.dump());
     o.seed = def.seed;
     o.seedGiven = true;
     o.network = app::NetworkMode::Online;
@@ -64,11 +66,14 @@ ShellRun::ShellRun(const std::string& name, ShellRunDef def) {
     std::string error;
     if (!host_->start(error)) ADD_FAILURE() << "the run did not start: " << error;
     for (const auto& [key, value] : def.prefsInts) host_->prefs().setInt(key, value);
+    for (const auto& [key, value] : def.prefsStrings) host_->prefs().setString(key, value);
 }
 
 ShellRun::~ShellRun() {
     host_.reset();
     eng::Resources::global().setAssetRoot("");
+    eng::Settings::global().clearOverrides(); // a settings file of this run must not reach the next
+
 }
 
 Quorrel::GameManager& ShellRun::gm() { return *Quorrel::GameManager::Find(); }

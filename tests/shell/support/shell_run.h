@@ -22,6 +22,10 @@ struct ShellRunDef {
     bool registerFixtures = true;
     // Preference integers written before the first frame ("no_menu", "back_to_main", ...).
     std::map<std::string, int> prefsInts;
+    // Preference strings, written the same way.
+    std::map<std::string, std::string> prefsStrings;
+    // Written as settings.json into the fresh data folder (an object; null: none).
+    eng::Json settings;
     uint64_t seed = 1;
 };
 

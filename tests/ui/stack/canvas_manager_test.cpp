@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
-#include "framework/core/call_record.h"
+#include "framework/analytics/tracking_manager.h"
 #include "ui/stack/canvas_manager.h"
 #include "ui/stack/system_loading_popup.h"
 
@@ -85,15 +85,19 @@ TEST_F(Stack, AClosedScreenIsReusedWithInitAgainAndItsActiveTimeReset) {
     CountingScreen* a = push("MenuA", {7});
     frames(30);
     EXPECT_NEAR(a->MenuActiveTime, 0.5f, 0.02f);
-    const uint64_t since = Orvane::CallRecord::global().nextSeq();
+    auto* tracking = Orvane::Analytics::TrackingManager::I();
+    ASSERT_NE(tracking, nullptr);
+    const size_t queued = tracking->offlineEventData.events.size();
     EXPECT_TRUE(CanvasManager::Pop("MenuA"));
     EXPECT_FALSE(a->object()->activeSelf());
-    // The close of a menu reports how long it was on top.
-    auto calls = Orvane::CallRecord::global().since(since);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].name, "MENU");
-    EXPECT_EQ(calls[0].params["name"], "MenuA");
-    EXPECT_NEAR(calls[0].params["time"].get<double>(), 0.5, 0.02);
+    // The close of a menu reports how long it was on top (queued: this run has no
+    // analytics service to give the installation identifier).
+    const auto& events = tracking->offlineEventData.events;
+    ASSERT_EQ(events.size(), queued + 1);
+    EXPECT_EQ(events.back().eName, "MENU");
+    const Orvane::Analytics::EventParams params = events.back().GetParams();
+    EXPECT_EQ(std::get<std::string>(*params.Find("name")), "MenuA");
+    EXPECT_NEAR(std::get<float>(*params.Find("time")), 0.5f, 0.02f);
     CountingScreen* again = push("MenuA", {8});
     EXPECT_EQ(again, a);
     EXPECT_EQ(again->inits, 2);
