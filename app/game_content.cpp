@@ -6,15 +6,19 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/net/reachability.h"
 #include "engine/ui/ui_system.h"
 #include "framework/ads/ads_manager.h"
 #include "framework/core/main_thread_dispatcher.h"
 #include "framework/core/utility.h"
+#include "gameplay/character/avatar_template.h"
+#include "gameplay/effects/effect_templates.h"
 #include "shell/game/game_ads.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/game_tracking.h"
+#include "shell/game/global_info.h"
 #include "shell/sound/audio_manager.h"
 #include "shell/sound/shell_sound_hooks.h"
 #include "shell/sound/sound_controller.h"
@@ -62,6 +66,11 @@ void registerGameContent(Host& host) {
     setNetwork(host.options().network);
 
     Quorrel::RegisterShellScreens();
+    // The authored tables, then the contestant and effect templates the modes spawn (the
+    // skins' bodies come from the table). The shell reads the tables again at its start.
+    Quorrel::GlobalInfo::LoadConfigs(eng::Resources::global().assetRoot());
+    Quorrel::registerCharacterTemplates(Quorrel::GlobalInfo::SkinConfigs);
+    Quorrel::registerEffectTemplates();
     // The resident scene: the UI stack's canvas, the shell and the framework services.
     eng::SceneRegistry::global().add("MainMenu", 1, [store](eng::Scene& scene) {
         scene.create("UICanvas")->add<Orvane::UI::CanvasManager>();
