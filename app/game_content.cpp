@@ -9,6 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/net/reachability.h"
 #include "engine/net/web_requests.h"
@@ -23,10 +24,13 @@
 #include "data/remote/game_remote_config.h"
 #include "platform/attribution/local_attribution.h"
 #include "platform/cloud/local_cloud.h"
+#include "gameplay/character/avatar_template.h"
+#include "gameplay/effects/effect_templates.h"
 #include "shell/game/game_ads.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/orvane_game_manager.h"
 #include "shell/game/game_tracking.h"
+#include "shell/game/global_info.h"
 #include "shell/sound/audio_manager.h"
 #include "shell/sound/shell_sound_hooks.h"
 #include "shell/sound/sound_controller.h"
@@ -131,6 +135,11 @@ void registerGameContent(Host& host) {
         Quorrel::BuildBootScreen(scene);
         scene.create("PlayerFilter")->add<Orvane::OrvanePlayerFilter>();
     });
+    // The authored tables, then the contestant and effect templates the modes spawn (the
+    // skins' bodies come from the table). The shell reads the tables again at its start.
+    Quorrel::GlobalInfo::LoadConfigs(eng::Resources::global().assetRoot());
+    Quorrel::registerCharacterTemplates(Quorrel::GlobalInfo::SkinConfigs);
+    Quorrel::registerEffectTemplates();
     // The resident scene: the UI stack's canvas, the shell and the framework services.
     eng::SceneRegistry::global().add("MainMenu", 1, [store](eng::Scene& scene) {
         // The framework's records load first, so the services below start on them.

@@ -14,4 +14,18 @@ void BonePalette::refresh() {
     skeleton->skinMatrices(renderer->bones.data(), skeleton->boneCount());
 }
 
+void BonePalette::onEnable() {
+    refresh();
+    copying_ = startRoutine(copyEachFrame());
+}
+
+void BonePalette::onDisable() { stopRoutine(copying_); }
+
+eng::Routine BonePalette::copyEachFrame() {
+    for (;;) {
+        co_await eng::wait::endOfFrame();
+        refresh();
+    }
+}
+
 } // namespace Quorrel

@@ -9,7 +9,9 @@
 #include "engine/ui/world_label.h"
 #include "gameplay/avatar/avatar_figure.h"
 #include "gameplay/avatar/skin_dressing.h"
-#include "gameplay/character/shell_link.h"
+#include "shell/game/game_manager.h"
+#include "shell/game/global_info.h"
+#include "shell/sound/audio_manager.h"
 
 namespace Quorrel {
 
@@ -43,11 +45,11 @@ void Character::remap(const eng::CloneMap& map) {
 }
 
 void Character::onEnable() {
-    outfitListener_ = ShellLink::OnOutfitChanged().add([this] { OnOutfitChanged(); });
+    outfitListener_ = GameManager::onOutfitChanged.add([this] { OnOutfitChanged(); });
 }
 
 void Character::onDisable() {
-    ShellLink::OnOutfitChanged().remove(outfitListener_);
+    GameManager::onOutfitChanged.remove(outfitListener_);
     outfitListener_ = 0;
 }
 
@@ -56,17 +58,18 @@ void Character::onDisable() {
 void Character::OnOutfitChanged() {
     if (isPlayer) {
         // The mission shooter dresses the Classic skin in the hunter's gear.
-        if (ShellLink::CurrentSkinId() == kMissionShooterSkinFrom && ShellLink::CurrentMode() == ModeName::MissionShooter)
-            skinConfig = ShellLink::SkinConfigs().GetSkin(kMissionShooterSkinTo);
+        if (GameManager::PlayerData().currentSkinId() == kMissionShooterSkinFrom &&
+            GameManager::currentMode == ModeName::MissionShooter)
+            skinConfig = GlobalInfo::SkinConfigs.GetSkin(kMissionShooterSkinTo);
         else
-            skinConfig = ShellLink::GetPlayerSkin();
+            skinConfig = GameManager::GetPlayerSkin();
     }
     SetSkin(skinConfig);
 }
 
 void Character::SetSkin(const Data::SkinConfig& config) {
     skinConfig = config;
-    SkinDressing::ChangeSkin(*object(), config, ShellLink::CurrentOutfit());
+    SkinDressing::ChangeSkin(*object(), config, GameManager::PlayerData().currentOutfit());
 }
 
 // --- life
@@ -141,11 +144,12 @@ void Character::DeadEffect(const eng::Vec3& direction) {
 
 // --- sounds
 
-void Character::PlaySound(const std::vector<SoundClipRef>& clips) {
-    SoundSource* source = audioSource.get();
+void Character::PlaySound(const std::vector<eng::ClipRef>& clips) {
+    eng::AudioSource* source = audioSource.get();
     if (!source) return;
     source->volume = eng::Random::global().range(0.5f, 1.0f);
     if (clips.empty()) return;
+    AudioManager::RouteToSfx(*source);
     const int pick = eng::Random::global().range(0, static_cast<int>(clips.size()));
     source->playOneShot(clips[static_cast<size_t>(pick)]);
 }

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "data/tables/skin_config.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "gameplay/character/hit_reaction.h"
 #include "gameplay/character/puppet_link.h"
-#include "gameplay/character/sound.h"
 
 namespace eng {
 class Animator;
@@ -37,12 +37,12 @@ public:
     bool isPlayer = false;              // follows the player's skin and outfit choice
     int skinId = 0;                     // authored per avatar; nothing reads it
     Data::SkinConfig skinConfig;        // the skin applied now
-    eng::Ref<SoundSource> audioSource;  // screams and cheers; may be absent
-    std::vector<SoundClipRef> sfx;      // scream clips
+    eng::Ref<eng::AudioSource> audioSource; // screams and cheers; may be absent
+    std::vector<eng::ClipRef> sfx;      // scream clips
     eng::Ref<eng::Rigidbody> charRigidbody; // the body the movement helpers push and turn
     eng::Ref<eng::Component> puppet;    // the puppet around the figure (a PuppetLink)
     eng::Ref<eng::Component> balanceBehaviour; // its balance behaviour (a PuppetLink too)
-    std::vector<SoundClipRef> congraSfx; // cheer clips
+    std::vector<eng::ClipRef> congraSfx; // cheer clips
     eng::Ref<HitReaction> hitReaction;  // found by Init when unset
 
     // A new avatar from the template in scene, at position/rotation (world).
@@ -104,7 +104,7 @@ protected:
     void onDisable() override;
 
 private:
-    void PlaySound(const std::vector<SoundClipRef>& clips);
+    void PlaySound(const std::vector<eng::ClipRef>& clips);
     void HitMuscle(PuppetLink& link, int muscle, float unpin, const eng::Vec3& force);
 
     int outfitListener_ = 0;

@@ -4,15 +4,15 @@
 // themselves). Pooled: the same object serves impact after impact.
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
-#include "gameplay/character/sound.h"
 
 namespace Quorrel {
 
 class BulletImpact : public eng::ComponentOf<BulletImpact> {
 public:
-    eng::Ref<SoundSource> audioSource; // fetched from the same object when unset
-    std::vector<SoundClipRef> sfx;
+    eng::Ref<eng::AudioSource> audioSource; // fetched from the same object when unset
+    std::vector<eng::ClipRef> sfx;
     float maxVolume = 1;
     float minVolume = 0.6f;
     float maxPitch = 1.15f;

@@ -2,44 +2,29 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/render/components.h"
+#include "engine/render/render_world.h"
 
 namespace Quorrel {
 
 namespace {
-eng::Ref<CameraController>& cached() {
-    static eng::Ref<CameraController> ref;
-    return ref;
-}
-
-CameraController* find() {
-    if (CameraController* c = cached().get(); c && !c->object()->isDestroyed()) return c;
-    if (!eng::Engine::hasCurrent()) return nullptr;
-    for (const auto& scene : eng::Engine::current().scenes().loaded())
-        if (auto* c = scene->findComponent<CameraController>(true)) {
-            cached() = c;
-            return c;
-        }
-    return nullptr;
+bool anyBrain(eng::Engine& engine) {
+    for (const auto& scene : engine.scenes().loaded())
+        if (scene->findComponent<eng::CameraBrain>()) return true;
+    return false;
 }
 } // namespace
 
-CameraController* CameraController::instance() {
-    if (CameraController* c = find()) return c;
-    if (!eng::Engine::hasCurrent()) return nullptr;
-    eng::SceneManager& scenes = eng::Engine::current().scenes();
-    eng::Scene* scene = scenes.active() ? scenes.active() : scenes.resident();
-    if (!scene) return nullptr;
-    eng::SceneObject* o = scene->create(kSingletonName);
-    o->add<eng::VirtualCamera>();
-    auto* c = o->add<CameraController>();
-    cached() = c;
-    return c;
+void CameraController::onCreate() {
+    if (!object()->get<eng::VirtualCamera>()) object()->add<eng::VirtualCamera>();
 }
-
-bool CameraController::IsInstanceValid() { return find() != nullptr; }
 
 void CameraController::Init(eng::SceneObject* target) {
     virtualCamera = object()->get<eng::VirtualCamera>();
+    if (!anyBrain(engine()))
+        if (const eng::RenderWorld* world = eng::RenderWorld::find(engine()))
+            if (eng::Camera* camera = world->mainCamera()) AttachBrain(*camera);
     SetFollow(target);
 }
 
@@ -50,6 +35,18 @@ void CameraController::SetFollow(eng::SceneObject* target) {
         return;
     }
     cam->setTarget(target);
+}
+
+eng::CameraBrain* CameraController::AttachBrain(eng::Camera& camera) {
+    eng::SceneObject* o = camera.object();
+    auto* brain = o->get<eng::CameraBrain>();
+    if (!brain) brain = o->add<eng::CameraBrain>();
+    brain->aspect = camera.aspect();
+    eng::Ref<eng::Camera> lens(&camera);
+    brain->onFieldOfView = [lens](float fov) {
+        if (eng::Camera* c = lens.get()) c->fieldOfView = fov;
+    };
+    return brain;
 }
 
 } // namespace Quorrel

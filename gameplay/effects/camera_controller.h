@@ -1,27 +1,39 @@
 #pragma once
 // The scene's camera director: points the virtual camera on its own object at a target
-// (follow and look-at both). One per scene, reached through CameraController::instance(),
-// which finds it among the loaded scenes or makes one (with a virtual camera) in the
-// active scene. It does nothing per frame: the camera brain moves the real camera.
+// (follow and look-at both). One per scene, reached through CameraController::I() (made
+// with a virtual camera in the active scene when missing). It does nothing per frame: the
+// camera brain on the real camera moves it; Init gives the main camera a brain when no
+// camera has one yet.
+#include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/object.h"
+#include "framework/core/singleton.h"
+
+namespace eng {
+class Camera;
+}
 
 namespace Quorrel {
 
-class CameraController : public eng::ComponentOf<CameraController> {
+class CameraController : public eng::ComponentOf<CameraController>,
+                         public Orvane::SingletonMono<CameraController> {
 public:
     static constexpr const char* kSingletonName = "CameraController";
 
     eng::Ref<eng::VirtualCamera> virtualCamera;
 
-    // The live instance; null only when no engine or scene exists.
-    static CameraController* instance();
-    static bool IsInstanceValid();
-
     void Init(eng::SceneObject* target);
     void SetFollow(eng::SceneObject* target);
 
+    // Puts a camera brain on the real camera's object (keeping one already there) and feeds
+    // its lens to the camera, so the live virtual camera moves and zooms that camera.
+    static eng::CameraBrain* AttachBrain(eng::Camera& camera);
+
     void remap(const eng::CloneMap& map) override { virtualCamera = map.find(virtualCamera); }
+
+protected:
+    // A controller made on a bare object brings its own virtual camera.
+    void onCreate() override;
 };
 
 } // namespace Quorrel

@@ -1,5 +1,6 @@
 #include "gameplay/effects/effect_templates.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/resources.h"
 #include "engine/render/components.h"
 #include "engine/render/particles.h"
@@ -34,7 +35,7 @@ std::unique_ptr<eng::SceneObject> bullet() {
 
 std::unique_ptr<eng::SceneObject> bulletImpact() {
     auto o = std::make_unique<eng::SceneObject>("BulletImpact");
-    o->add<SoundSource>();
+    o->add<eng::AudioSource>();
     o->add<BulletImpact>();
     auto* p = o->add<eng::ParticleSystem>();
     p->loop = false;

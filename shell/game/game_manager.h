@@ -73,6 +73,9 @@ public:
     std::string GetRandomUserName();
     int32_t GetRandomSkinForAi();
     static const Data::SkinConfig& GetPlayerSkin();
+    // The player's record on the live shell; a fresh record (skin 13, outfit 0) while no
+    // shell runs (previews, gameplay tests).
+    static const UserData& PlayerData();
     static const Data::SkinConfig& GetRandomSkin();
 
     // --- level choice

@@ -74,8 +74,13 @@ int32_t GameManager::GetRandomSkinForAi() {
 }
 
 const Data::SkinConfig& GameManager::GetPlayerSkin() {
-    GameManager* gm = Find();
-    return GlobalInfo::SkinConfigs.GetSkin(gm ? gm->userData.currentSkinId() : 0);
+    return GlobalInfo::SkinConfigs.GetSkin(PlayerData().currentSkinId());
+}
+
+const UserData& GameManager::PlayerData() {
+    static const UserData fresh;
+    const GameManager* gm = Find();
+    return gm ? gm->userData : fresh;
 }
 
 const Data::SkinConfig& GameManager::GetRandomSkin() {

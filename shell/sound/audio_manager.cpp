@@ -65,6 +65,11 @@ void AudioManager::SetSFX(bool on) {
     if (eng::AudioMixer* m = audioMixer()) m->setFloat(kSfxParameter, on ? kOnDb : kOffDb);
 }
 
+void AudioManager::RouteToSfx(eng::AudioSource& source) {
+    if (source.outputGroup.valid()) return;
+    if (const AudioManager* manager = Find()) source.outputGroup = manager->sfxGroup;
+}
+
 void AudioManager::KillFades(eng::AudioSource& source) {
     engine().tweens().killAll(&source);
 }

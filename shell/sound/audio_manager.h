@@ -92,6 +92,10 @@ class AudioManager : public eng::ComponentOf<AudioManager>, public Orvane::Singl
     void UnpauseAll();
     bool IsAllPaused() const;
 
+    // Puts a source authored without a group on the live manager's effects group, so the
+    // sound setting silences it like every other effect (the avatars' screams, impacts).
+    static void RouteToSfx(eng::AudioSource& source);
+
     void remap(const eng::CloneMap& map) override;
 
   protected:

@@ -1,12 +1,16 @@
 #pragma once
 // A small world for gameplay tests: an engine with physics (no gravity unless asked),
 // contestants on the animation-only puppet unless the ragdoll is asked for,
-// the render world, the authored skin table and the contestant and effect templates,
-// and one empty scene to spawn into. Frames step at 1/60 s.
+// the render world, audio on the null device, the authored skin table and the
+// contestant and effect templates, and one empty scene to spawn into. The shell's state
+// the avatars read is the real one: its run values reset, the skin table loaded, and a
+// GameManager holding the player's record on an inactive object (so its start-up never
+// runs). Frames step at 1/60 s.
 #include <memory>
 #include <string>
 
 #include "data/tables/skin_config.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/resources.h"
 #include "engine/physics/collider.h"
@@ -14,8 +18,9 @@
 #include "engine/render/render_world.h"
 #include "gameplay/character/avatar_template.h"
 #include "gameplay/character/character.h"
-#include "gameplay/character/shell_link.h"
 #include "gameplay/effects/effect_templates.h"
+#include "shell/game/game_manager.h"
+#include "shell/game/global_info.h"
 
 namespace gameplay_test {
 
@@ -31,20 +36,22 @@ struct World {
     eng::Engine engine;
     eng::PhysicsWorld physics;
     eng::RenderWorld render{engine};
+    eng::AudioSystem audio{engine, {.backend = eng::AudioBackend::Null}};
     eng::Scene* scene = nullptr;
+    Quorrel::GameManager* shell = nullptr; // the player's record: shell->userData
 
     explicit World(eng::Vec3 gravity = {0, 0, 0}, bool ragdoll = false)
         : physics(engine, eng::PhysicsWorldDef{.gravity = gravity}) {
         const Data::SkinConfigs& table = authoredSkins();
-        Quorrel::ShellLink::unbind();
-        Quorrel::ShellLink::localSkinConfigs() = table;
-        Quorrel::ShellLink::localSkinId = 13;
-        Quorrel::ShellLink::localOutfit = 0;
-        Quorrel::ShellLink::localMode = ModeName::RedLightGreenLight;
+        Quorrel::GameManager::ResetRunState();
+        Quorrel::GlobalInfo::SkinConfigs = table;
         Quorrel::registerCharacterTemplates(table, {.ragdoll = ragdoll});
         Quorrel::registerEffectTemplates();
         eng::SceneRegistry::global().add("GameplayTest", 50, [](eng::Scene&) {});
         scene = engine.scenes().loadImmediate("GameplayTest");
+        eng::SceneObject* gm = scene->create(Quorrel::GameManager::kSingletonName);
+        gm->setActive(false);
+        shell = gm->add<Quorrel::GameManager>();
     }
 
     // A floor for bodies that fall: its top at y = 0.

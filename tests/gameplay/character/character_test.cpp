@@ -2,15 +2,18 @@
 // and sounds.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/random.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/components.h"
 #include "gameplay/avatar/avatar_texture.h"
 #include "gameplay/character/stand_in_puppet.h"
 #include "gameplay/gameplay_world.h"
+#include "shell/sound/audio_manager.h"
 
 using namespace Quorrel;
 using eng::Vec3;
@@ -24,7 +27,30 @@ struct CharacterTest : ::testing::Test {
     std::shared_ptr<eng::Image> bodyTexture(Character& c) {
         return c.figure()->findChild("Body")->get<eng::MeshRenderer>()->material->texture;
     }
+    eng::AudioSource* giveVoice(Character& c) {
+        auto* voice = c.object()->add<eng::AudioSource>();
+        c.audioSource = voice;
+        return voice;
+    }
+    // The left channel of the frame just mixed.
+    std::vector<float> heard() {
+        const auto out = world.audio.nullDevice()->lastOutput();
+        std::vector<float> left;
+        for (size_t i = 0; i < out.size(); i += 2) left.push_back(out[i]);
+        return left;
+    }
+    // The first sounding sample of the frame just mixed (0 when silent).
+    float firstSound() {
+        for (float v : heard())
+            if (v != 0) return v;
+        return 0;
+    }
 };
+
+// A short clip of one constant value: its sign names it, its level shows the volume.
+eng::ClipRef level(const char* name, float value) {
+    return eng::AudioClip::mono(name, std::vector<float>(240, value)); // 5 ms
+}
 
 } // namespace
 
@@ -43,9 +69,9 @@ class SkinChoice : public CharacterTest, public ::testing::WithParamInterface<Sk
 
 TEST_P(SkinChoice, OnOutfitChangedWearsTheRightSkinInThePlayersOutfit) {
     const SkinCase k = GetParam();
-    ShellLink::localSkinId = k.currentSkin;
-    ShellLink::localMode = k.mode;
-    ShellLink::localOutfit = 4;
+    world.shell->userData.setCurrentSkinId(k.currentSkin);
+    world.shell->userData.setCurrentOutfit(4);
+    GameManager::currentMode = k.mode;
     Character* c = world.spawn();
     c->isPlayer = k.isPlayer;
     c->skinConfig = gameplay_test::authoredSkins().GetSkin(k.ownSkin);
@@ -70,23 +96,34 @@ TEST_F(CharacterTest, EnabledAvatarsReDressWhenTheOutfitChanges) {
     on->SetSkin(gameplay_test::authoredSkins().GetSkin(17));
     off->SetSkin(gameplay_test::authoredSkins().GetSkin(17));
     off->object()->setActive(false);
-    ShellLink::localOutfit = 2;
-    ShellLink::OnOutfitChanged().invoke();
+    world.shell->userData.setCurrentOutfit(2);
+    GameManager::onOutfitChanged.invoke();
     EXPECT_EQ(bodyTexture(*on), AvatarTextures::global().atlasFor(17, 2));
     EXPECT_EQ(bodyTexture(*off), AvatarTextures::global().atlasFor(17, 0));
 }
 
-TEST_F(CharacterTest, BoundShellHooksAreRead) {
-    eng::Signal<> outfitChanged;
-    int outfit = 1;
-    ShellLink::bind({.onOutfitChanged = &outfitChanged, .currentOutfit = [&] { return outfit; }});
+TEST_F(CharacterTest, DestroyedAvatarsLeaveTheOutfitEvent) {
+    Character* gone = world.spawn();
+    Character* kept = world.spawn();
+    kept->SetSkin(gameplay_test::authoredSkins().GetSkin(12));
+    world.engine.queueDestroy(gone->object());
+    world.step();
+    world.shell->userData.setCurrentOutfit(3);
+    GameManager::onOutfitChanged.invoke(); // must not reach the destroyed avatar
+    EXPECT_EQ(bodyTexture(*kept), AvatarTextures::global().atlasFor(12, 3));
+}
+
+TEST_F(CharacterTest, WithoutAShellThePlayerWearsAFreshRecordsSkinAndOutfit) {
+    world.shell->userData.setCurrentSkinId(16);
+    world.shell->userData.setCurrentOutfit(5);
+    world.engine.queueDestroy(world.shell->object());
+    world.step();
+    ASSERT_EQ(GameManager::Find(), nullptr);
     Character* c = world.spawn();
-    c->SetSkin(gameplay_test::authoredSkins().GetSkin(12));
-    EXPECT_EQ(bodyTexture(*c), AvatarTextures::global().atlasFor(12, 1));
-    outfit = 5;
-    outfitChanged.invoke();
-    EXPECT_EQ(bodyTexture(*c), AvatarTextures::global().atlasFor(12, 5));
-    ShellLink::unbind();
+    c->isPlayer = true;
+    c->OnOutfitChanged();
+    EXPECT_EQ(c->skinConfig.id, 13);
+    EXPECT_EQ(bodyTexture(*c), AvatarTextures::global().atlasFor(13, 0));
 }
 
 // --- state queries
@@ -205,9 +242,8 @@ TEST_F(CharacterTest, HitStrikesTheTwoMusclesAndKnocksTheFigureOver) {
 
 TEST_F(CharacterTest, DeadEffectKillsScreamsAndFlingsEveryMuscle) {
     Character* c = world.spawn();
-    auto* voice = c->object()->add<SoundSource>();
-    c->audioSource = voice;
-    c->sfx = {std::make_shared<SoundClip>(SoundClip{"scream"})};
+    eng::AudioSource* voice = giveVoice(*c);
+    c->sfx = {level("scream", 0.4f)};
     c->Init();
     c->DeadEffect({1, 0, 0});
     StandInPuppet& p = puppetOf(*c);
@@ -219,8 +255,9 @@ TEST_F(CharacterTest, DeadEffectKillsScreamsAndFlingsEveryMuscle) {
         EXPECT_FLOAT_EQ(p.hits()[size_t(i)].unpin, 10);
         EXPECT_EQ(p.hits()[size_t(i)].force, Vec3(800, 0, 0));
     }
-    ASSERT_EQ(voice->played().size(), 1u);
-    EXPECT_EQ(voice->played()[0].clip->name, "scream");
+    EXPECT_TRUE(voice->isPlaying());
+    world.step();
+    EXPECT_NEAR(firstSound(), 0.4f * voice->volume, 1e-4f) << "the scream is heard";
     // Respawn brings the dead back.
     c->Respawn({0, 0, 0}, eng::Quat(1, 0, 0, 0));
     EXPECT_EQ(p.state(), PuppetState::Alive);
@@ -245,31 +282,52 @@ TEST_F(CharacterTest, ScreamingAndCongraWithoutVoiceOrClipsDoNothing) {
     Character* c = world.spawn();
     c->Screaming(); // no audio source at all
     c->Congra();
-    auto* voice = c->object()->add<SoundSource>();
-    c->audioSource = voice;
+    eng::AudioSource* voice = giveVoice(*c);
     voice->volume = 0.2f;
     c->Screaming(); // empty clip lists
     c->Congra();
-    EXPECT_TRUE(voice->played().empty());
+    EXPECT_FALSE(voice->isPlaying());
     EXPECT_GE(voice->volume, 0.5f);
     EXPECT_LE(voice->volume, 1.0f);
+    world.step();
+    EXPECT_EQ(firstSound(), 0);
 }
 
 TEST_F(CharacterTest, CongraPlaysOneCheerAtARandomVolume) {
     Character* c = world.spawn();
-    auto* voice = c->object()->add<SoundSource>();
-    c->audioSource = voice;
-    c->congraSfx = {std::make_shared<SoundClip>(SoundClip{"cheer_a"}), std::make_shared<SoundClip>(SoundClip{"cheer_b"})};
-    std::set<std::string> heard;
-    for (int i = 0; i < 40; ++i) c->Congra();
-    ASSERT_EQ(voice->played().size(), 40u);
-    for (const auto& p : voice->played()) {
-        EXPECT_TRUE(p.oneShot);
-        EXPECT_GE(p.volume, 0.5f);
-        EXPECT_LE(p.volume, 1.0f);
-        heard.insert(p.clip->name);
+    eng::AudioSource* voice = giveVoice(*c);
+    c->congraSfx = {level("cheer_a", 0.4f), level("cheer_b", -0.4f)};
+    int a = 0, b = 0;
+    for (int i = 0; i < 40; ++i) {
+        c->Congra();
+        world.step(); // each cheer is over within the frame
+        const float v = firstSound();
+        ASSERT_NE(v, 0) << "cheer " << i << " is heard";
+        EXPECT_NEAR(std::abs(v), 0.4f * voice->volume, 1e-4f);
+        EXPECT_GE(std::abs(v), 0.4f * 0.5f - 1e-4f);
+        (v > 0 ? a : b)++;
     }
-    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_GT(a, 0);
+    EXPECT_GT(b, 0);
+    EXPECT_EQ(voice->clip, nullptr) << "one-shots leave the source's own clip alone";
+}
+
+TEST_F(CharacterTest, TheSoundSettingSilencesScreams) {
+    AudioManager* manager = BuildAudioManager(
+        *world.scene, AudioManagerDef{.mainMusicClip = "", .clockClip = "", .timeCountdownClip = ""});
+    ASSERT_NE(manager, nullptr);
+    Character* c = world.spawn();
+    eng::AudioSource* voice = giveVoice(*c);
+    c->sfx = {level("scream", 0.4f)};
+    manager->SetSFX(false);
+    c->Screaming();
+    world.step();
+    EXPECT_EQ(voice->outputGroup, manager->sfxGroup);
+    EXPECT_NEAR(firstSound(), 0, 1e-4f);
+    manager->SetSFX(true);
+    c->Screaming();
+    world.step();
+    EXPECT_NEAR(firstSound(), 0.4f * voice->volume, 1e-4f);
 }
 
 // --- movement

@@ -2,7 +2,9 @@
 // the blow and leaves it lying.
 #include <gtest/gtest.h>
 
+#include "engine/anim/skeleton.h"
 #include "engine/ragdoll/ragdoll.h"
+#include "engine/render/components.h"
 #include "gameplay/character/ragdoll_puppet.h"
 #include "gameplay/gameplay_world.h"
 
@@ -67,4 +69,34 @@ TEST_F(RagdollCharacter, DeadEffectFlingsTheBodyAlongTheBlowAndItStaysDown) {
     world.step(5);
     EXPECT_EQ(c->Puppet()->state(), PuppetState::Alive);
     EXPECT_NEAR(hips().y, 0.8f, 0.15f);
+}
+
+TEST_F(RagdollCharacter, AFallingDeadFigureIsDrawnInItsBodiesPoseOfTheSameFrame) {
+    auto* puppet = dynamic_cast<RagdollPuppet*>(c->Puppet());
+    eng::PuppetMaster& master = *puppet->master();
+    // Switched off and on again, the puppet now late-updates after the figure's parts.
+    master.setEnabled(false);
+    master.setEnabled(true);
+    c->StartRun();
+    world.step(20);
+    c->DeadEffect({0, 0.3f, 1});
+    auto* skeleton = c->figure()->get<eng::Skeleton>();
+    auto* body = c->figure()->findChild("Body")->get<eng::MeshRenderer>();
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_NE(body, nullptr);
+    std::vector<eng::Mat4> now(static_cast<size_t>(skeleton->boneCount()));
+    for (int frame = 0; frame < 30; ++frame) {
+        world.step(); // the bodies fly: a frame behind would be centimetres off
+        ASSERT_EQ(body->bones.size(), now.size());
+        skeleton->skinMatrices(now.data(), skeleton->boneCount());
+        for (const eng::Muscle& m : master.muscles()) {
+            const eng::Quat r = m.object->rotation();
+            const Vec3 shown = m.object->position() - r * m.boneOffset;
+            EXPECT_NEAR(glm::distance(skeleton->bone(m.bone)->position(), shown), 0, 1e-3f)
+                << "bone " << m.name << " frame " << frame;
+            const Vec3 drawn(body->bones[size_t(m.bone)][3]);
+            EXPECT_NEAR(glm::distance(drawn, Vec3(now[size_t(m.bone)][3])), 0, 1e-4f)
+                << "drawn bone " << m.name << " frame " << frame;
+        }
+    }
 }

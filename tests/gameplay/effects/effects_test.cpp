@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "data/log_capture.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/pool.h"
 #include "engine/core/resources.h"
+#include "engine/render/components.h"
 #include "gameplay/effects/blood.h"
 #include "gameplay/effects/bullet_impact.h"
 #include "gameplay/effects/camera_controller.h"
@@ -99,27 +102,35 @@ TEST_F(EffectsTest, PooledImpactsPlayARandomClipEachTimeTheyComeBack) {
         return tmpl->cloneTree(map).release();
     }());
     auto* impactDef = authored->get<BulletImpact>();
-    impactDef->sfx = {std::make_shared<SoundClip>(SoundClip{"hit_a"}), std::make_shared<SoundClip>(SoundClip{"hit_b"})};
+    // Short clips of one level each: the first sample out names the clip and shows the volume.
+    impactDef->sfx = {eng::AudioClip::mono("hit_a", std::vector<float>(240, 0.5f)),
+                      eng::AudioClip::mono("hit_b", std::vector<float>(240, -0.5f))};
     impactDef->minVolume = 0.4f, impactDef->maxVolume = 0.7f, impactDef->minPitch = 0.9f, impactDef->maxPitch = 1.1f;
     eng::SpawnPool pool(*world.scene, *authored, nullptr);
 
+    auto expectPlayed = [&](eng::AudioSource& voice) {
+        EXPECT_TRUE(voice.isPlaying());
+        EXPECT_GE(voice.volume, 0.4f);
+        EXPECT_LE(voice.volume, 0.7f);
+        EXPECT_GE(voice.pitch, 0.9f);
+        EXPECT_LE(voice.pitch, 1.1f);
+        ASSERT_NE(voice.clip, nullptr);
+        EXPECT_TRUE(voice.clip->name() == "hit_a" || voice.clip->name() == "hit_b");
+        world.step();
+        float first = 0;
+        for (size_t i = 0; i < world.audio.nullDevice()->lastOutput().size() && first == 0; i += 2)
+            first = world.audio.nullDevice()->lastOutput()[i];
+        EXPECT_NEAR(first, (voice.clip->name() == "hit_a" ? 0.5f : -0.5f) * voice.volume, 1e-4f) << "heard";
+    };
     eng::SceneObject* first = pool.spawn({1, 0, 1}, eng::Quat(1, 0, 0, 0));
-    auto* voice = first->get<SoundSource>();
-    ASSERT_EQ(voice->played().size(), 1u);
+    auto* voice = first->get<eng::AudioSource>();
+    expectPlayed(*voice);
     world.step(45); // the impact switches itself off after 0.6 s
     EXPECT_FALSE(first->activeSelf());
     eng::SceneObject* again = pool.spawn({2, 0, 2}, eng::Quat(1, 0, 0, 0));
     EXPECT_EQ(again, first) << "the pool reuses the finished impact";
     EXPECT_EQ(pool.spawnedCount(), 1u);
-    ASSERT_EQ(voice->played().size(), 2u);
-    for (const auto& p : voice->played()) {
-        EXPECT_FALSE(p.oneShot);
-        EXPECT_GE(p.volume, 0.4f);
-        EXPECT_LE(p.volume, 0.7f);
-        EXPECT_GE(p.pitch, 0.9f);
-        EXPECT_LE(p.pitch, 1.1f);
-        EXPECT_TRUE(p.clip->name == "hit_a" || p.clip->name == "hit_b");
-    }
+    expectPlayed(*voice);
     // A second impact while the first still shows gets an object of its own.
     EXPECT_NE(pool.spawn({3, 0, 3}, eng::Quat(1, 0, 0, 0)), first);
 }
@@ -127,19 +138,19 @@ TEST_F(EffectsTest, PooledImpactsPlayARandomClipEachTimeTheyComeBack) {
 TEST_F(EffectsTest, ImpactWithoutClipsOrVoicePlaysNothing) {
     eng::SceneObject* o = world.scene->instantiate(*eng::Resources::global().loadTemplate(effects::BulletImpact));
     o->setActive(true);
-    EXPECT_TRUE(o->get<SoundSource>()->played().empty());
+    EXPECT_FALSE(o->get<eng::AudioSource>()->isPlaying());
     eng::SceneObject* silent = world.scene->create("Silent");
     silent->setActive(false);
-    silent->add<BulletImpact>()->sfx = {std::make_shared<SoundClip>(SoundClip{"hit"})};
+    silent->add<BulletImpact>()->sfx = {eng::AudioClip::mono("hit", std::vector<float>(240, 0.5f))};
     silent->setActive(true); // clips but no voice: nothing, no error
     SUCCEED();
 }
 
 TEST_F(EffectsTest, CameraControllerPointsItsVirtualCameraAtTheTarget) {
     EXPECT_FALSE(CameraController::IsInstanceValid());
-    CameraController* cc = CameraController::instance();
+    CameraController* cc = CameraController::I();
     ASSERT_NE(cc, nullptr);
-    EXPECT_EQ(CameraController::instance(), cc);
+    EXPECT_EQ(CameraController::I(), cc);
     Character* c = world.spawn();
     cc->Init(c->RigidbodyTransform());
     ASSERT_NE(cc->virtualCamera.get(), nullptr);
@@ -148,6 +159,29 @@ TEST_F(EffectsTest, CameraControllerPointsItsVirtualCameraAtTheTarget) {
     Character* other = world.spawn({3, 0, 0});
     cc->SetFollow(other->RigidbodyTransform());
     EXPECT_EQ(cc->virtualCamera->follow.get(), other->RigidbodyTransform());
+}
+
+TEST_F(EffectsTest, CameraControllerMovesAndZoomsTheMainCamera) {
+    eng::SceneObject* main = world.scene->create("Main Camera");
+    auto* camera = main->add<eng::Camera>();
+    camera->fieldOfView = 60;
+    Character* c = world.spawn({4, 0, 6});
+    CameraController* cc = CameraController::I();
+    cc->virtualCamera = cc->object()->get<eng::VirtualCamera>();
+    ASSERT_NE(cc->virtualCamera.get(), nullptr);
+    cc->virtualCamera->fieldOfView = 35;
+    cc->virtualCamera->followOffset = {0, 5, -10};
+    cc->Init(c->RigidbodyTransform());
+    ASSERT_NE(main->get<eng::CameraBrain>(), nullptr) << "Init gives the main camera a brain";
+    world.step();
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 35);
+    // A target picked up after none is framed at once: the camera sits at its offset.
+    EXPECT_NEAR(glm::distance(main->position(), Vec3(4, 5, -4)), 0, 1e-3f);
+    // A second Init keeps the one brain.
+    cc->Init(c->RigidbodyTransform());
+    std::vector<eng::CameraBrain*> brains;
+    world.scene->findComponents(brains, true);
+    EXPECT_EQ(brains.size(), 1u);
 }
 
 TEST_F(EffectsTest, BloodSpraysAndAPoolSpreadsUnderTheBody) {

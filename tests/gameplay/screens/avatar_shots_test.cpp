@@ -60,7 +60,7 @@ struct AvatarShots : ::testing::Test {
 
     Character* contestant(int skin, int outfit, const Vec3& at, float yaw, int number) {
         Character* c = world->spawn(at, eng::eulerDegrees({0, yaw, 0}));
-        ShellLink::localOutfit = outfit;
+        world->shell->userData.setCurrentOutfit(outfit);
         c->SetSkin(gameplay_test::authoredSkins().GetSkin(skin));
         c->Init();
         c->SetBibNumber(number);
