@@ -6,6 +6,7 @@
 #include "app/driver_shell.h"
 #include "app/host.h"
 #include "data/store/prefs_store.h"
+#include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -13,6 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/net/reachability.h"
 #include "engine/net/web_requests.h"
+#include "engine/physics/physics_world.h"
 #include "engine/ui/ui_system.h"
 #include "framework/ads/ads_manager.h"
 #include "framework/cloud/cloud_service_instance.h"
@@ -112,6 +114,9 @@ void registerGameContent(Host& host) {
     host.engine().addSystem(&host.keep(std::make_unique<eng::UISystem>(host.engine())));
     // Headless and offscreen runs mix into the null device: same sounds, nothing played.
     const bool silent = host.options().headless || host.options().offscreen;
+    // The engine systems every mode scene runs on.
+    host.keep(std::make_unique<eng::PhysicsWorld>(host.engine()));
+    host.keep(std::make_unique<eng::AnimationSystem>(host.engine()));
     host.keep(std::make_unique<eng::AudioSystem>(
         host.engine(), eng::AudioSystemDef{.backend = silent ? eng::AudioBackend::Null : eng::AudioBackend::Auto}));
     // Synthesized once per process; a second host in the same process reuses the clips.
@@ -140,6 +145,7 @@ void registerGameContent(Host& host) {
     Quorrel::GlobalInfo::LoadConfigs(eng::Resources::global().assetRoot());
     Quorrel::registerCharacterTemplates(Quorrel::GlobalInfo::SkinConfigs);
     Quorrel::registerEffectTemplates();
+    registerGameModes();
     // The resident scene: the UI stack's canvas, the shell and the framework services.
     eng::SceneRegistry::global().add("MainMenu", 1, [store](eng::Scene& scene) {
         // The framework's records load first, so the services below start on them.

@@ -12,6 +12,8 @@ class Host;
 void registerGameSettings(eng::Settings& settings);
 void registerGameContent(Host& host);
 void startGame(Host& host);
+// Registers every mode scene that has landed (one line per mode).
+void registerGameModes();
 // Where network reachability comes from (--network, the driver's "set network").
 void setNetwork(eng::Engine& engine, NetworkMode mode);
 

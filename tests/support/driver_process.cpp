@@ -1,5 +1,6 @@
 #include "support/driver_process.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -24,7 +25,10 @@ std::string freshDataDir(const std::string& name) {
 DriverProcess::DriverProcess(const std::vector<std::string>& args) {
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
-    std::vector<std::string> all{gameBinary(), "--headless", "--driver"};
+    // --offscreen in args takes the place of --headless (they exclude each other).
+    const bool offscreen = std::find(args.begin(), args.end(), "--offscreen") != args.end();
+    std::vector<std::string> all{gameBinary(), "--driver"};
+    if (!offscreen) all.push_back("--headless");
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());

@@ -10,7 +10,8 @@ namespace testing_support {
 
 class DriverProcess {
 public:
-    // Starts build/.../app/quorrel --headless --driver with extra args.
+    // Starts build/.../app/quorrel --headless --driver with extra args (--offscreen instead
+    // of --headless when args hold it).
     explicit DriverProcess(const std::vector<std::string>& args);
     ~DriverProcess();
     DriverProcess(const DriverProcess&) = delete;

@@ -17,6 +17,9 @@ std::string writeTemp(const std::string& name, const std::string& text) {
     return path;
 }
 
+// The modes that have landed, each with its row marked ready.
+const std::set<std::string> kLandedScenes = {"SlapPaper"};
+
 TEST(ModeTable, ShippedTableHasElevenDistinctModes) {
     TableStatus status = TableStatus::Missing;
     const GamePlayConfigs t = GamePlayConfigs::Load(kAssets, &status);
@@ -29,7 +32,7 @@ TEST(ModeTable, ShippedTableHasElevenDistinctModes) {
         scenes.insert(row.sceneName);
         EXPECT_FALSE(row.gameName.empty());
         EXPECT_FALSE(row.gameImage.empty());
-        EXPECT_FALSE(row.isReady) << "a mode marks itself ready when it lands: " << row.sceneName;
+        EXPECT_EQ(row.isReady, kLandedScenes.contains(row.sceneName)) << "a mode marks itself ready when it lands: " << row.sceneName;
     }
     EXPECT_EQ(modes.size(), 11u);
     EXPECT_EQ(scenes.size(), 11u);

@@ -1,0 +1,11 @@
+// The modes of the game, one line each; a mode's table row says whether it is ready.
+#include "app/game_content.h"
+#include "modes/slappaper/slap_paper_game_controller.h"
+
+namespace app {
+
+void registerGameModes() {
+    SlapPaper::Register();
+}
+
+} // namespace app

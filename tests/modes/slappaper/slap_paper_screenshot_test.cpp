@@ -1,0 +1,116 @@
+// Offscreen screenshots of the slap scene through the driver: the three shots, and the
+// meter with its needle drawn where the state says it points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <numbers>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include "engine/render/presenter.h"
+#include "support/driver_process.h"
+
+using eng::Json;
+using testing_support::DriverProcess;
+using testing_support::freshDataDir;
+
+namespace {
+
+struct Png {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    explicit Png(const std::string& path) {
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
+        if (!data) return;
+        rgb.assign(data, data + static_cast<size_t>(width) * height * 3);
+        stbi_image_free(data);
+    }
+    struct Px {
+        int r, g, b;
+    };
+    Px at(double x, double y) const {
+        const int ix = std::clamp(static_cast<int>(x), 0, width - 1), iy = std::clamp(static_cast<int>(y), 0, height - 1);
+        const unsigned char* p = &rgb[(static_cast<size_t>(iy) * width + ix) * 3];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+std::string describe(const Png::Px& p) {
+    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+}
+
+Json until(DriverProcess& game, const Json& predicate, double timeout) {
+    return game.request({{"cmd", "until"}, {"predicate", predicate}, {"timeout", timeout}});
+}
+
+Json shoot(DriverProcess& game, const std::string& dir, const std::string& name) {
+    return game.request({{"cmd", "screenshot"}, {"path", dir + "/" + name}});
+}
+
+bool ok(const Json& a) { return a.value("ok", false); }
+
+} // namespace
+
+TEST(SlapPaperScreens, ShotsAndTheMeterWithItsNeedleWhereTheStateSays) {
+    if (!eng::OffscreenPresenter::displayAvailable()) GTEST_SKIP() << "no surfaceless EGL display here";
+    const std::string dir = std::string(QUORREL_BINARY_DIR) + "/test-data/slap-shots";
+    std::filesystem::create_directories(dir);
+    // The leak checker's end-of-run pass cannot stop the GL driver's worker threads in an
+    // offscreen child spawned from here ("LeakSanitizer has encountered a fatal error"), so
+    // this child runs without it; the headless runs keep the leak check of the game's code.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string saved = asan ? asan : "";
+    setenv("ASAN_OPTIONS", (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
+    DriverProcess game({"--offscreen", "--data-dir", freshDataDir("slap-screens"), "--seed", "5", "--network", "online"});
+    if (asan) setenv("ASAN_OPTIONS", saved.c_str(), 1);
+    else unsetenv("ASAN_OPTIONS");
+    ASSERT_EQ(until(game, {{"noScreen", "LoadingPopup"}, {"screen", "HomeMenu"}}, 5)["met"], true);
+    ASSERT_TRUE(ok(game.request({{"cmd", "select"}, {"mode", "Game12"}})));
+    ASSERT_EQ(until(game, {{"gameState", "Ready"}, {"noScreen", "LoadingPopup"}}, 5)["met"], true);
+    EXPECT_TRUE(ok(shoot(game, dir, "slap_shot1.png")));
+
+    ASSERT_TRUE(ok(game.request({{"cmd", "click"}, {"target", "GamePlayMenu/buttonTapToPlay"}})));
+    game.request({{"cmd", "advance"}, {"seconds", 0.6}});
+    EXPECT_TRUE(ok(shoot(game, dir, "slap_hit.png")));
+
+    ASSERT_TRUE(ok(game.request({{"cmd", "click"}, {"target", "*/buttonGroupTapToHit"}})));
+    // 40 frames down from +84: the needle leans right of upright.
+    game.request({{"cmd", "step"}, {"frames", 40}});
+    const double angle = game.request({{"cmd", "state"}})["mode"]["meter"]["angle"].get<double>();
+    ASSERT_LT(angle, -10);
+    ASSERT_GT(angle, -60);
+    const Json hub = game.request({{"cmd", "find"}, {"path", "*/Hub"}});
+    ASSERT_TRUE(hub.contains("screenPosition")) << hub.dump();
+    const Json shot = shoot(game, dir, "slap_meter.png");
+    ASSERT_TRUE(ok(shot)) << shot.dump();
+
+    const Png png(dir + "/slap_meter.png");
+    ASSERT_EQ(png.width, shot["width"].get<int>());
+    const double scale = png.width / 1080.0; // canvas units to pixels
+    const double hx = hub["screenPosition"][0].get<double>(), hy = hub["screenPosition"][1].get<double>();
+    // A point on the dial at degrees (counter-clockwise from upright) and radius (canvas units).
+    auto dial = [&](double degrees, double radius) {
+        const double a = degrees * std::numbers::pi / 180;
+        return png.at(hx - std::sin(a) * radius * scale, hy - std::cos(a) * radius * scale);
+    };
+    const Png::Px needle = dial(angle, 230), mirror = dial(-angle, 230);
+    EXPECT_GT(std::min({needle.r, needle.g, needle.b}), 220) << "the needle is white: " << describe(needle);
+    EXPECT_LT(std::min({mirror.r, mirror.g, mirror.b}), 150) << "no needle on the other side: " << describe(mirror);
+    // The bands, on the side the needle is not: green upright, yellow beyond it, red outside.
+    const Png::Px green = dial(5, 240), yellow = dial(40, 290), red = dial(75, 290);
+    EXPECT_TRUE(green.g > green.r + 60 && green.g > green.b + 60) << describe(green);
+    EXPECT_TRUE(yellow.r > 200 && yellow.g > 160 && yellow.b < 110) << describe(yellow);
+    EXPECT_TRUE(red.r > 180 && red.g < 110 && red.b < 110) << describe(red);
+
+    ASSERT_TRUE(ok(game.request({{"cmd", "click"}, {"target", "*/buttonGroupMeter"}})));
+    // The swing, the throw and the impact, under the win popup.
+    game.request({{"cmd", "advance"}, {"seconds", 0.2}});
+    EXPECT_TRUE(ok(shoot(game, dir, "slap_swing.png")));
+    game.request({{"cmd", "advance"}, {"seconds", 0.2}});
+    EXPECT_TRUE(ok(shoot(game, dir, "slap_shot3.png")));
+    EXPECT_EQ(game.finish(), 0);
+}
