@@ -23,6 +23,9 @@ struct ShellRunDef {
     // Preference integers written before the first frame ("no_menu", "back_to_main", ...).
     std::map<std::string, int> prefsInts;
     uint64_t seed = 1;
+    // Renders offscreen at this size (screenshots); headless otherwise.
+    bool offscreen = false;
+    int width = 540, height = 960;
 };
 
 // Red light and glass bridge free and ready, the candy at 2 badges, tug of war not ready.
