@@ -48,7 +48,7 @@ void claimButton(eng::SceneObject* parent, const std::string& name, const std::s
 
 // Sun rays turning behind a picture.
 void rays(eng::SceneObject* parent, float y, float size) {
-    Kit::Image(parent, "Rays", At(0, y, size, size), Pictures::SunRays())->raycastTarget = false;
+    Kit::Image(parent, "Rays", At(0, y, size, size), Pictures::SunRays(), {1, 0.8f, 0.3f, 1})->raycastTarget = false;
     parent->findChild("Rays")->add<Spin>();
 }
 

@@ -18,13 +18,19 @@ using namespace Orvane::UI;
 
 namespace ModePopup {
 
+namespace {
+const eng::Color kRaysTint{1, 0.8f, 0.3f, 1};
+} // namespace
+
 std::unique_ptr<eng::SceneObject> Build(const std::string& identifier, const std::string& title, eng::Color ribbon, bool locked) {
     auto root = Kit::Popup(identifier, {.size = {920, 1240}, .title = title, .ribbon = ribbon});
     eng::SceneObject* panel = Kit::PanelOf(root.get());
     // The mode's picture on a plate of its colour.
     eng::SceneObject* plate = Kit::Group(panel, "Plate", Kit::At(0, 270, 400, 400));
-    Kit::Image(plate, "Rays", Kit::At(0, 0, 560, 560), Pictures::SunRays(), {1, 1, 1, locked ? 0.0f : 0.9f})->raycastTarget = false;
-    plate->findChild("Rays")->add<Spin>();
+    if (!locked) {
+        Kit::Image(plate, "Rays", Kit::At(0, 0, 600, 600), Pictures::SunRays(), kRaysTint)->raycastTarget = false;
+        plate->findChild("Rays")->add<Spin>();
+    }
     Kit::Image(plate, "PlateRim", Kit::At(0, 0, 380, 380), eng::sprites::circle(256), Kit::Palette::Navy)->raycastTarget = false;
     Kit::Image(plate, "PlateFace", Kit::At(0, 0, 356, 356), eng::sprites::circle(256), Kit::Palette::Blue)->raycastTarget = false;
     eng::UIImage* picture = Kit::Image(plate, "gameImage", Kit::At(0, 0, 290, 290), {}, Kit::Palette::White);
@@ -50,7 +56,11 @@ void ShowPicture(eng::SceneObject* gameImage, const GamePlayConfig& row) {
     if (!gameImage) return;
     if (auto* i = gameImage->get<eng::UIImage>()) i->sprite = Pictures::Mode(row.gameImage);
     if (eng::SceneObject* plate = gameImage->parent())
-        if (eng::SceneObject* face = plate->findChild("PlateFace")) face->get<eng::UIImage>()->color = row.nameTagColor;
+        if (eng::SceneObject* face = plate->findChild("PlateFace")) {
+            // A lighter tone of the mode's colour, so the picture stands out on it.
+            const eng::Color& c = row.nameTagColor;
+            face->get<eng::UIImage>()->color = {glm::mix(c.r, 1.0f, 0.45f), glm::mix(c.g, 1.0f, 0.45f), glm::mix(c.b, 1.0f, 0.45f), 1};
+        }
 }
 
 void ShowBadges(MyProgress* bar, eng::Text* progress, int32_t badges, int32_t required) {

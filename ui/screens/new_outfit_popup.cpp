@@ -46,7 +46,7 @@ std::unique_ptr<eng::SceneObject> NewOutfitPopup::Build() {
     Kit::Label(panel, "NowLabel", At(0, 560, 600, 70), "NOW", 50, Kit::Palette::Muted);
     Kit::Label(panel, "NewLabel", At(0, 50, 600, 70), "NEW", 56, Kit::Palette::Purple);
     Kit::Icon(panel, "Arrow", At(0, 128, 90, 90), eng::sprites::Icon::Arrow, Kit::Palette::Purple)->setLocalEuler({0, 0, -90});
-    Kit::Image(panel, "NewGlow", At(0, -170, 900, 420), eng::sprites::softShadow(60, 40), Kit::Palette::Yellow)->raycastTarget = false;
+    Kit::Panel(panel, "NewGlow", At(0, -170, 880, 350), {1, 0.76f, 0.1f, 0.45f}, 44)->get<eng::UIImage>()->raycastTarget = false;
     for (int i = 0; i < 6; ++i) {
         const bool isNew = i >= 3;
         eng::SceneObject* c = Kit::Panel(panel, fmt::format("Char{}", i + 1),

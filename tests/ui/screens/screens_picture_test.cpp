@@ -147,6 +147,21 @@ TEST(ScreenPictures, TheScreensAPlayerMeetsLookFinished) {
         EXPECT_TRUE(greyish(onRing(315))); // already run out
     }
 
+    // The local test ad a revive asks for; closed early, it grants nothing.
+    ASSERT_EQ(run.click("FailPopup/reviveButton"), "");
+    advance(run, 1.0);
+    pic.shoot("test_ad");
+    EXPECT_TRUE(red(pic.at("TestAd/buttonCloseAd", {0, 30})));
+    ASSERT_EQ(run.click("TestAd/buttonCloseAd"), "");
+    EXPECT_TRUE(run.shown(GlobalInfo::FailPopup));
+
+    // Declining: the lose screen shows before the restart.
+    advance(run, 1.0);
+    ASSERT_EQ(run.click("FailPopup/noThanksButton"), "");
+    advance(run, 1.4);
+    pic.shoot("fail_lose");
+    EXPECT_TRUE(red(pic.at("FailPopup/loseScreen/Band", {0, -50})));
+
     // The home menu with 3 badges: the candy (1 badge) unlocks and is announced over it.
     CanvasManager::Pop(GlobalInfo::FailPopup);
     run.gm().userData.setCountWin(3);
