@@ -50,7 +50,8 @@ std::vector<Vec2> star(Vec2 c, float outer, float inner) {
 
 std::vector<Vec2> scaled(const Pen& pen, std::initializer_list<Vec2> grid) {
     std::vector<Vec2> v;
-    for (Vec2 g : grid) v.push_back(g * pen.k);
+    for (Vec2 g : grid)
+        v.push_back(g * pen.k);
     return v;
 }
 
@@ -63,8 +64,10 @@ void doll(Pen& d) {
     d.fill([&](Vec2 q) { return sdf::roundBox(q, d.u(64, 118), d.u(34, 14), 12 * d.k); }, dress);
     d.fill([&](Vec2 q) { return sdf::roundBox(q, d.u(64, 104), d.u(16, 6), 5 * d.k); }, Color::rgb(0xFFE9A8));
     d.fill([&](Vec2 q) { return sdf::circle(q, d.u(64, 58), 46 * d.k); }, hair);
-    for (float x : {18.0f, 110.0f}) d.fill([&](Vec2 q) { return sdf::circle(q, d.u(x, 66), 17 * d.k); }, hair);
-    for (float x : {30.0f, 98.0f}) d.fill([&](Vec2 q) { return sdf::circle(q, d.u(x, 58), 7 * d.k); }, tie);
+    for (float x : {18.0f, 110.0f})
+        d.fill([&](Vec2 q) { return sdf::circle(q, d.u(x, 66), 17 * d.k); }, hair);
+    for (float x : {30.0f, 98.0f})
+        d.fill([&](Vec2 q) { return sdf::circle(q, d.u(x, 58), 7 * d.k); }, tie);
     d.outlined([&](Vec2 q) { return sdf::circle(q, d.u(64, 70), 34 * d.k); }, kSkin, kSkinRim, 2);
     // Straight bangs over the forehead.
     d.fill([&](Vec2 q) { return std::max(sdf::circle(q, d.u(64, 60), 38 * d.k), q.y - 54 * d.k); }, hair);
@@ -72,8 +75,10 @@ void doll(Pen& d) {
         d.fill([&](Vec2 q) { return sdf::circle(q, d.u(x, 72), 6.5f * d.k); }, kInk);
         d.fill([&](Vec2 q) { return sdf::circle(q, d.u(x - 2, 70), 2.2f * d.k); }, kWhite);
     }
-    for (float x : {41.0f, 87.0f}) d.fill([&](Vec2 q) { return sdf::circle(q, d.u(x, 84), 6 * d.k); }, Color::rgb(0xFF8FA3, 0.7f));
-    d.fill([&](Vec2 q) { return sdf::segment(q, d.u(58, 90), d.u(70, 90), 2.6f * d.k); }, Color::rgb(0xC2263B));
+    for (float x : {41.0f, 87.0f})
+        d.fill([&](Vec2 q) { return sdf::circle(q, d.u(x, 84), 6 * d.k); }, Color::rgb(0xFF8FA3, 0.7f));
+    d.fill([&](Vec2 q) { return sdf::segment(q, d.u(58, 90), d.u(70, 90), 2.6f * d.k); },
+           Color::rgb(0xC2263B));
 }
 
 void glassPanels(Pen& d) {
@@ -86,21 +91,29 @@ void glassPanels(Pen& d) {
     for (int r = 0; r < 3; ++r) {
         const Row& w = rows[r];
         for (int side : {-1, 1}) {
-            const auto poly = scaled(d, {{64 + side * w.innerTop, w.top}, {64 + side * w.outerTop, w.top},
-                                         {64 + side * w.outerBottom, w.bottom}, {64 + side * w.innerBottom, w.bottom}});
+            const auto poly = scaled(d, {{64 + side * w.innerTop, w.top},
+                                         {64 + side * w.outerTop, w.top},
+                                         {64 + side * w.outerBottom, w.bottom},
+                                         {64 + side * w.innerBottom, w.bottom}});
             d.outlined([&](Vec2 q) { return sdf::polygon(q, poly) - 1.5f * d.k; }, glass, rim, 3);
             // A highlight stripe.
             const float mid = (w.top + w.bottom) * 0.5f;
-            d.fill([&](Vec2 q) {
-                return sdf::segment(q, d.u(64 + side * (w.innerTop + 6), w.bottom - 5), d.u(64 + side * (w.innerTop + 14), mid - 4),
-                                    1.6f * d.k);
-            }, {1, 1, 1, 0.9f});
+            d.fill(
+                [&](Vec2 q) {
+                    return sdf::segment(q, d.u(64 + side * (w.innerTop + 6), w.bottom - 5),
+                                        d.u(64 + side * (w.innerTop + 14), mid - 4), 1.6f * d.k);
+                },
+                {1, 1, 1, 0.9f});
         }
     }
     // One panel has cracked.
     const Vec2 c = d.u(90, 104);
     for (float a : {0.3f, 1.6f, 2.7f, 4.2f, 5.3f})
-        d.fill([&](Vec2 q) { return sdf::segment(q, c, c + Vec2(std::cos(a), std::sin(a)) * 14.0f * d.k, 1.3f * d.k); }, crack);
+        d.fill(
+            [&](Vec2 q) {
+                return sdf::segment(q, c, c + Vec2(std::cos(a), std::sin(a)) * 14.0f * d.k, 1.3f * d.k);
+            },
+            crack);
 }
 
 void candy(Pen& d) {
@@ -112,18 +125,22 @@ void candy(Pen& d) {
     d.fill([&](Vec2 q) { return sdf::polygon(q, s) + 2.5f * d.k; }, light);
     // The needle across the top right.
     d.fill([&](Vec2 q) { return sdf::segment(q, d.u(82, 46), d.u(122, 8), 3 * d.k); }, Color::rgb(0x7D8597));
-    d.fill([&](Vec2 q) { return sdf::segment(q, d.u(84, 44), d.u(120, 10), 1.4f * d.k); }, Color::rgb(0xE4E8F0));
+    d.fill([&](Vec2 q) { return sdf::segment(q, d.u(84, 44), d.u(120, 10), 1.4f * d.k); },
+           Color::rgb(0xE4E8F0));
     d.fill([&](Vec2 q) { return sdf::ring(q, d.u(119, 11), 4 * d.k, 1.8f * d.k); }, Color::rgb(0x7D8597));
 }
 
 void moon(Pen& d) {
     const Color glow = Color::rgb(0xFFE27A), shade = Color::rgb(0xE6B93A);
     d.fill([&](Vec2 q) { return sdf::circle(q, d.u(60, 66), 52 * d.k); }, Color::rgb(0xFFF2B0, 0.22f));
-    auto crescent = [&](Vec2 q) { return sdf::subtract(sdf::circle(q, d.u(58, 66), 42 * d.k), sdf::circle(q, d.u(80, 50), 36 * d.k)); };
+    auto crescent = [&](Vec2 q) {
+        return sdf::subtract(sdf::circle(q, d.u(58, 66), 42 * d.k), sdf::circle(q, d.u(80, 50), 36 * d.k));
+    };
     d.outlined(crescent, glow, shade, 2.5f);
     for (Vec2 c : {Vec2(30, 58), Vec2(42, 88), Vec2(52, 100)})
         d.fill([&](Vec2 q) { return sdf::circle(q, d.u(c.x, c.y), 3.5f * d.k); }, Color::rgb(0xE6B93A, 0.7f));
-    for (auto [c, r] : {std::pair{Vec2(100, 84), 11.0f}, std::pair{Vec2(112, 30), 7.0f}, std::pair{Vec2(86, 112), 6.0f}}) {
+    for (auto [c, r] :
+         {std::pair{Vec2(100, 84), 11.0f}, std::pair{Vec2(112, 30), 7.0f}, std::pair{Vec2(86, 112), 6.0f}}) {
         const auto s = star(d.u(c.x, c.y), r * d.k, r * 0.42f * d.k);
         d.fill([&](Vec2 q) { return sdf::polygon(q, s); }, kWhite);
     }
@@ -138,8 +155,12 @@ void rope(Pen& d) {
     const Vec2 along = glm::normalize(b - a), across(-along.y, along.x);
     for (int i = 1; i < 12; ++i) {
         const Vec2 c = a + (b - a) * (i / 12.0f);
-        d.fill([&](Vec2 q) { return sdf::segment(q, c - across * 9.0f * d.k - along * 4.0f * d.k, c + across * 9.0f * d.k + along * 4.0f * d.k,
-                                                 1.8f * d.k); }, dark);
+        d.fill(
+            [&](Vec2 q) {
+                return sdf::segment(q, c - across * 9.0f * d.k - along * 4.0f * d.k,
+                                    c + across * 9.0f * d.k + along * 4.0f * d.k, 1.8f * d.k);
+            },
+            dark);
     }
     // The marker tied at the middle.
     const Vec2 m = (a + b) * 0.5f;
@@ -172,13 +193,17 @@ void marbles(Pen& d) {
                     {{90, 90}, 24, Color::rgb(0xE8384F), Color::rgb(0xFFC0C8)}};
     for (const M& m : ms) {
         const Vec2 c = d.u(m.c.x, m.c.y);
-        d.outlined([&](Vec2 q) { return sdf::circle(q, c, m.r * d.k); }, m.base, Color{m.base.r * 0.65f, m.base.g * 0.65f, m.base.b * 0.65f, 1}, 2.5f);
+        d.outlined([&](Vec2 q) { return sdf::circle(q, c, m.r * d.k); }, m.base,
+                   Color{m.base.r * 0.65f, m.base.g * 0.65f, m.base.b * 0.65f, 1}, 2.5f);
         // A swirl: an arc of a smaller ring, then a glint.
-        d.fill([&](Vec2 q) {
-            const float arc = sdf::ring(q, c + d.u(2, 3), m.r * 0.5f * d.k, 3.5f * d.k);
-            return std::max(arc, -(q.x - c.x) - (q.y - c.y) * 0.3f);
-        }, m.swirl);
-        d.fill([&](Vec2 q) { return sdf::circle(q, c + d.u(-m.r * 0.38f, -m.r * 0.4f), m.r * 0.2f * d.k); }, {1, 1, 1, 0.85f});
+        d.fill(
+            [&](Vec2 q) {
+                const float arc = sdf::ring(q, c + d.u(2, 3), m.r * 0.5f * d.k, 3.5f * d.k);
+                return std::max(arc, -(q.x - c.x) - (q.y - c.y) * 0.3f);
+            },
+            m.swirl);
+        d.fill([&](Vec2 q) { return sdf::circle(q, c + d.u(-m.r * 0.38f, -m.r * 0.4f), m.r * 0.2f * d.k); },
+               {1, 1, 1, 0.85f});
     }
 }
 
@@ -187,13 +212,20 @@ void knife(Pen& d) {
     const float a = -kPi / 4;
     auto at = [&](Vec2 q) { return turn(q, c, a); };
     const auto blade = scaled(d, {{60, 53}, {110, 53}, {126, 62}, {60, 71}});
-    d.outlined([&](Vec2 q) { return sdf::polygon(at(q), blade); }, Color::rgb(0xE4E8F0), Color::rgb(0x6B7486), 2.5f);
-    d.fill([&](Vec2 q) { const Vec2 r = at(q); return sdf::segment(r, d.u(64, 58), d.u(108, 58), 1.5f * d.k); }, kWhite);
-    d.outlined([&](Vec2 q) { return sdf::roundBox(at(q), d.u(54, 62), d.u(4, 15), 2 * d.k); }, Color::rgb(0x4A5160),
-               Color::rgb(0x2A2F3A), 1.5f);
-    d.outlined([&](Vec2 q) { return sdf::roundBox(at(q), d.u(30, 62), d.u(21, 9), 7 * d.k); }, Color::rgb(0x8B5A2B),
-               Color::rgb(0x5A3513), 2);
-    for (float x : {22.0f, 36.0f}) d.fill([&](Vec2 q) { return sdf::circle(at(q), d.u(x, 62), 2.5f * d.k); }, Color::rgb(0xE6C47A));
+    d.outlined([&](Vec2 q) { return sdf::polygon(at(q), blade); }, Color::rgb(0xE4E8F0), Color::rgb(0x6B7486),
+               2.5f);
+    d.fill(
+        [&](Vec2 q) {
+            const Vec2 r = at(q);
+            return sdf::segment(r, d.u(64, 58), d.u(108, 58), 1.5f * d.k);
+        },
+        kWhite);
+    d.outlined([&](Vec2 q) { return sdf::roundBox(at(q), d.u(54, 62), d.u(4, 15), 2 * d.k); },
+               Color::rgb(0x4A5160), Color::rgb(0x2A2F3A), 1.5f);
+    d.outlined([&](Vec2 q) { return sdf::roundBox(at(q), d.u(30, 62), d.u(21, 9), 7 * d.k); },
+               Color::rgb(0x8B5A2B), Color::rgb(0x5A3513), 2);
+    for (float x : {22.0f, 36.0f})
+        d.fill([&](Vec2 q) { return sdf::circle(at(q), d.u(x, 62), 2.5f * d.k); }, Color::rgb(0xE6C47A));
 }
 
 void revolver(Pen& d) {
@@ -203,11 +235,16 @@ void revolver(Pen& d) {
     auto at = [&](Vec2 q) { return turn(q, c, -0.22f); };
     const auto grip = scaled(d, {{22, 58}, {44, 58}, {40, 104}, {18, 108}, {12, 98}});
     d.outlined([&](Vec2 q) { return sdf::polygon(at(q), grip) - 3 * d.k; }, wood, Color::rgb(0x5A3513), 2.5f);
-    d.outlined([&](Vec2 q) { return sdf::ring(at(q), d.u(50, 72), 9 * d.k, 3.5f * d.k); }, steel, steelDark, 1.5f);
-    d.outlined([&](Vec2 q) { return sdf::roundBox(at(q), d.u(80, 46), d.u(40, 7), 3 * d.k); }, steel, steelDark, 2.5f);
-    d.outlined([&](Vec2 q) { return sdf::roundBox(at(q), d.u(38, 54), d.u(18, 12), 5 * d.k); }, steel, steelDark, 2.5f);
-    d.outlined([&](Vec2 q) { return sdf::roundBox(at(q), d.u(56, 54), d.u(15, 13), 6 * d.k); }, light, steelDark, 2.5f);
-    for (float y : {48.0f, 60.0f}) d.fill([&](Vec2 q) { return sdf::segment(at(q), d.u(45, y), d.u(67, y), 1.6f * d.k); }, steelDark);
+    d.outlined([&](Vec2 q) { return sdf::ring(at(q), d.u(50, 72), 9 * d.k, 3.5f * d.k); }, steel, steelDark,
+               1.5f);
+    d.outlined([&](Vec2 q) { return sdf::roundBox(at(q), d.u(80, 46), d.u(40, 7), 3 * d.k); }, steel,
+               steelDark, 2.5f);
+    d.outlined([&](Vec2 q) { return sdf::roundBox(at(q), d.u(38, 54), d.u(18, 12), 5 * d.k); }, steel,
+               steelDark, 2.5f);
+    d.outlined([&](Vec2 q) { return sdf::roundBox(at(q), d.u(56, 54), d.u(15, 13), 6 * d.k); }, light,
+               steelDark, 2.5f);
+    for (float y : {48.0f, 60.0f})
+        d.fill([&](Vec2 q) { return sdf::segment(at(q), d.u(45, y), d.u(67, y), 1.6f * d.k); }, steelDark);
     d.fill([&](Vec2 q) { return sdf::roundBox(at(q), d.u(18, 40), d.u(6, 5), 2 * d.k); }, steelDark);
     d.fill([&](Vec2 q) { return sdf::roundBox(at(q), d.u(117, 38), d.u(2.5f, 3), 1 * d.k); }, steelDark);
 }
@@ -253,8 +290,12 @@ void hand(Pen& d) {
         return s;
     };
     d.outlined(palm, kSkin, kSkinRim, 3);
-    d.fill([&](Vec2 q) { return std::abs(sdf::circle(q, d.u(66, 118), 30 * d.k)) - 1.5f * d.k + std::max(0.0f, 96 * d.k - q.y); },
-           kSkinRim);
+    d.fill(
+        [&](Vec2 q) {
+            return std::abs(sdf::circle(q, d.u(66, 118), 30 * d.k)) - 1.5f * d.k +
+                   std::max(0.0f, 96 * d.k - q.y);
+        },
+        kSkinRim);
     // Motion strokes: the slap is fast.
     for (auto [p0, p1] : {std::pair{Vec2(104, 40), Vec2(122, 32)}, std::pair{Vec2(106, 60), Vec2(124, 58)},
                           std::pair{Vec2(104, 80), Vec2(120, 86)}})
@@ -270,7 +311,7 @@ using Draw = void (*)(Pen&);
 
 const std::map<std::string, Draw>& drawings() {
     static const std::map<std::string, Draw> m = {
-        {"UI/Modes/RedLightGreenLight", &doll}, {"UI/Modes/GlassBridge", &glassPanels},
+        {"UI/Modes/RedLightGreenLight", &doll},  {"UI/Modes/GlassBridge", &glassPanels},
         {"UI/Modes/DalgonaCandy", &candy},       {"UI/Modes/SugarHoneyCombs", &candy},
         {"UI/Modes/NightKilling", &moon},        {"UI/Modes/TugOfWar", &rope},
         {"UI/Modes/MissionShooter", &crosshair}, {"UI/Modes/Marbles", &marbles},
@@ -283,7 +324,9 @@ const std::map<std::string, Draw>& drawings() {
 
 } // namespace
 
-bool HasMode(const std::string& path) { return drawings().count(path) > 0; }
+bool HasMode(const std::string& path) {
+    return drawings().count(path) > 0;
+}
 
 eng::Sprite Mode(const std::string& path) {
     const auto& m = drawings();
@@ -293,13 +336,14 @@ eng::Sprite Mode(const std::string& path) {
         if (told.insert(path).second) eng::log::warn("No picture is drawn for \"{}\"; showing a star", path);
     }
     const Draw draw = it == m.end() ? &fallbackStar : it->second;
-    return sdf::cachedSprite(fmt::format("mode/{}/{}", it == m.end() ? std::string("?") : path, kSize), [draw] {
-        auto img = sdf::blankImage(kSize, kSize);
-        sdf::Painter painter(*img);
-        Pen pen{painter, kSize / 128.0f};
-        draw(pen);
-        return eng::Sprite{img};
-    });
+    return sdf::cachedSprite(fmt::format("mode/{}/{}", it == m.end() ? std::string("?") : path, kSize),
+                             [draw] {
+                                 auto img = sdf::blankImage(kSize, kSize);
+                                 sdf::Painter painter(*img);
+                                 Pen pen{painter, kSize / 128.0f};
+                                 draw(pen);
+                                 return eng::Sprite{img};
+                             });
 }
 
 } // namespace Quorrel::Pictures

@@ -6,20 +6,20 @@
 namespace Quorrel {
 
 class MoneyBar : public Orvane::UI::UICompOf<MoneyBar> {
-public:
+  public:
     // A bar named name: the pill, the coin, and its text (textName).
-    static eng::SceneObject* Build(eng::SceneObject* parent, const std::string& name, eng::Vec2 anchor, eng::Vec2 position,
-                                   const std::string& textName = "textMoney");
+    static eng::SceneObject* Build(eng::SceneObject* parent, const std::string& name, eng::Vec2 anchor,
+                                   eng::Vec2 position, const std::string& textName = "textMoney");
 
     eng::Ref<eng::Text> textMoney;
     void Refresh();
 
-protected:
+  protected:
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     uint32_t listener_ = 0;
 };
 

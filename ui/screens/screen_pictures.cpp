@@ -17,8 +17,12 @@ namespace sdf = eng::sdf;
 const Color kInk = Color::rgb(0x1D2340);
 const Color kWhite{1, 1, 1, 1};
 
-std::string key(const Color& c) { return fmt::format("{:.3f},{:.3f},{:.3f}", c.r, c.g, c.b); }
-Color shade(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+std::string key(const Color& c) {
+    return fmt::format("{:.3f},{:.3f},{:.3f}", c.r, c.g, c.b);
+}
+Color shade(const Color& c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 // Paints a size x size picture through draw(painter, pixels per grid unit).
 template <typename F> eng::Sprite paint(const std::string& name, int w, int h, F&& draw) {
@@ -33,44 +37,58 @@ template <typename F> eng::Sprite paint(const std::string& name, int w, int h, F
 } // namespace
 
 eng::Sprite Figure(Color suit, int pose, bool guard) {
-    return paint(fmt::format("figure/{}/{}/{}", key(suit), pose, guard), 256, 320, [&](sdf::Painter& p, float k) {
-        auto u = [k](float x, float y) { return Vec2(x, y) * k; };
-        const Color dark = shade(suit, 0.62f), skin = Color::rgb(0xFFD6B0), skinRim = Color::rgb(0xD99A6C);
-        const bool up = pose == 0;
-        // Legs, arms (behind the body), body, head.
-        const float legSpread = up ? 20 : 9;
-        for (int s : {-1, 1}) {
-            p.fill([&](Vec2 q) { return sdf::segment(q, u(64 + s * 9, 108), u(64 + s * legSpread, 146), 10 * k); }, dark);
-            p.fill([&](Vec2 q) { return sdf::roundBox(q, u(64 + s * (legSpread + 2), 150), u(11, 5), 4 * k); }, kInk);
-            const Vec2 hand = up ? u(64 + s * 46, 26) : u(64 + s * 34, 110);
-            p.fill([&](Vec2 q) { return sdf::segment(q, u(64 + s * 22, 70), hand, 8.5f * k); }, suit);
-            p.fill([&](Vec2 q) { return sdf::circle(q, hand, 7.5f * k); }, guard ? kInk : skin);
-        }
-        p.fill([&](Vec2 q) { return sdf::roundBox(q, u(64, 88), u(26, 30), 12 * k) - 2.5f * k; }, dark);
-        p.fill([&](Vec2 q) { return sdf::roundBox(q, u(64, 88), u(26, 30), 12 * k); }, suit);
-        // The zip and the white bib with its number.
-        p.fill([&](Vec2 q) { return sdf::segment(q, u(64, 60), u(64, 116), 1.5f * k); }, dark);
-        if (!guard) {
-            p.fill([&](Vec2 q) { return sdf::roundBox(q, u(64, 82), u(14, 9), 2 * k); }, kWhite);
-            for (float x : {56.0f, 64.0f, 72.0f})
-                p.fill([&](Vec2 q) { return sdf::roundBox(q, u(x, 82), u(2, 5), 1 * k); }, kInk);
-        }
-        p.fill([&](Vec2 q) { return sdf::circle(q, u(64, 38), 24 * k) - 2 * k; }, guard ? kInk : skinRim);
-        if (guard) {
-            // A black mask with a white shape.
-            p.fill([&](Vec2 q) { return sdf::circle(q, u(64, 38), 24 * k); }, Color::rgb(0x22252E));
-            p.fill([&](Vec2 q) { return sdf::ring(q, u(64, 40), 9 * k, 3.5f * k); }, kWhite);
-            p.fill([&](Vec2 q) { return sdf::roundBox(q, u(64, 20), u(26, 8), 6 * k); }, suit);
-        } else {
-            p.fill([&](Vec2 q) { return sdf::circle(q, u(64, 38), 24 * k); }, skin);
-            p.fill([&](Vec2 q) { return std::max(sdf::circle(q, u(64, 34), 25 * k), q.y - 28 * k); }, Color::rgb(0x2A1B14));
-            for (float x : {55.0f, 73.0f}) p.fill([&](Vec2 q) { return sdf::circle(q, u(x, 41), 3.6f * k); }, kInk);
-            p.fill([&](Vec2 q) {
-                const float arc = sdf::ring(q, u(64, 46), 7 * k, 2.5f * k);
-                return std::max(arc, 49 * k - q.y);
-            }, Color::rgb(0xA8323F));
-        }
-    });
+    return paint(
+        fmt::format("figure/{}/{}/{}", key(suit), pose, guard), 256, 320, [&](sdf::Painter& p, float k) {
+            auto u = [k](float x, float y) { return Vec2(x, y) * k; };
+            const Color dark = shade(suit, 0.62f), skin = Color::rgb(0xFFD6B0),
+                        skinRim = Color::rgb(0xD99A6C);
+            const bool up = pose == 0;
+            // Legs, arms (behind the body), body, head.
+            const float legSpread = up ? 20 : 9;
+            for (int s : {-1, 1}) {
+                p.fill(
+                    [&](Vec2 q) {
+                        return sdf::segment(q, u(64 + s * 9, 108), u(64 + s * legSpread, 146), 10 * k);
+                    },
+                    dark);
+                p.fill(
+                    [&](Vec2 q) {
+                        return sdf::roundBox(q, u(64 + s * (legSpread + 2), 150), u(11, 5), 4 * k);
+                    },
+                    kInk);
+                const Vec2 hand = up ? u(64 + s * 46, 26) : u(64 + s * 34, 110);
+                p.fill([&](Vec2 q) { return sdf::segment(q, u(64 + s * 22, 70), hand, 8.5f * k); }, suit);
+                p.fill([&](Vec2 q) { return sdf::circle(q, hand, 7.5f * k); }, guard ? kInk : skin);
+            }
+            p.fill([&](Vec2 q) { return sdf::roundBox(q, u(64, 88), u(26, 30), 12 * k) - 2.5f * k; }, dark);
+            p.fill([&](Vec2 q) { return sdf::roundBox(q, u(64, 88), u(26, 30), 12 * k); }, suit);
+            // The zip and the white bib with its number.
+            p.fill([&](Vec2 q) { return sdf::segment(q, u(64, 60), u(64, 116), 1.5f * k); }, dark);
+            if (!guard) {
+                p.fill([&](Vec2 q) { return sdf::roundBox(q, u(64, 82), u(14, 9), 2 * k); }, kWhite);
+                for (float x : {56.0f, 64.0f, 72.0f})
+                    p.fill([&](Vec2 q) { return sdf::roundBox(q, u(x, 82), u(2, 5), 1 * k); }, kInk);
+            }
+            p.fill([&](Vec2 q) { return sdf::circle(q, u(64, 38), 24 * k) - 2 * k; }, guard ? kInk : skinRim);
+            if (guard) {
+                // A black mask with a white shape.
+                p.fill([&](Vec2 q) { return sdf::circle(q, u(64, 38), 24 * k); }, Color::rgb(0x22252E));
+                p.fill([&](Vec2 q) { return sdf::ring(q, u(64, 40), 9 * k, 3.5f * k); }, kWhite);
+                p.fill([&](Vec2 q) { return sdf::roundBox(q, u(64, 20), u(26, 8), 6 * k); }, suit);
+            } else {
+                p.fill([&](Vec2 q) { return sdf::circle(q, u(64, 38), 24 * k); }, skin);
+                p.fill([&](Vec2 q) { return std::max(sdf::circle(q, u(64, 34), 25 * k), q.y - 28 * k); },
+                       Color::rgb(0x2A1B14));
+                for (float x : {55.0f, 73.0f})
+                    p.fill([&](Vec2 q) { return sdf::circle(q, u(x, 41), 3.6f * k); }, kInk);
+                p.fill(
+                    [&](Vec2 q) {
+                        const float arc = sdf::ring(q, u(64, 46), 7 * k, 2.5f * k);
+                        return std::max(arc, 49 * k - q.y);
+                    },
+                    Color::rgb(0xA8323F));
+            }
+        });
 }
 
 eng::Sprite PiggyBank() {
@@ -91,14 +109,17 @@ eng::Sprite PiggyBank() {
         p.fill([&](Vec2 q) { return sdf::circle(q, u(48, 56), 14 * k); }, Color::rgb(0xFFD4E4, 0.8f));
         p.fill([&](Vec2 q) { return sdf::roundBox(q, u(108, 76), u(12, 14), 8 * k) - 2.5f * k; }, rim);
         p.fill([&](Vec2 q) { return sdf::roundBox(q, u(108, 76), u(12, 14), 8 * k); }, snout);
-        for (float y : {70.0f, 82.0f}) p.fill([&](Vec2 q) { return sdf::circle(q, u(110, y), 2.8f * k); }, rim);
+        for (float y : {70.0f, 82.0f})
+            p.fill([&](Vec2 q) { return sdf::circle(q, u(110, y), 2.8f * k); }, rim);
         p.fill([&](Vec2 q) { return sdf::circle(q, u(88, 62), 4.5f * k); }, kInk);
         // The coin slot on the back.
         p.fill([&](Vec2 q) { return sdf::segment(q, u(48, 36), u(70, 34), 3 * k); }, rim);
-        p.fill([&](Vec2 q) {
-            const float curl = sdf::ring(q, u(12, 70), 7 * k, 3 * k);
-            return std::max(curl, q.x - 14 * k);
-        }, rim);
+        p.fill(
+            [&](Vec2 q) {
+                const float curl = sdf::ring(q, u(12, 70), 7 * k, 3 * k);
+                return std::max(curl, q.x - 14 * k);
+            },
+            rim);
     });
 }
 
@@ -126,18 +147,25 @@ eng::Sprite Clock() {
         p.fill([&](Vec2 q) { return sdf::circle(q, u(64, 68), 52 * k); }, kWhite);
         p.fill([&](Vec2 q) { return sdf::circle(q, u(64, 68), 42 * k); }, Color::rgb(0xE8384F));
         p.fill([&](Vec2 q) { return sdf::roundBox(q, u(64, 10), u(12, 6), 3 * k); }, kWhite);
-        p.fill([&](Vec2 q) {
-            return sdf::unite(sdf::segment(q, u(64, 68), u(64, 38), 6 * k), sdf::segment(q, u(64, 68), u(84, 78), 6 * k));
-        }, kWhite);
+        p.fill(
+            [&](Vec2 q) {
+                return sdf::unite(sdf::segment(q, u(64, 68), u(64, 38), 6 * k),
+                                  sdf::segment(q, u(64, 68), u(84, 78), 6 * k));
+            },
+            kWhite);
     });
 }
 
 eng::Sprite Shirt() {
     return paint("shirt", 128, 128, [](sdf::Painter& p, float k) {
         auto u = [k](float x, float y) { return Vec2(x, y) * k; };
-        const std::vector<Vec2> shirt{u(44, 16), u(84, 16), u(120, 38), u(106, 62), u(94, 56), u(94, 114), u(34, 114),
-                                      u(34, 56), u(22, 62), u(8, 38)};
-        p.fill([&](Vec2 q) { return sdf::subtract(sdf::polygon(q, shirt) - 3 * k, sdf::circle(q, u(64, 14), 16 * k)); }, kWhite);
+        const std::vector<Vec2> shirt{u(44, 16),  u(84, 16),  u(120, 38), u(106, 62), u(94, 56),
+                                      u(94, 114), u(34, 114), u(34, 56),  u(22, 62),  u(8, 38)};
+        p.fill(
+            [&](Vec2 q) {
+                return sdf::subtract(sdf::polygon(q, shirt) - 3 * k, sdf::circle(q, u(64, 14), 16 * k));
+            },
+            kWhite);
     });
 }
 
@@ -147,7 +175,8 @@ eng::Sprite PointingHand() {
         auto hand = [&](Vec2 q) {
             float s = sdf::segment(q, u(52, 18), u(52, 70), 10 * k);
             s = sdf::unite(s, sdf::roundBox(q, u(66, 88), u(28, 26), 14 * k));
-            for (float x : {70.0f, 84.0f}) s = sdf::unite(s, sdf::segment(q, u(x, 62), u(x, 72), 8 * k));
+            for (float x : {70.0f, 84.0f})
+                s = sdf::unite(s, sdf::segment(q, u(x, 62), u(x, 72), 8 * k));
             s = sdf::unite(s, sdf::segment(q, u(38, 84), u(26, 66), 8 * k));
             return s;
         };

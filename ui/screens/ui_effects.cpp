@@ -25,14 +25,18 @@ void UIButtonScaleOnTouch::onEnable() {
     mOnSelect = false;
 }
 
-void UIButtonScaleOnTouch::onDisable() { mOnSelect = false; }
+void UIButtonScaleOnTouch::onDisable() {
+    mOnSelect = false;
+}
 
 void UIButtonScaleOnTouch::onPointerDown(const eng::PointerEvent&) {
     eng::Selectable* b = mButton.get();
     mOnSelect = b && b->isInteractable();
 }
 
-void UIButtonScaleOnTouch::onPointerUp(const eng::PointerEvent&) { mOnSelect = false; }
+void UIButtonScaleOnTouch::onPointerUp(const eng::PointerEvent&) {
+    mOnSelect = false;
+}
 
 void UIButtonScaleOnTouch::onUpdate(float) {
     const float step = ScaleSpeed > 0 ? engine().time().unscaledDeltaTime / ScaleSpeed : 1.0f;
@@ -53,7 +57,9 @@ void ScaleOnEnable::onEnable() {
                          {.duration = kSeconds, .ease = eng::Ease::OutBack, .unscaled = true, .target = o});
 }
 
-bool ScaleOnEnable::running() const { return isActiveAndEnabled() && engine().time().unscaledTime < endsAt_; }
+bool ScaleOnEnable::running() const {
+    return isActiveAndEnabled() && engine().time().unscaledTime < endsAt_;
+}
 
 bool ScaleOnEnable::AnyRunningAt(const eng::SceneObject& object) {
     for (const eng::SceneObject* o = &object; o; o = o->parent())
@@ -66,7 +72,8 @@ bool ScaleOnEnable::AnyRunningAt(const eng::SceneObject& object) {
 void Pulse::onUpdate(float) {
     constexpr float kTwoPi = 6.2831853f;
     const double t = engine().time().unscaledTime;
-    const float s = 1 + amount * 0.5f * (1 - std::cos(static_cast<float>(std::fmod(t, period) / period) * kTwoPi));
+    const float s =
+        1 + amount * 0.5f * (1 - std::cos(static_cast<float>(std::fmod(t, period) / period) * kTwoPi));
     object()->setLocalScale({s, s, 1});
 }
 

@@ -17,7 +17,7 @@ namespace Quorrel {
 class UIButtonScaleOnTouch : public Orvane::UI::UICompOf<UIButtonScaleOnTouch>,
                              public eng::PointerDownHandler,
                              public eng::PointerUpHandler {
-public:
+  public:
     eng::Vec3 ScaleRatio{1.15f, 1.15f, 1};
     float ScaleSpeed = 0.08f; // seconds from rest to full size
     eng::Ref<eng::Selectable> mButton;
@@ -30,7 +30,7 @@ public:
     void onPointerDown(const eng::PointerEvent& e) override;
     void onPointerUp(const eng::PointerEvent& e) override;
 
-protected:
+  protected:
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;
@@ -39,46 +39,46 @@ protected:
 
 // Whenever its object is enabled: scale 0, then to 1 over kSeconds with an overshoot.
 class ScaleOnEnable : public Orvane::UI::UICompOf<ScaleOnEnable> {
-public:
+  public:
     static constexpr float kSeconds = 0.5f;
     // True while the pop-in of this object or of one above it is still running (the driver
     // waits for it before pressing what is inside).
     static bool AnyRunningAt(const eng::SceneObject& object);
     bool running() const;
 
-protected:
+  protected:
     void onEnable() override;
 
-private:
+  private:
     double endsAt_ = 0; // unscaled seconds
 };
 
 // Breathes the scale between 1 and 1 + amount, period in seconds.
 class Pulse : public Orvane::UI::UICompOf<Pulse> {
-public:
+  public:
     float amount = 0.06f;
     float period = 1.2f; // seconds
 
-protected:
+  protected:
     void onUpdate(float dt) override;
 };
 
 // Turns about z at a steady speed (sun rays behind a reward).
 class Spin : public Orvane::UI::UICompOf<Spin> {
-public:
+  public:
     float degreesPerSecond = 20;
 
-protected:
+  protected:
     void onUpdate(float dt) override;
 };
 
 // Whenever enabled, falls from height units above its place with a small bounce.
 class DropOnEnable : public Orvane::UI::UICompOf<DropOnEnable> {
-public:
-    float height = 160;    // canvas units
+  public:
+    float height = 160; // canvas units
     float seconds = 0.35f;
 
-protected:
+  protected:
     void onEnable() override;
 };
 

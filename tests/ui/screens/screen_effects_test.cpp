@@ -19,7 +19,9 @@ using Orvane::UI::CanvasManager;
 using Quorrel::GlobalInfo;
 using testing_support::ShellRun;
 
-void advanceTo(ShellRun& run, double t) { run.until([&] { return run.now() >= t; }, t - run.now() + 1); }
+void advanceTo(ShellRun& run, double t) {
+    run.until([&] { return run.now() >= t; }, t - run.now() + 1);
+}
 
 } // namespace
 
@@ -28,7 +30,8 @@ TEST(LoadingPopup, TheTwoFiguresSwapPicturesEveryHalfSecondInOppositeTime) {
     ASSERT_TRUE(run.until([&] { return run.shown(GlobalInfo::LoadingPopup); }, 5));
     auto* cover = run.screen<Quorrel::LoadingPopup>(GlobalInfo::LoadingPopup);
     ASSERT_NE(cover, nullptr);
-    ASSERT_TRUE(cover->spriteBlue[0].image && cover->spriteBlue[1].image && cover->spriteBlue[0].image != cover->spriteBlue[1].image);
+    ASSERT_TRUE(cover->spriteBlue[0].image && cover->spriteBlue[1].image &&
+                cover->spriteBlue[0].image != cover->spriteBlue[1].image);
     const double opened = cover->startTime;
     // At each quarter past a half second: which picture each image shows.
     for (int half = 0; half < 4; ++half) {
@@ -46,7 +49,8 @@ TEST(ScaleOnEnable, APopupPopsInWithAnOvershootAndSettlesAtFullSizeEvenWhilePaus
         ASSERT_TRUE(run.untilReady());
         run.engine().time().timeScale = timeScale;
         CanvasManager::Push(GlobalInfo::ModeLockedPopup, {GlobalInfo::GamePlayConfigs.Items[2], std::any()});
-        eng::SceneObject* holder = CanvasManager::IsSpecificUIShown(GlobalInfo::ModeLockedPopup)->object()->findDeep("PanelHolder");
+        eng::SceneObject* holder =
+            CanvasManager::IsSpecificUIShown(GlobalInfo::ModeLockedPopup)->object()->findDeep("PanelHolder");
         ASSERT_NE(holder, nullptr);
         EXPECT_EQ(holder->localScale().x, 0.0f);
         EXPECT_TRUE(Quorrel::ScaleOnEnable::AnyRunningAt(*holder->findDeep("buttonPlay")));
@@ -70,7 +74,8 @@ TEST(ScaleOnEnable, APopupPopsInWithAnOvershootAndSettlesAtFullSizeEvenWhilePaus
 TEST(UIButtonScaleOnTouch, APressedButtonGrowsInItsTimeAndShrinksBackWhenReleased) {
     ShellRun run("effects-press");
     ASSERT_TRUE(run.untilReady());
-    eng::SceneObject* pause = CanvasManager::IsSpecificUIShown(GlobalInfo::GamePlayMenu)->object()->findDeep("buttonPause");
+    eng::SceneObject* pause =
+        CanvasManager::IsSpecificUIShown(GlobalInfo::GamePlayMenu)->object()->findDeep("buttonPause");
     auto* grow = pause->get<Quorrel::UIButtonScaleOnTouch>();
     ASSERT_NE(grow, nullptr);
     eng::UISystem* ui = eng::UISystem::forEngine(run.engine());

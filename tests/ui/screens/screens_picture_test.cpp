@@ -29,12 +29,15 @@ struct Rgb {
 };
 
 class Pictures {
-public:
-    explicit Pictures(ShellRun& run) : run_(run), dir_(fs::path(QUORREL_BINARY_DIR) / "screens") { fs::create_directories(dir_); }
+  public:
+    explicit Pictures(ShellRun& run) : run_(run), dir_(fs::path(QUORREL_BINARY_DIR) / "screens") {
+        fs::create_directories(dir_);
+    }
 
     // Renders the frame into <build>/screens/name.png and keeps its pixels.
     void shoot(const std::string& name) {
-        const eng::Json a = run_.request({{"cmd", "screenshot"}, {"path", (dir_ / (name + ".png")).string()}});
+        const eng::Json a =
+            run_.request({{"cmd", "screenshot"}, {"path", (dir_ / (name + ".png")).string()}});
         ASSERT_TRUE(a.value("ok", false)) << a.dump();
         image_ = run_.host().presentation().presenter()->renderer()->readPixels();
     }
@@ -53,21 +56,30 @@ public:
     }
     Rgb at(const std::string& path, eng::Vec2 offset = {0, 0}) { return at(center(path) + offset); }
 
-private:
+  private:
     ShellRun& run_;
     fs::path dir_;
     eng::Image image_;
 };
 
-bool green(Rgb c) { return c.g > c.r + 60 && c.g > c.b + 40; }
-bool red(Rgb c) { return c.r > c.g + 80 && c.r > c.b + 60; }
-bool gold(Rgb c) { return c.r > 200 && c.g > 140 && c.b < 110; }
-bool greyish(Rgb c) { return std::abs(c.r - c.g) < 30 && std::abs(c.g - c.b) < 40 && c.r > 150; }
+bool green(Rgb c) {
+    return c.g > c.r + 60 && c.g > c.b + 40;
+}
+bool red(Rgb c) {
+    return c.r > c.g + 80 && c.r > c.b + 60;
+}
+bool gold(Rgb c) {
+    return c.r > 200 && c.g > 140 && c.b < 110;
+}
+bool greyish(Rgb c) {
+    return std::abs(c.r - c.g) < 30 && std::abs(c.g - c.b) < 40 && c.r > 150;
+}
 
 std::vector<GamePlayConfig> realRows() {
     // The real table with its first three modes made ready (as fixture scenes).
     auto rows = GamePlayConfigs::Load(std::string(QUORREL_BINARY_DIR) + "/assets").Items;
-    for (size_t i = 0; i < rows.size(); ++i) rows[i].isReady = i < 3;
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].isReady = i < 3;
     return rows;
 }
 
@@ -114,14 +126,16 @@ TEST(ScreenPictures, TheScreensAPlayerMeetsLookFinished) {
         const bool badge = layout == 0 ? firstIsBadge : !firstIsBadge;
         if (layout == 1) {
             CanvasManager::Pop(GlobalInfo::CompletePopup);
-            CanvasManager::Push(GlobalInfo::CompletePopup, {int32_t{1}, int32_t{badge ? 1 : 100}, int32_t{badge ? 2 : 3}, badge});
+            CanvasManager::Push(GlobalInfo::CompletePopup,
+                                {int32_t{1}, int32_t{badge ? 1 : 100}, int32_t{badge ? 2 : 3}, badge});
         }
         advance(run, 2.2); // popped in, coins dropped, the decline button back
         pic.shoot(badge ? "win_badges" : "win_coins");
         win = run.screen<Quorrel::UICompleted>(GlobalInfo::CompletePopup);
         ASSERT_NE(win, nullptr);
         EXPECT_EQ(win->isBadge, badge);
-        EXPECT_TRUE(green(pic.at(badge ? "CompletePopup/buttonClaimMedal/Face" : "CompletePopup/buttonClaim/Face")));
+        EXPECT_TRUE(
+            green(pic.at(badge ? "CompletePopup/buttonClaimMedal/Face" : "CompletePopup/buttonClaim/Face")));
         EXPECT_TRUE(gold(pic.at(badge ? "CompletePopup/BigBadge" : "CompletePopup/rewardTextRow/Icon")));
     }
     CanvasManager::Pop(GlobalInfo::CompletePopup);
