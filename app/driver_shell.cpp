@@ -3,6 +3,7 @@
 
 #include "app/game_content.h"
 #include "data/tables/mode_name.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
@@ -12,6 +13,7 @@
 #include "shell/game/global_info.h"
 #include "shell/game/mode_contract.h"
 #include "ui/screens/game_play_menu.h"
+#include "ui/screens/ui_effects.h"
 #include "ui/stack/canvas_manager.h"
 
 namespace app {
@@ -59,6 +61,29 @@ eng::UISystem& uiSystem(eng::Engine& engine) {
     return *ui;
 }
 
+constexpr int kSettleFrames = 120; // at most this many frames for a popup to finish popping in
+
+// What a player would do before pressing: wait for the popup to sit still, and scroll
+// the list the target is in until it shows.
+void bringIntoView(eng::UISystem& ui, eng::SceneObject& o, const std::function<void()>& runFrame) {
+    for (int i = 0; i < kSettleFrames && Quorrel::ScaleOnEnable::AnyRunningAt(o); ++i) runFrame();
+    eng::ScrollRect* list = o.getInParent<eng::ScrollRect>();
+    auto* content = list ? list->content.get() : nullptr;
+    auto* view = list ? list->object()->get<eng::RectTransform>() : nullptr;
+    if (!content || !view || &o == list->object()) return;
+    const eng::Vec4 v = ui.describe(*list->object()).screenRect, t = ui.describe(o).screenRect;
+    if (v.w <= 0) return;
+    // Screen pixels (y down) the target lies outside the view; moving the content up
+    // on screen is a larger anchored y.
+    float out = 0;
+    if (t.y < v.y) out = t.y - v.y;
+    else if (t.y + t.w > v.y + v.w) out = std::min(t.y + t.w - (v.y + v.w), t.y - v.y);
+    if (out == 0) return;
+    list->velocity = {0, 0};
+    content->anchoredPosition.y += out * view->rect().height / v.w;
+    ui.refresh();
+}
+
 } // namespace
 
 void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()>& runFrame) {
@@ -89,6 +114,8 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
         eng::UISystem& ui = uiSystem(engine);
         // A frame first, so what just opened is laid out where the press will land.
         runFrame();
+        if (o->isDestroyed() || !o->activeInHierarchy()) throw DriverError("click: '" + path + "' went away");
+        bringIntoView(ui, *o, runFrame);
         if (o->isDestroyed() || !o->activeInHierarchy()) throw DriverError("click: '" + path + "' went away");
         const eng::UIElementInfo info = ui.describe(*o);
         if (!info.onCanvas) throw DriverError("click: '" + path + "' is not on a canvas");

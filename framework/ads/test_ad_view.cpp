@@ -1,5 +1,6 @@
 #include "framework/ads/test_ad_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -8,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/sprites.h"
 #include "engine/ui/text.h"
 #include "framework/ads/ads_manager.h"
 
@@ -15,14 +17,33 @@ namespace Orvane::Ads {
 namespace {
 
 constexpr int kSortOrder = 30000; // over every game canvas
-const eng::Color kBackdrop{0.05f, 0.05f, 0.08f, 1};
-const eng::Color kCloseColor{0.8f, 0.2f, 0.2f, 1};
+const eng::Color kBackdrop = eng::Color::rgb(0x0E1430);
+const eng::Color kCard = eng::Color::rgb(0x8E5BD6);
+const eng::Color kCardRim = eng::Color::rgb(0x5B3596);
+const eng::Color kCloseColor = eng::Color::rgb(0xE8384F);
+const eng::Color kRingTrack{1, 1, 1, 0.25f};
+const eng::Color kRingFill = eng::Color::rgb(0xFFC21A);
 
-eng::SceneObject* element(eng::Scene& scene, eng::SceneObject* parent, const char* name, eng::Vec2 anchor,
-                          eng::Vec2 size) {
+eng::SceneObject* element(eng::Scene& scene, eng::SceneObject* parent, const char* name, eng::Vec2 anchor, eng::Vec2 size,
+                          eng::Vec2 position = {0, 0}) {
     eng::SceneObject* o = scene.create(name, parent);
-    o->add<eng::RectTransform>()->place(anchor, {0, 0}, size);
+    o->add<eng::RectTransform>()->place(anchor, position, size);
     return o;
+}
+
+eng::UIImage* image(eng::SceneObject* o, const eng::Sprite& sprite, eng::Color color, bool sliced = false) {
+    auto* im = o->add<eng::UIImage>();
+    im->sprite = sprite;
+    im->color = color;
+    if (sliced) im->type = eng::ImageType::Sliced;
+    return im;
+}
+
+eng::Text* text(eng::SceneObject* o, const char* value, float size) {
+    eng::Text* t = o->add<eng::Text>(value, size);
+    t->outlineWidth = 4;
+    t->outlineColor = kBackdrop;
+    return t;
 }
 
 } // namespace
@@ -32,27 +53,48 @@ TestAdView* TestAdView::Create(eng::Scene& scene, AdsManager& owner, float secon
     root->add<eng::RectTransform>()->stretch();
     eng::Canvas* canvas = root->add<eng::Canvas>();
     canvas->sortOrder = kSortOrder;
-    root->add<eng::UIImage>()->color = kBackdrop; // takes every press under the ad
-    eng::SceneObject* label = element(scene, root, "Title", {0.5f, 0.6f}, {900, 160});
-    label->add<eng::Text>("Test Ad", 90);
-    eng::SceneObject* countdown = element(scene, root, "Countdown", {0.5f, 0.45f}, {600, 140});
-    countdown->add<eng::Text>("", 80);
-    eng::SceneObject* close = element(scene, root, "buttonCloseAd", {0.9f, 0.94f}, {140, 140});
-    close->add<eng::UIImage>()->color = kCloseColor;
-    close->add<eng::Text>("X", 70);
+    image(root, {}, kBackdrop); // takes every press under the ad
+    // A bright card in the middle: what a network's test creative looks like.
+    eng::SceneObject* card = element(scene, root, "Card", {0.5f, 0.5f}, {900, 1240}, {0, -40});
+    image(card, eng::sprites::roundedRect(56, 10, {1, 1, 1, 1}, kCardRim), kCard, true);
+    image(element(scene, card, "AdIcon", {0.5f, 0.5f}, {300, 220}, {0, 360}), eng::sprites::icon(eng::sprites::Icon::Ad, 256),
+          {1, 1, 1, 1})
+        ->preserveAspect = true;
+    text(element(scene, card, "Title", {0.5f, 0.5f}, {800, 160}, {0, 150}), "Test Ad", 110);
+    text(element(scene, card, "Note", {0.5f, 0.5f}, {780, 120}, {0, 30}), "Watch to the end for your reward", 46);
+    eng::SceneObject* ring = element(scene, card, "Ring", {0.5f, 0.5f}, {300, 300}, {0, -280});
+    image(ring, eng::sprites::ring(256, 34), kRingTrack);
+    eng::UIImage* fill = image(element(scene, ring, "RingFill", {0.5f, 0.5f}, {300, 300}), eng::sprites::ring(256, 34), kRingFill);
+    fill->type = eng::ImageType::Filled;
+    fill->fillMethod = eng::FillMethod::Radial360;
+    fill->fillOrigin = eng::FillOrigin::Top;
+    eng::SceneObject* countdown = element(scene, ring, "Countdown", {0.5f, 0.5f}, {260, 200});
+    text(countdown, "", 120);
+    eng::SceneObject* close = element(scene, root, "buttonCloseAd", {1, 1}, {140, 140}, {-40, -50});
+    image(close, eng::sprites::circle(256), kCloseColor);
+    image(element(scene, close, "Icon", {0.5f, 0.5f}, {70, 70}), eng::sprites::icon(eng::sprites::Icon::Close), {1, 1, 1, 1})
+        ->raycastTarget = false;
     TestAdView* view = root->add<TestAdView>();
     view->owner_ = &owner;
     view->secondsLeft = seconds;
+    view->totalSeconds = seconds;
+    view->countdown_ = countdown->get<eng::Text>();
+    view->ringFill_ = fill;
     close->add<eng::Button>()->onClick.add([view] { view->close(false); });
-    countdown->get<eng::Text>()->text = fmt::format("{}", static_cast<int>(std::ceil(seconds)));
+    view->show();
     return view;
+}
+
+void TestAdView::show() {
+    const float left = std::max(0.0f, secondsLeft);
+    if (eng::Text* t = countdown_.get()) t->text = fmt::format("{}", static_cast<int>(std::ceil(left)));
+    if (eng::UIImage* f = ringFill_.get()) f->fillAmount = totalSeconds > 0 ? left / totalSeconds : 0;
 }
 
 void TestAdView::onUpdate(float) {
     if (done_) return;
     secondsLeft -= engine().time().unscaledDeltaTime;
-    if (eng::SceneObject* c = object()->findChild("Countdown"))
-        c->get<eng::Text>()->text = fmt::format("{}", static_cast<int>(std::ceil(std::max(0.0f, secondsLeft))));
+    show();
     if (secondsLeft <= 0) close(true);
 }
 

@@ -6,7 +6,9 @@
 #include "engine/core/random.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
+#include "ui/screens/pictures.h"
 #include "ui/screens/screen_kit.h"
+#include "ui/screens/ui_effects.h"
 
 namespace Quorrel {
 
@@ -14,34 +16,80 @@ using namespace Orvane::UI;
 
 namespace {
 
+using Kit::At;
+using Kit::Palette::White;
 constexpr int kCoinObjects = 12;
-constexpr float kCoinSpread = 60; // canvas units around the bank
+constexpr float kCoinSpread = 110; // canvas units around the bank's centre
+constexpr float kCoinSize = 84;
 
-Kit::Place at(float x, float y, float w, float h) { return {.anchor = {0.5f, 0.5f}, .position = {x, y}, .size = {w, h}}; }
+// A big number beside its icon, centred as a pair.
+void rewardRow(eng::SceneObject* parent, const std::string& textName, eng::sprites::Icon icon, const std::string& text) {
+    eng::SceneObject* row = Kit::Group(parent, textName + "Row", At(0, 0, 600, 150));
+    Kit::Icon(row, "Icon", At(-130, 0, 140, 140), icon);
+    auto* t = Kit::Label(row, textName, At(80, 4, 300, 150), text, 130, Kit::Palette::Navy)->get<eng::Text>();
+    t->alignment = eng::TextAnchor::MiddleLeft;
+    t->wrap = false;
+}
+
+// The claim button: the ad mark, "Claim xN" and the total beside a small icon.
+void claimButton(eng::SceneObject* parent, const std::string& name, const std::string& claimName, const std::string& totalName,
+                 eng::sprites::Icon icon) {
+    eng::SceneObject* b = Kit::ButtonObj(parent, name, At(0, -210, 760, 200), "");
+    eng::SceneObject* face = Kit::FaceOf(b);
+    const eng::Color ink = Kit::Darker(Kit::Palette::Green, 0.5f);
+    Kit::Panel(face, "AdMark", {.anchor = {0, 0.5f}, .position = {36, 0}, .size = {130, 100}}, {0, 0, 0, 0.16f}, 24);
+    Kit::Icon(face, "Ad", {.anchor = {0, 0.5f}, .position = {46, 0}, .size = {110, 84}}, eng::sprites::Icon::Ad);
+    Kit::Label(face, claimName, At(70, 32, 520, 80), "Claim", 66, White, 5, ink)->get<eng::Text>()->wrap = false;
+    Kit::Icon(face, "TotalIcon", At(0, -42, 60, 60), icon);
+    auto* total = Kit::Label(face, totalName, At(120, -40, 180, 64), "0", 52, White, 4, ink)->get<eng::Text>();
+    total->alignment = eng::TextAnchor::MiddleLeft;
+    total->wrap = false;
+}
+
+// Sun rays turning behind a picture.
+void rays(eng::SceneObject* parent, float y, float size) {
+    Kit::Image(parent, "Rays", At(0, y, size, size), Pictures::SunRays(), {1, 0.8f, 0.3f, 1})->raycastTarget = false;
+    parent->findChild("Rays")->add<Spin>();
+}
 
 } // namespace
 
 std::unique_ptr<eng::SceneObject> UICompleted::Build() {
-    auto root = Kit::Root(GlobalInfo::CompletePopup);
-    Kit::Fill(root.get(), "Shade")->add<eng::UIImage>()->color = Kit::kShade;
-    eng::SceneObject* panel = Kit::Panel(root.get(), "Panel", at(0, 0, 900, 1200));
-    Kit::Label(panel, "levelText", at(0, 480, 800, 120), "LEVEL 1", 80);
-    eng::SceneObject* coin = Kit::Group(panel, "winCoinGroup", at(0, -100, 900, 900));
-    Kit::Label(coin, "rewardText", at(0, 250, 600, 120), "100", 90);
-    Kit::ButtonObj(coin, "buttonClaim", at(0, -50, 600, 160), "");
-    Kit::Label(Kit::Part(coin, "buttonClaim"), "multiplyRewardText", at(0, 25, 600, 80), "Claim", 52);
-    Kit::Label(Kit::Part(coin, "buttonClaim"), "clampText", at(0, -40, 600, 60), "300", 40);
-    Kit::ButtonObj(coin, "NoThanksButton", at(0, -260, 500, 110), "No, thanks", Kit::kButtonAlt);
-    eng::SceneObject* bank = Kit::Group(coin, "piggyBankGroup", at(0, 120, 300, 200));
-    eng::SceneObject* coins = Kit::Group(bank, "piggyBankMoneyParent", at(0, 0, 300, 200));
-    for (int i = 0; i < kCoinObjects; ++i)
-        Kit::Panel(coins, fmt::format("Coin{}", i), at(0, 0, 40, 40), {1, 0.8f, 0.2f, 1})->setActive(false);
-    eng::SceneObject* badge = Kit::Group(panel, "winBadgeGroup", at(0, -100, 900, 900));
-    Kit::Label(badge, "rewardMedalText", at(0, 250, 600, 120), "1", 90);
-    Kit::ButtonObj(badge, "buttonClaimMedal", at(0, -50, 600, 160), "");
-    Kit::Label(Kit::Part(badge, "buttonClaimMedal"), "multiplyRewardMedelText", at(0, 25, 600, 80), "Claim", 52);
-    Kit::Label(Kit::Part(badge, "buttonClaimMedal"), "clampMedalText", at(0, -40, 600, 60), "2", 40);
-    Kit::ButtonObj(badge, "buttonOk", at(0, -260, 500, 110), "No, thanks", Kit::kButtonAlt);
+    auto root = Kit::Popup(GlobalInfo::CompletePopup, {.size = {940, 1200}, .title = "LEVEL 1", .ribbon = Kit::Palette::Green,
+                                                       .closeButton = false});
+    eng::SceneObject* panel = Kit::PanelOf(root.get());
+    Kit::Part(panel, "title")->setName("levelText");
+    // Three stars over the ribbon.
+    eng::SceneObject* holder = panel->parent();
+    for (int i = 0; i < 3; ++i) {
+        const float x = (i - 1) * 190.0f;
+        const float size = i == 1 ? 200.0f : 160.0f;
+        Kit::Icon(holder, fmt::format("Star{}", i + 1), At(x, 760 + (i == 1 ? 30.0f : 0.0f), size + 16, size + 16), eng::sprites::Icon::Star,
+                  Kit::Darker(Kit::Palette::Yellow, 0.7f));
+        Kit::Icon(holder, fmt::format("StarFace{}", i + 1), At(x, 764 + (i == 1 ? 30.0f : 0.0f), size, size), eng::sprites::Icon::Star,
+                  Kit::Palette::Yellow);
+    }
+
+    eng::SceneObject* coin = Kit::Group(panel, "winCoinGroup", At(0, 0, 940, 1200));
+    eng::SceneObject* bank = Kit::Group(coin, "piggyBankGroup", At(0, 270, 440, 360));
+    rays(bank, 0, 560);
+    Kit::Image(bank, "PiggyBank", At(0, -20, 300, 300), Pictures::PiggyBank())->raycastTarget = false;
+    eng::SceneObject* coins = Kit::Group(bank, "piggyBankMoneyParent", At(0, 40, 300, 200));
+    for (int i = 0; i < kCoinObjects; ++i) {
+        eng::SceneObject* c = Kit::Icon(coins, fmt::format("Coin{}", i), At(0, 0, kCoinSize, kCoinSize), eng::sprites::Icon::Coin);
+        c->add<DropOnEnable>();
+        c->setActive(false);
+    }
+    rewardRow(coin, "rewardText", eng::sprites::Icon::Coin, "100");
+    claimButton(coin, "buttonClaim", "multiplyRewardText", "clampText", eng::sprites::Icon::Coin);
+    Kit::TextButton(coin, "NoThanksButton", At(0, -430, 520, 140), "No, thanks");
+
+    eng::SceneObject* badge = Kit::Group(panel, "winBadgeGroup", At(0, 0, 940, 1200));
+    rays(badge, 270, 600);
+    Kit::Icon(badge, "BigBadge", At(0, 270, 320, 320), eng::sprites::Icon::Badge);
+    rewardRow(badge, "rewardMedalText", eng::sprites::Icon::Badge, "1");
+    claimButton(badge, "buttonClaimMedal", "multiplyRewardMedelText", "clampMedalText", eng::sprites::Icon::Badge);
+    Kit::TextButton(badge, "buttonOk", At(0, -430, 520, 140), "No, thanks");
     root->add<UICompleted>()->UILayer_ = eUILayer::Popup;
     return root;
 }
@@ -135,6 +183,8 @@ eng::Routine UICompleted::DropCoins() {
             eng::SceneObject* coin = piggyBankMoneyParent->child(static_cast<size_t>(i));
             const eng::Vec3 offset = eng::Random::global().insideUnitSphere() * kCoinSpread;
             coin->setLocalPosition(offset);
+            // The UI lays elements out by their rectangles: the coin lands there.
+            if (auto* rt = coin->get<eng::RectTransform>()) rt->anchoredPosition = {offset.x, offset.y};
             coin->setActive(true);
             ++i;
         }

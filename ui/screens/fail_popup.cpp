@@ -12,6 +12,7 @@
 #include "shell/game/screen_hooks.h"
 #include "shell/game/sound_hooks.h"
 #include "ui/screens/screen_kit.h"
+#include "ui/screens/ui_effects.h"
 #include "ui/stack/canvas_manager.h"
 
 namespace Quorrel {
@@ -19,26 +20,53 @@ namespace Quorrel {
 using namespace Orvane::UI;
 
 namespace {
-Kit::Place at(float x, float y, float w, float h) { return {.anchor = {0.5f, 0.5f}, .position = {x, y}, .size = {w, h}}; }
+
+using Kit::At;
+using Kit::Palette::White;
+constexpr float kRing = 400; // canvas units across the countdown ring
+
 } // namespace
 
 std::unique_ptr<eng::SceneObject> FailPopup::Build() {
     auto root = Kit::Root(GlobalInfo::FailPopup);
     Kit::Fill(root.get(), "Shade")->add<eng::UIImage>()->color = Kit::kShade;
-    eng::SceneObject* revive = Kit::Panel(root.get(), "reviveGroup", at(0, 0, 900, 1100));
-    Kit::Label(revive, "levelText", at(0, 420, 800, 120), "LEVEL 0", 80);
-    eng::SceneObject* ring = Kit::Panel(revive, "fillCountDown", at(0, 120, 300, 300), {1, 0.8f, 0.2f, 1});
-    ring->get<eng::UIImage>()->type = eng::ImageType::Filled;
-    ring->get<eng::UIImage>()->fillMethod = eng::FillMethod::Radial360;
-    Kit::Label(ring, "textCountdown", at(0, 0, 300, 300), "5", 120);
-    Kit::ButtonObj(revive, "reviveButton", at(0, -170, 600, 160), "REVIVE");
-    Kit::ButtonObj(revive, "noThanksButton", at(0, -380, 500, 110), "No, thanks", Kit::kButtonAlt);
-    Kit::Label(root.get(), "loseScreen", at(0, 200, 900, 300), "YOU LOSE", 120);
-    eng::SceneObject* lose = Kit::Group(root.get(), "loseGroup", at(0, 0, 1080, 1920));
-    Kit::ButtonObj(lose, "tapToContinue", at(0, -600, 800, 160), "TAP TO CONTINUE");
-    lose->setActive(false);
+
+    // The revive offer: a countdown ring around the seconds left.
+    eng::SceneObject* revive = Kit::Fill(root.get(), "reviveGroup");
+    eng::SceneObject* panel = Kit::PopupPanel(revive, {.size = {920, 1260}, .title = "LEVEL 0", .ribbon = Kit::Palette::Red,
+                                                        .closeButton = false});
+    Kit::Part(panel, "title")->setName("levelText");
+    Kit::Label(panel, "Question", At(0, 470, 800, 100), "CONTINUE?", 76, Kit::Palette::Navy);
+    eng::SceneObject* ringBox = Kit::Group(panel, "Ring", At(0, 150, kRing, kRing));
+    Kit::Image(ringBox, "RingTrack", At(0, 0, kRing, kRing), eng::sprites::ring(256, 30), Kit::Palette::Track)->raycastTarget = false;
+    eng::UIImage* ring = Kit::Image(ringBox, "fillCountDown", At(0, 0, kRing, kRing), eng::sprites::ring(256, 30), Kit::Palette::Red);
+    ring->type = eng::ImageType::Filled;
+    ring->fillMethod = eng::FillMethod::Radial360;
+    ring->fillOrigin = eng::FillOrigin::Top;
+    ring->raycastTarget = false;
+    Kit::Icon(ringBox, "Heart", At(0, 108, 80, 80), eng::sprites::Icon::Heart, Kit::Palette::Red);
+    Kit::Label(ring->object(), "textCountdown", At(0, -30, 300, 220), "5", 180, Kit::Palette::Navy)->get<eng::Text>()->wrap = false;
+    eng::SceneObject* reviveButton = Kit::ButtonObj(panel, "reviveButton", At(0, -230, 720, 200), "", Kit::Palette::Green);
+    eng::SceneObject* face = Kit::FaceOf(reviveButton);
+    Kit::Panel(face, "AdMark", {.anchor = {0, 0.5f}, .position = {40, 0}, .size = {130, 100}}, {0, 0, 0, 0.16f}, 24);
+    Kit::Icon(face, "Ad", {.anchor = {0, 0.5f}, .position = {50, 0}, .size = {110, 84}}, eng::sprites::Icon::Ad);
+    Kit::Label(face, "Label", At(70, 0, 460, 150), "REVIVE", 80, White, 5, Kit::Darker(Kit::Palette::Green, 0.5f));
+    Kit::TextButton(panel, "noThanksButton", At(0, -450, 520, 140), "No, thanks");
+
+    // The lose screen: a red band across the screen, then tap-to-continue.
+    eng::SceneObject* lose = Kit::Group(root.get(), "loseScreen", At(0, 200, 1080, 520));
+    lose->add<ScaleOnEnable>();
+    Kit::Image(lose, "Band", At(0, 0, 1080, 300), {}, Kit::Palette::Red);
+    Kit::Image(lose, "BandEdgeTop", At(0, 156, 1080, 14), {}, White);
+    Kit::Image(lose, "BandEdgeBottom", At(0, -156, 1080, 14), {}, White);
+    Kit::Label(lose, "Text", At(0, 6, 1000, 240), "YOU LOSE", 170, White, 8, Kit::Darker(Kit::Palette::Red, 0.45f));
+    eng::SceneObject* loseGroup = Kit::Group(root.get(), "loseGroup", At(0, 0, 1080, 1920));
+    eng::SceneObject* tap = Kit::ButtonObj(loseGroup, "tapToContinue", At(0, -480, 820, 180), "TAP TO CONTINUE", Kit::Palette::Blue);
+    Kit::FaceOf(tap)->add<Pulse>()->amount = 0.04f;
+    loseGroup->setActive(false);
+
     eng::SceneObject* fade = Kit::Fill(root.get(), "fade");
-    fade->add<eng::UIImage>()->color = {0, 0, 0, 1};
+    fade->add<eng::UIImage>()->color = Kit::Palette::Night;
     fade->get<eng::UIImage>()->raycastTarget = false;
     fade->add<eng::CanvasGroup>()->blocksRaycasts = false;
     root->add<FailPopup>()->UILayer_ = eUILayer::Popup;

@@ -7,6 +7,8 @@
 #include "shell/game/game_ads.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
+#include "ui/screens/money_bar.h"
+#include "ui/screens/pictures.h"
 #include "ui/screens/screen_kit.h"
 #include "ui/stack/canvas_manager.h"
 
@@ -14,19 +16,56 @@ namespace Quorrel {
 
 using namespace Orvane::UI;
 
+namespace {
+
+using Kit::Palette::White;
+constexpr float kTopBar = 50;      // canvas units from the top to the top buttons
+constexpr float kListTop = 330;    // canvas units from the top to the list
+constexpr float kListBottom = 280; // canvas units from the bottom to the list
+
+} // namespace
+
 std::unique_ptr<eng::SceneObject> HomeMenu::Build() {
     auto root = Kit::Root(GlobalInfo::HomeMenu);
-    root->add<eng::UIImage>()->color = {0.08f, 0.09f, 0.14f, 1};
-    eng::SceneObject* top = Kit::Panel(root.get(), "moneyBar", {.anchor = {0.5f, 0.96f}, .position = {0, 0}, .size = {420, 100}});
-    Kit::Label(top, "moneyText", {.anchor = {0.5f, 0.5f}, .position = {0, 0}, .size = {420, 100}}, "0", 56);
-    Kit::ButtonObj(root.get(), "buttonSetting", {.anchor = {0.9f, 0.96f}, .position = {0, 0}, .size = {120, 120}}, "SET", Kit::kButtonAlt);
-    Kit::ButtonObj(root.get(), "removeAdsButton", {.anchor = {0.1f, 0.96f}, .position = {0, 0}, .size = {120, 120}}, "NO AD", Kit::kButtonAlt);
-    Kit::ButtonObj(root.get(), "buttonSkin", {.anchor = {0.5f, 0.06f}, .position = {0, 0}, .size = {360, 140}}, "SKINS");
-    eng::SceneObject* list = Kit::Group(root.get(), "listGameContent", {.anchor = {0.5f, 0.88f}, .position = {0, 0}, .size = {900, 1500}});
-    list->get<eng::RectTransform>()->pivot = {0.5f, 1};
+    auto* bg = root->add<eng::UIImage>();
+    bg->sprite = Pictures::Gradient(eng::Color::rgb(0x2C4A8F), eng::Color::rgb(0x141B38));
+    // Soft round shapes in the backdrop.
+    Kit::Image(root.get(), "Glow1", Kit::At(-420, 620, 700, 700), eng::sprites::circle(256), {1, 1, 1, 0.04f})->raycastTarget = false;
+    Kit::Image(root.get(), "Glow2", Kit::At(460, -300, 820, 820), eng::sprites::circle(256), {1, 1, 1, 0.035f})->raycastTarget = false;
+
+    Kit::IconButton(root.get(), "removeAdsButton", {.anchor = {0, 1}, .position = {36, -kTopBar}, .size = {150, 150}},
+                    eng::sprites::Icon::Ad, Kit::Palette::Red);
+    Kit::IconButton(root.get(), "buttonSetting", {.anchor = {1, 1}, .position = {-36, -kTopBar}, .size = {150, 150}},
+                    eng::sprites::Icon::Gear, Kit::Palette::Blue);
+    MoneyBar::Build(root.get(), "moneyBar", {0.5f, 1}, {-150, -kTopBar - 15}, "moneyText");
+    eng::SceneObject* badges = Kit::Group(root.get(), "badgeBar", {.anchor = {0.5f, 1}, .position = {185, -kTopBar - 15}, .size = {290, 120}});
+    Kit::Panel(badges, "Pill", Kit::At(20, 0, 250, 96), {0.02f, 0.04f, 0.12f, 0.55f}, 48);
+    Kit::Icon(badges, "Badge", {.anchor = {0, 0.5f}, .position = {0, 4}, .size = {120, 120}}, eng::sprites::Icon::Badge);
+    Kit::Label(badges, "badgeText", Kit::At(60, 2, 150, 96), "0", 72, White, 4, Kit::Palette::Night);
+    Kit::Label(root.get(), "title", {.anchor = {0.5f, 1}, .position = {0, -215}, .size = {900, 100}}, "CHOOSE A GAME", 70, White, 5,
+               Kit::Palette::Night);
+
+    // The list scrolls inside a masked viewport; the buttons are made from the template.
+    eng::SceneObject* view = Kit::Fill(root.get(), "listView");
+    view->get<eng::RectTransform>()->stretch({30, kListBottom}, {30, kListTop});
+    view->add<eng::UIImage>()->color = {0, 0, 0, 0};
+    view->add<eng::RectMask>();
+    eng::SceneObject* list = view->createChild("listGameContent");
+    auto* rt = list->add<eng::RectTransform>();
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 1};
+    rt->sizeDelta = {0, 100};
     eng::ListLayout* layout = list->add<eng::ListLayout>();
-    layout->spacing = 16;
-    layout->fitContent = false;
+    layout->spacing = 30;
+    layout->padding = {14, 40, 14, 24};
+    view->add<eng::ScrollRect>()->content = rt;
+
+    eng::SceneObject* skin = Kit::ButtonObj(root.get(), "buttonSkin", {.anchor = {0.5f, 0}, .position = {0, 70}, .size = {600, 170}}, "",
+                                            Kit::Palette::Purple);
+    Kit::Image(Kit::FaceOf(skin), "Shirt", {.anchor = {0, 0.5f}, .position = {70, 0}, .size = {110, 110}}, Pictures::Shirt())
+        ->raycastTarget = false;
+    Kit::Label(Kit::FaceOf(skin), "Label", Kit::At(50, 0, 380, 140), "SKINS", 72, White, 5, Kit::Darker(Kit::Palette::Purple, 0.5f));
     UIGameButton::BuildTemplate(root.get());
     root->add<HomeMenu>();
     return root;
@@ -37,6 +76,7 @@ void HomeMenu::onCreate() {
     templateGameButton = Kit::Part(r, "templateGameButton");
     listGameContent = Kit::Part(r, "listGameContent");
     moneyText = Kit::PartAs<eng::Text>(r, "moneyText");
+    badgeText = Kit::PartAs<eng::Text>(r, "badgeText");
     removeAdsButton = Kit::Part(r, "removeAdsButton");
     buttonSkin = Kit::Part(r, "buttonSkin");
     buttonSetting = Kit::Part(r, "buttonSetting");
@@ -102,6 +142,7 @@ void HomeMenu::UpdateAdsButton() { Kit::SetActive(removeAdsButton, !GameAds::Ads
 void HomeMenu::showMoney() {
     GameManager* gm = GameManager::I();
     Kit::SetText(moneyText, fmt::format("{}", gm ? gm->userData.money() : 0));
+    Kit::SetText(badgeText, fmt::format("{}", gm ? gm->userData.countWin() : 0));
 }
 
 } // namespace Quorrel

@@ -1,6 +1,6 @@
 #pragma once
-// The mode list: one button per table row in table order, the coin total, and the way to
-// the skin shop, the settings and the remove-ads offer.
+// The mode list: one button per table row in table order (a scrolling list), the coin and
+// badge totals, and the way to the skin shop, the settings and the remove-ads offer.
 #include <vector>
 
 #include "engine/ui/text.h"
@@ -22,6 +22,7 @@ public:
     eng::Ref<eng::SceneObject> listGameContent;
     std::vector<eng::Ref<UIGameButton>> _items;
     eng::Ref<eng::Text> moneyText;
+    eng::Ref<eng::Text> badgeText; // the badge total beside the coins
     eng::Ref<eng::SceneObject> removeAdsButton, buttonSkin, buttonSetting;
 
     void Init(const Orvane::UI::InitParams& initParams) override;

@@ -1,5 +1,6 @@
 #pragma once
-// The loading cover shown while a mode scene loads: two pictures that swap every 0.5 s.
+// The loading cover shown while a mode scene loads: a blue contestant and a red guard
+// that swap between their two pictures every 0.5 s, in opposite time.
 #include "engine/ui/image.h"
 #include "ui/stack/base_ui_menu.h"
 
@@ -14,9 +15,9 @@ public:
     double startTime = 0; // unscaled seconds at opening
     eng::Ref<eng::UIImage> imgRender1;
     eng::Ref<eng::UIImage> imgRender2;
-    // The two pictures of each kind (drawn as tints until the art lands).
-    eng::Color spriteBlue[2] = {{0.2f, 0.45f, 0.95f, 1}, {0.1f, 0.25f, 0.6f, 1}};
-    eng::Color spriteRed[2] = {{0.95f, 0.25f, 0.3f, 1}, {0.6f, 0.1f, 0.15f, 1}};
+    // The two pictures of each figure (arms up, arms down).
+    eng::Sprite spriteBlue[2];
+    eng::Sprite spriteRed[2];
 
     void Init(const Orvane::UI::InitParams& initParams) override;
     void Pop() override;

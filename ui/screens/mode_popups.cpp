@@ -7,7 +7,9 @@
 #include "shell/game/global_info.h"
 #include "ui/screens/mode_locked_popup.h"
 #include "ui/screens/mode_popups_common.h"
+#include "ui/screens/pictures.h"
 #include "ui/screens/screen_kit.h"
+#include "ui/screens/ui_effects.h"
 #include "ui/screens/unlock_mode_popup.h"
 
 namespace Quorrel {
@@ -17,22 +19,48 @@ using namespace Orvane::UI;
 namespace ModePopup {
 
 namespace {
-Kit::Place at(float x, float y, float w, float h) { return {.anchor = {0.5f, 0.5f}, .position = {x, y}, .size = {w, h}}; }
+const eng::Color kRaysTint{1, 0.8f, 0.3f, 1};
 } // namespace
 
-std::unique_ptr<eng::SceneObject> Build(const std::string& identifier) {
-    auto root = Kit::Root(identifier);
-    Kit::Fill(root.get(), "Shade")->add<eng::UIImage>()->color = Kit::kShade;
-    eng::SceneObject* panel = Kit::Panel(root.get(), "Panel", at(0, 0, 900, 1000));
-    Kit::Panel(panel, "gameImage", at(0, 250, 400, 300), {1, 1, 1, 1});
-    Kit::Label(panel, "content", at(0, 0, 850, 200), "", 48);
-    eng::SceneObject* bar = Kit::Panel(panel, "badgeBar", at(0, -160, 600, 50), Kit::kShade);
-    Kit::Panel(bar, "badgeProgress", {.anchor = {0, 0.5f}, .position = {0, 0}, .size = {600, 50}}, {1, 0.8f, 0.2f, 1})
+std::unique_ptr<eng::SceneObject> Build(const std::string& identifier, const std::string& title, eng::Color ribbon, bool locked) {
+    auto root = Kit::Popup(identifier, {.size = {920, 1240}, .title = title, .ribbon = ribbon});
+    eng::SceneObject* panel = Kit::PanelOf(root.get());
+    // The mode's picture on a plate of its colour.
+    eng::SceneObject* plate = Kit::Group(panel, "Plate", Kit::At(0, 270, 400, 400));
+    if (!locked) {
+        Kit::Image(plate, "Rays", Kit::At(0, 0, 600, 600), Pictures::SunRays(), kRaysTint)->raycastTarget = false;
+        plate->findChild("Rays")->add<Spin>();
+    }
+    Kit::Image(plate, "PlateRim", Kit::At(0, 0, 380, 380), eng::sprites::circle(256), Kit::Palette::Navy)->raycastTarget = false;
+    Kit::Image(plate, "PlateFace", Kit::At(0, 0, 356, 356), eng::sprites::circle(256), Kit::Palette::Blue)->raycastTarget = false;
+    eng::UIImage* picture = Kit::Image(plate, "gameImage", Kit::At(0, 0, 290, 290), {}, Kit::Palette::White);
+    picture->preserveAspect = true;
+    picture->raycastTarget = false;
+    if (locked) {
+        eng::SceneObject* mark = Kit::Group(plate, "LockMark", Kit::At(130, -130, 140, 140));
+        Kit::Image(mark, "Circle", Kit::At(0, 0, 140, 140), eng::sprites::circle(256), Kit::Palette::Night)->raycastTarget = false;
+        Kit::Icon(mark, "Lock", Kit::At(0, 4, 84, 84), eng::sprites::Icon::Lock, Kit::Palette::Yellow);
+    }
+    Kit::Panel(panel, "ContentBox", Kit::At(0, -50, 820, 220), Kit::Palette::Navy, 36);
+    Kit::Label(panel, "content", Kit::At(0, -50, 780, 200), "", 52);
+    Kit::Icon(panel, "BadgeIcon", Kit::At(-300, -232, 110, 110), eng::sprites::Icon::Badge);
+    eng::SceneObject* area = Kit::BarTrack(panel, "badgeBar", Kit::At(40, -240, 560, 64), Kit::Palette::Track);
+    Kit::Panel(area, "badgeProgress", {.anchor = {0, 0.5f}, .position = {0, 0}, .size = {546, 50}}, Kit::Palette::Yellow, 25)
         ->add<MyProgress>();
-    Kit::Label(panel, "textProgress", at(0, -160, 600, 50), "", 36);
-    Kit::ButtonObj(panel, "buttonPlay", at(0, -340, 500, 150), "PLAY");
-    Kit::ButtonObj(panel, "closeButton", at(380, 440, 110, 110), "X", Kit::kButtonAlt);
+    Kit::Label(area, "textProgress", Kit::At(0, 0, 546, 50), "", 42, Kit::Palette::White, 4, Kit::Palette::Navy);
+    Kit::ButtonObj(panel, "buttonPlay", Kit::At(0, -440, 640, 180), "PLAY");
     return root;
+}
+
+void ShowPicture(eng::SceneObject* gameImage, const GamePlayConfig& row) {
+    if (!gameImage) return;
+    if (auto* i = gameImage->get<eng::UIImage>()) i->sprite = Pictures::Mode(row.gameImage);
+    if (eng::SceneObject* plate = gameImage->parent())
+        if (eng::SceneObject* face = plate->findChild("PlateFace")) {
+            // A lighter tone of the mode's colour, so the picture stands out on it.
+            const eng::Color& c = row.nameTagColor;
+            face->get<eng::UIImage>()->color = {glm::mix(c.r, 1.0f, 0.45f), glm::mix(c.g, 1.0f, 0.45f), glm::mix(c.b, 1.0f, 0.45f), 1};
+        }
 }
 
 void ShowBadges(MyProgress* bar, eng::Text* progress, int32_t badges, int32_t required) {
@@ -51,7 +79,7 @@ int32_t Badges() {
 // --- unlock popup
 
 std::unique_ptr<eng::SceneObject> UnlockModePopup::Build() {
-    auto root = ModePopup::Build(GlobalInfo::UnlockModePopup);
+    auto root = ModePopup::Build(GlobalInfo::UnlockModePopup, "NEW GAME!", Kit::Palette::Green, false);
     root->add<UnlockModePopup>()->UILayer_ = eUILayer::Popup;
     return root;
 }
@@ -74,6 +102,7 @@ void UnlockModePopup::Init(const InitParams& p) {
                                                                                           : GlobalInfo::GamePlayConfigs.Items[0],
                                            "UnlockModePopup");
     isShow = true;
+    ModePopup::ShowPicture(gameImage.get(), gamePlayConfig);
     Kit::SetText(content, fmt::format("Congratulation, <color=yellow>{0}</color>\nhas been unlocked!", gamePlayConfig.gameName));
     ModePopup::ShowBadges(badgeProgress.get(), textProgress.get(), ModePopup::Badges(), gamePlayConfig.requireBadge);
 }
@@ -92,7 +121,7 @@ void UnlockModePopup::OnClickButtonPlayNow() {
 // --- locked popup
 
 std::unique_ptr<eng::SceneObject> ModeLockedPopup::Build() {
-    auto root = ModePopup::Build(GlobalInfo::ModeLockedPopup);
+    auto root = ModePopup::Build(GlobalInfo::ModeLockedPopup, "LOCKED", Kit::Palette::Blue, true);
     root->add<ModeLockedPopup>()->UILayer_ = eUILayer::Popup;
     return root;
 }
@@ -118,6 +147,7 @@ void ModeLockedPopup::Init(const InitParams& p) {
     lastLevelData = p.size() > 1 && p[1].has_value() ? Param<GamePlayConfig>(p, 1, first, "ModeLockedPopup") : first;
     const int32_t badges = ModePopup::Badges();
     ModePopup::ShowBadges(badgeProgress.get(), textProgress.get(), badges, selectedLevelData.requireBadge);
+    ModePopup::ShowPicture(gameImage.get(), selectedLevelData);
     isShow = true;
     Kit::SetText(content, fmt::format("Collect <color=yellow>{0}</color> more <color=yellow>Badge</color>\nto unlock this "
                                       "<color=yellow>game!</color>",

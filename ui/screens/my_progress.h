@@ -17,6 +17,7 @@ protected:
     void onCreate() override;
 
 private:
+    void readParent();
     float _parentWidth = 0;
     float _fillAmount = 1;
 };

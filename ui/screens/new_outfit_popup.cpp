@@ -1,11 +1,14 @@
 #include "ui/screens/new_outfit_popup.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "data/remote/game_remote_config.h"
 #include "engine/core/engine.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
+#include "ui/screens/pictures.h"
 #include "ui/screens/screen_kit.h"
 #include "ui/stack/canvas_manager.h"
 
@@ -14,24 +17,51 @@ namespace Quorrel {
 using namespace Orvane::UI;
 
 namespace {
-Kit::Place at(float x, float y, float w, float h) { return {.anchor = {0.5f, 0.5f}, .position = {x, y}, .size = {w, h}}; }
+
+using Kit::At;
 constexpr int32_t kPreviewSkins[3] = {12, 17, 20};
+constexpr float kCardW = 250, kCardH = 300;
+
+// Tracksuit colours per outfit until the dressed avatars land.
+eng::Color outfitColor(int32_t outfit, int32_t skin) {
+    static const eng::Color colors[] = {eng::Color::rgb(0x2FA36B), eng::Color::rgb(0x2F7DE1), eng::Color::rgb(0x8E5BD6),
+                                        eng::Color::rgb(0xFF8A1F), eng::Color::rgb(0xE8384F), eng::Color::rgb(0x1FB5B0)};
+    const size_t n = sizeof(colors) / sizeof(colors[0]);
+    const eng::Color c = colors[static_cast<size_t>(outfit < 0 ? 0 : outfit) % n];
+    // Skins differ in tone: a touch lighter or darker.
+    const float k = 0.85f + 0.1f * static_cast<float>((skin < 0 ? 0 : skin) % 3);
+    return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), 1};
+}
+
 } // namespace
 
+void OutfitPreview::Refresh() {
+    if (eng::SceneObject* f = object()->findChild("Figure"))
+        if (auto* i = f->get<eng::UIImage>()) i->sprite = Pictures::Figure(outfitColor(outfitIndex, skinId), skinId % 2);
+}
+
 std::unique_ptr<eng::SceneObject> NewOutfitPopup::Build() {
-    auto root = Kit::Root(GlobalInfo::NewOutfitPopup);
-    Kit::Fill(root.get(), "Shade")->add<eng::UIImage>()->color = Kit::kShade;
-    eng::SceneObject* panel = Kit::Panel(root.get(), "Panel", at(0, 0, 960, 1300));
-    Kit::Label(panel, "title", at(0, 540, 900, 120), "NEW OUTFIT!", 80);
+    auto root = Kit::Popup(GlobalInfo::NewOutfitPopup, {.size = {960, 1380}, .title = "NEW OUTFIT!", .ribbon = Kit::Palette::Purple});
+    eng::SceneObject* panel = Kit::PanelOf(root.get());
+    Kit::Label(panel, "NowLabel", At(0, 560, 600, 70), "NOW", 50, Kit::Palette::Muted);
+    Kit::Label(panel, "NewLabel", At(0, 50, 600, 70), "NEW", 56, Kit::Palette::Purple);
+    Kit::Icon(panel, "Arrow", At(0, 128, 90, 90), eng::sprites::Icon::Arrow, Kit::Palette::Purple)->setLocalEuler({0, 0, -90});
+    Kit::Panel(panel, "NewGlow", At(0, -170, 880, 350), {1, 0.76f, 0.1f, 0.45f}, 44)->get<eng::UIImage>()->raycastTarget = false;
     for (int i = 0; i < 6; ++i) {
+        const bool isNew = i >= 3;
         eng::SceneObject* c = Kit::Panel(panel, fmt::format("Char{}", i + 1),
-                                         at(-300.0f + 300.0f * static_cast<float>(i % 3), i < 3 ? 250.0f : -50.0f, 240, 280),
-                                         {0.3f, 0.3f, 0.4f, 1});
+                                         At(-280.0f + 280.0f * static_cast<float>(i % 3), isNew ? -170.0f : 340.0f, kCardW, kCardH),
+                                         isNew ? eng::Color::rgb(0xFFF4D6) : eng::Color::rgb(0xE4E0D6), 32);
+        Kit::Image(c, "Floor", At(0, -110, 180, 40), eng::sprites::circle(128), {0, 0, 0, 0.18f})->raycastTarget = false;
+        eng::UIImage* fig = Kit::Image(c, "Figure", At(0, 10, 200, 250), Pictures::Figure(outfitColor(0, 0), 0));
+        fig->preserveAspect = true;
+        fig->raycastTarget = false;
         c->add<OutfitPreview>();
     }
-    Kit::ButtonObj(panel, "buttonGetIt", at(0, -330, 600, 160), "GET IT");
-    Kit::ButtonObj(panel, "buttonNoThank", at(0, -520, 500, 110), "No, thanks", Kit::kButtonAlt);
-    Kit::ButtonObj(panel, "buttonClose", at(400, 560, 110, 110), "X", Kit::kButtonAlt);
+    Kit::ButtonObj(panel, "buttonGetIt", At(0, -460, 640, 180), "GET IT");
+    Kit::TextButton(panel, "buttonNoThank", At(0, -615, 520, 130), "No, thanks");
+    // The close button is the frame's, under the name the popup binds.
+    Kit::Part(panel, "closeButton")->setName("buttonClose");
     root->add<NewOutfitPopup>()->UILayer_ = eUILayer::Popup;
     return root;
 }
@@ -65,6 +95,7 @@ void NewOutfitPopup::Init(const InitParams& p) {
         previews[i]->skinId = i < 3 ? kPreviewSkins[i] : kPreviewSkins[5 - i];
         previews[i]->outfitIndex = i < 3 ? current : outfitIndex;
         previews[i]->animationState = "Win_3";
+        previews[i]->Refresh();
     }
     Kit::SetActive(buttonNoThank, false);
     startRoutine(ShowNoThankLater());

@@ -15,6 +15,8 @@ public:
     int32_t skinId = 0;
     int32_t outfitIndex = 0;
     std::string animationState;
+    // Shows the plain preview for the fields (a figure in the outfit's colours).
+    void Refresh();
 };
 
 class NewOutfitPopup : public Orvane::UI::UIMenuOf<NewOutfitPopup> {

@@ -11,16 +11,11 @@ using namespace Orvane::UI;
 
 namespace {
 
-Kit::Place at(float x, float y, float w, float h) { return {.anchor = {0.5f, 0.5f}, .position = {x, y}, .size = {w, h}}; }
+using Kit::At;
 
-// Shade, a panel with a title and a close button; the screen adds its own buttons.
+// A panel with a ribbon title and a close button; the screen adds its own buttons.
 std::unique_ptr<eng::SceneObject> popupFrame(const char* identifier, const char* title) {
-    auto root = Kit::Root(identifier);
-    Kit::Fill(root.get(), "Shade")->add<eng::UIImage>()->color = Kit::kShade;
-    eng::SceneObject* panel = Kit::Panel(root.get(), "Panel", at(0, 0, 900, 900));
-    Kit::Label(panel, "title", at(0, 340, 800, 120), title, 70);
-    Kit::ButtonObj(panel, "closeButton", at(380, 390, 110, 110), "X", Kit::kButtonAlt);
-    return root;
+    return Kit::Popup(identifier, {.size = {900, 900}, .title = title, .ribbon = Kit::Palette::Blue});
 }
 
 template <typename T> std::unique_ptr<eng::SceneObject> finish(std::unique_ptr<eng::SceneObject> root, eUILayer layer) {
@@ -28,7 +23,7 @@ template <typename T> std::unique_ptr<eng::SceneObject> finish(std::unique_ptr<e
     return root;
 }
 
-eng::SceneObject* panelOf(const std::unique_ptr<eng::SceneObject>& root) { return root->findChild("Panel"); }
+eng::SceneObject* panelOf(const std::unique_ptr<eng::SceneObject>& root) { return Kit::PanelOf(root.get()); }
 
 template <typename T> void closeOnClick(T* screen) {
     Kit::OnClick(screen->object(), "closeButton", [screen] { screen->Pop(); });
@@ -43,8 +38,8 @@ void SkinPopup::onCreate() { closeOnClick(this); }
 
 std::unique_ptr<eng::SceneObject> SettingPopup::Build() {
     auto root = popupFrame(GlobalInfo::SettingPopup, "SETTINGS");
-    Kit::ButtonObj(panelOf(root), "buttonMusic", at(0, 100, 600, 140), "MUSIC");
-    Kit::ButtonObj(panelOf(root), "buttonSound", at(0, -100, 600, 140), "SOUND");
+    Kit::ButtonObj(panelOf(root), "buttonMusic", At(0, 110, 600, 170), "MUSIC");
+    Kit::ButtonObj(panelOf(root), "buttonSound", At(0, -110, 600, 170), "SOUND");
     return finish<SettingPopup>(std::move(root), eUILayer::Popup);
 }
 void SettingPopup::onCreate() {
@@ -59,8 +54,8 @@ void SettingPopup::onCreate() {
 
 std::unique_ptr<eng::SceneObject> PausePopup::Build() {
     auto root = popupFrame(GlobalInfo::PausePopup, "PAUSED");
-    Kit::ButtonObj(panelOf(root), "buttonResume", at(0, 100, 600, 140), "RESUME");
-    Kit::ButtonObj(panelOf(root), "buttonHome", at(0, -100, 600, 140), "HOME", Kit::kButtonAlt);
+    Kit::ButtonObj(panelOf(root), "buttonResume", At(0, 110, 600, 170), "RESUME");
+    Kit::ButtonObj(panelOf(root), "buttonHome", At(0, -110, 600, 170), "HOME", Kit::Palette::Blue);
     return finish<PausePopup>(std::move(root), eUILayer::Popup);
 }
 void PausePopup::onCreate() {
@@ -108,7 +103,7 @@ void RatePopup::Pop() {
 
 std::unique_ptr<eng::SceneObject> CheatMenu::Build() {
     auto root = popupFrame(GlobalInfo::CheatMenu, "CHEATS");
-    Kit::ButtonObj(panelOf(root), "buttonCheat", at(0, 0, 600, 140), "CHEAT");
+    Kit::ButtonObj(panelOf(root), "buttonCheat", At(0, 0, 600, 170), "CHEAT");
     return finish<CheatMenu>(std::move(root), eUILayer::AlwaysOnTop);
 }
 void CheatMenu::onCreate() {

@@ -5,28 +5,88 @@
 #include <fmt/format.h>
 
 #include "shell/game/game_manager.h"
+#include "ui/screens/pictures.h"
 #include "ui/screens/screen_kit.h"
+#include "ui/screens/ui_effects.h"
 
 namespace Quorrel {
 
 using namespace Orvane::UI;
 
+namespace {
+
+using Kit::Palette::White;
+constexpr float kHeight = 260;   // canvas units of a mode button
+constexpr float kTextLeft = 250; // where the texts start, from the face's left edge
+
+// Placed from the face's top left corner (x right, y down).
+Kit::Place topLeft(float x, float y, float w, float h) { return {.anchor = {0, 1}, .position = {x, -y}, .size = {w, h}}; }
+
+} // namespace
+
 eng::SceneObject* UIGameButton::BuildTemplate(eng::SceneObject* parent) {
-    eng::SceneObject* b = Kit::ButtonObj(parent, "templateGameButton", {.anchor = {0.5f, 0.5f}, .position = {0, 0}, .size = {900, 150}}, "");
-    b->get<eng::UIImage>()->color = {1, 1, 1, 1};
-    b->createChild("buttonBackground")->add<eng::RectTransform>()->stretch();
-    Kit::Panel(b, "nameTag", {.anchor = {0.2f, 0.5f}, .position = {0, 0}, .size = {300, 120}});
-    Kit::Panel(b, "inside", {.anchor = {0.2f, 0.5f}, .position = {0, 0}, .size = {280, 100}});
-    Kit::Panel(b, "gameImage", {.anchor = {0.05f, 0.5f}, .position = {0, 0}, .size = {110, 110}}, {1, 1, 1, 1});
-    Kit::Label(b, "textGameName", {.anchor = {0.25f, 0.5f}, .position = {0, 0}, .size = {360, 100}}, "", 46);
-    eng::SceneObject* unlocked = Kit::Group(b, "unlockedGroup", {.anchor = {0.75f, 0.5f}, .position = {0, 0}, .size = {400, 140}});
-    Kit::Label(unlocked, "textWin", {.anchor = {0.5f, 0.5f}, .position = {0, 0}, .size = {400, 100}}, "", 44);
-    eng::SceneObject* lock = Kit::Group(b, "lockGroup", {.anchor = {0.75f, 0.5f}, .position = {0, 0}, .size = {400, 140}});
-    Kit::Label(lock, "textBadgeRequire", {.anchor = {0.5f, 0.75f}, .position = {0, 0}, .size = {400, 60}}, "", 30);
-    eng::SceneObject* bar = Kit::Panel(lock, "badgeBar", {.anchor = {0.5f, 0.35f}, .position = {0, 0}, .size = {360, 36}}, Kit::kShade);
-    Kit::Panel(bar, "badgeProgress", {.anchor = {0, 0.5f}, .position = {0, 0}, .size = {360, 36}}, {1, 0.8f, 0.2f, 1})
+    eng::SceneObject* b = Kit::Group(parent, "templateGameButton", Kit::At(0, 0, 980, kHeight));
+    // The rim (buttonBackground) shows as the darker lip under the face (inside).
+    auto* rim = b->add<eng::UIImage>();
+    rim->sprite = eng::sprites::roundedRect(44);
+    rim->type = eng::ImageType::Sliced;
+    eng::SceneObject* face = Kit::Fill(b, "inside");
+    face->get<eng::RectTransform>()->stretch({0, Kit::kLip}, {0, 0});
+    auto* faceImage = face->add<eng::UIImage>();
+    faceImage->sprite = eng::sprites::roundedRect(44);
+    faceImage->type = eng::ImageType::Sliced;
+    faceImage->raycastTarget = false;
+    eng::SceneObject* shine = Kit::Fill(face, "Shine");
+    shine->get<eng::RectTransform>()->stretch({14, kHeight * 0.5f}, {14, 8});
+    Kit::Image(shine, "ShineImage", {}, eng::sprites::roundedRect(36), {1, 1, 1, 0.14f})->raycastTarget = false;
+    shine->findChild("ShineImage")->get<eng::RectTransform>()->stretch();
+
+    // The picture on a white plate.
+    eng::SceneObject* plate = Kit::Group(face, "Plate", {.anchor = {0, 0.5f}, .position = {26, 0}, .size = {200, 200}});
+    Kit::Image(plate, "PlateRim", Kit::At(0, 0, 200, 200), eng::sprites::circle(256), {0, 0, 0, 0.18f})->raycastTarget = false;
+    Kit::Image(plate, "PlateFace", Kit::At(0, 4, 188, 188), eng::sprites::circle(256), {1, 1, 1, 0.95f})->raycastTarget = false;
+    eng::UIImage* picture = Kit::Image(plate, "gameImage", Kit::At(0, 4, 160, 160), {}, White);
+    picture->preserveAspect = true;
+    picture->raycastTarget = false;
+
+    // Locked: the card dims, a lock, what it takes and how far the player is.
+    eng::SceneObject* lock = Kit::Fill(face, "lockGroup");
+    Kit::Image(lock, "LockShade", {}, eng::sprites::roundedRect(44), {0.02f, 0.03f, 0.1f, 0.5f})->raycastTarget = false;
+    lock->findChild("LockShade")->get<eng::RectTransform>()->stretch();
+    eng::SceneObject* lockBadge = Kit::Group(lock, "LockBadge", {.anchor = {1, 0.5f}, .position = {-34, 0}, .size = {140, 140}});
+    Kit::Image(lockBadge, "LockCircle", Kit::At(0, 0, 140, 140), eng::sprites::circle(256), Kit::Palette::Night)->raycastTarget = false;
+    Kit::Icon(lockBadge, "Lock", Kit::At(0, 4, 86, 86), eng::sprites::Icon::Lock, Kit::Palette::Yellow);
+    Kit::Label(lock, "textBadgeRequire", topLeft(kTextLeft, 108, 520, 56), "", 38)->get<eng::Text>()->alignment =
+        eng::TextAnchor::MiddleLeft;
+    Kit::Icon(lock, "BadgeIcon", topLeft(kTextLeft - 8, 160, 76, 76), eng::sprites::Icon::Badge);
+    eng::SceneObject* area = Kit::BarTrack(lock, "badgeBar", topLeft(kTextLeft + 66, 172, 440, 54), {0, 0, 0, 0.45f});
+    Kit::Panel(area, "badgeProgress", {.anchor = {0, 0.5f}, .position = {0, 0}, .size = {426, 40}}, Kit::Palette::Yellow, 20)
         ->add<MyProgress>();
-    Kit::Label(lock, "textProgress", {.anchor = {0.5f, 0.35f}, .position = {0, 0}, .size = {360, 36}}, "", 28);
+    Kit::Label(area, "textProgress", Kit::At(0, 0, 426, 40), "", 34, White, 3, Kit::Palette::Night);
+
+    // Unlocked: the wins and a play mark.
+    eng::SceneObject* unlocked = Kit::Fill(face, "unlockedGroup");
+    Kit::Icon(unlocked, "WinStar", topLeft(kTextLeft, 124, 76, 76), eng::sprites::Icon::Star, Kit::Palette::Yellow);
+    Kit::Label(unlocked, "textWin", topLeft(kTextLeft + 90, 124, 380, 76), "", 50, White, 4, {0, 0, 0, 0.35f})
+        ->get<eng::Text>()->alignment = eng::TextAnchor::MiddleLeft;
+    eng::SceneObject* play = Kit::Panel(unlocked, "PlayMark", {.anchor = {1, 0.5f}, .position = {-34, 0}, .size = {200, 120}},
+                                        Kit::Palette::Green, 60);
+    Kit::Icon(play, "Play", Kit::At(0, 0, 80, 80), eng::sprites::Icon::Play);
+    play->add<Pulse>()->amount = 0.05f;
+
+    // The name on a darker tag.
+    eng::SceneObject* tag = Kit::Group(face, "nameTag", topLeft(kTextLeft - 16, 22, 560, 88));
+    auto* tagImage = tag->add<eng::UIImage>();
+    tagImage->sprite = eng::sprites::roundedRect(42);
+    tagImage->type = eng::ImageType::Sliced;
+    tagImage->raycastTarget = false;
+    Kit::Image(tag, "NameTagShade", {}, eng::sprites::roundedRect(42), {0, 0, 0, 0.22f})->raycastTarget = false;
+    tag->findChild("NameTagShade")->get<eng::RectTransform>()->stretch();
+    Kit::Label(tag, "textGameName", Kit::At(0, 2, 520, 80), "", 56, White, 4, {0, 0, 0, 0.45f})->get<eng::Text>()->wrap = false;
+
+    auto* button = b->add<eng::Button>();
+    button->targetGraphic = faceImage;
+    b->add<UIButtonScaleOnTouch>()->ScaleRatio = {1.04f, 1.04f, 1};
     b->add<UIGameButton>();
     b->setActive(false);
     return b;
@@ -68,6 +128,7 @@ void UIGameButton::Init(const GamePlayConfig& row) {
     if (eng::UIImage* i = buttonBackground.get()) i->color = row.outLineColor;
     for (auto* t : {textGameName.get(), textWin.get(), textBadgeRequire.get()})
         if (t) t->color = row.nameColor;
+    if (eng::UIImage* i = gameImage.get()) i->sprite = Pictures::Mode(row.gameImage);
     Kit::SetText(textGameName, row.gameName);
     object()->setActive(true);
     UpdateState();

@@ -26,7 +26,7 @@ GamePlayConfig row(ModeName mode, const std::string& scene, bool ready, int badg
     return r;
 }
 
-// An asset folder with the real skins and names and the given mode table.
+// An asset folder with the real skins, names and fonts and the given mode table.
 std::string writeAssets(const std::string& name, const std::vector<GamePlayConfig>& rows) {
     const fs::path real = fs::path(QUORREL_BINARY_DIR) / "assets";
     const fs::path dir = fs::path(QUORREL_BINARY_DIR) / "test-data" / (name + "-assets");
@@ -34,6 +34,7 @@ std::string writeAssets(const std::string& name, const std::vector<GamePlayConfi
     fs::create_directories(dir / "Data");
     fs::copy_file(real / "Data" / "SkinConfigs.json", dir / "Data" / "SkinConfigs.json");
     fs::copy_file(real / NameTable::kFileName, dir / NameTable::kFileName);
+    if (fs::exists(real / "Fonts")) fs::copy(real / "Fonts", dir / "Fonts", fs::copy_options::recursive);
     GamePlayConfigs table;
     table.Items = rows;
     eng::writeFileAtomic((dir / "Data" / "GamePlayConfigs.json").string(), table.ToJson().dump(2));
@@ -56,7 +57,10 @@ ShellRun::ShellRun(const std::string& name, ShellRunDef def) {
     }
     eng::Resources::global().setAssetRoot(writeAssets(name, def.rows));
     app::Options o;
-    o.headless = true;
+    o.headless = !def.offscreen;
+    o.offscreen = def.offscreen;
+    o.width = def.width;
+    o.height = def.height;
     o.dataDir = freshDataDir(name);
     if (def.settings.is_object()) eng::writeFileAtomic((fs::path(o.dataDir) / "settings.json").string(), def.settings.dump());
     o.seed = def.seed;

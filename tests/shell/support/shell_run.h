@@ -27,6 +27,9 @@ struct ShellRunDef {
     // Written as settings.json into the fresh data folder (an object; null: none).
     eng::Json settings;
     uint64_t seed = 1;
+    // Renders offscreen at this size (screenshots); headless otherwise.
+    bool offscreen = false;
+    int width = 540, height = 960;
 };
 
 // Red light and glass bridge free and ready, the candy at 2 badges, tug of war not ready.

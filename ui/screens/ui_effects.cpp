@@ -1,0 +1,95 @@
+#include "ui/screens/ui_effects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/tween.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+
+namespace Quorrel {
+
+// --- press to grow
+
+void UIButtonScaleOnTouch::onCreate() {
+    mButton = object()->get<eng::Button>();
+    if (!mButton) mButton = object()->get<eng::Toggle>();
+    mOriginScale = object()->localScale();
+    mScaleTo = mOriginScale * ScaleRatio;
+}
+
+void UIButtonScaleOnTouch::onEnable() {
+    object()->setLocalScale(mOriginScale);
+    mScaleProgress = 0;
+    mOnSelect = false;
+}
+
+void UIButtonScaleOnTouch::onDisable() {
+    mOnSelect = false;
+}
+
+void UIButtonScaleOnTouch::onPointerDown(const eng::PointerEvent&) {
+    eng::Selectable* b = mButton.get();
+    mOnSelect = b && b->isInteractable();
+}
+
+void UIButtonScaleOnTouch::onPointerUp(const eng::PointerEvent&) {
+    mOnSelect = false;
+}
+
+void UIButtonScaleOnTouch::onUpdate(float) {
+    const float step = ScaleSpeed > 0 ? engine().time().unscaledDeltaTime / ScaleSpeed : 1.0f;
+    const float before = mScaleProgress;
+    mScaleProgress = std::clamp(mScaleProgress + (mOnSelect ? step : -step), 0.0f, 1.0f);
+    if (mScaleProgress != before) object()->setLocalScale(glm::mix(mOriginScale, mScaleTo, mScaleProgress));
+}
+
+// --- pop-in
+
+void ScaleOnEnable::onEnable() {
+    eng::SceneObject* o = object();
+    engine().tweens().killAll(o);
+    o->setLocalScale({0, 0, 0});
+    endsAt_ = engine().time().unscaledTime + kSeconds;
+    engine().tweens().to([o] { return o->localScale(); }, [o](const eng::Vec3& s) { o->setLocalScale(s); },
+                         eng::Vec3(1, 1, 1),
+                         {.duration = kSeconds, .ease = eng::Ease::OutBack, .unscaled = true, .target = o});
+}
+
+bool ScaleOnEnable::running() const {
+    return isActiveAndEnabled() && engine().time().unscaledTime < endsAt_;
+}
+
+bool ScaleOnEnable::AnyRunningAt(const eng::SceneObject& object) {
+    for (const eng::SceneObject* o = &object; o; o = o->parent())
+        if (const ScaleOnEnable* s = o->get<ScaleOnEnable>(); s && s->running()) return true;
+    return false;
+}
+
+// --- idle motions
+
+void Pulse::onUpdate(float) {
+    constexpr float kTwoPi = 6.2831853f;
+    const double t = engine().time().unscaledTime;
+    const float s =
+        1 + amount * 0.5f * (1 - std::cos(static_cast<float>(std::fmod(t, period) / period) * kTwoPi));
+    object()->setLocalScale({s, s, 1});
+}
+
+void Spin::onUpdate(float) {
+    const float a = static_cast<float>(std::fmod(engine().time().unscaledTime * degreesPerSecond, 360.0));
+    object()->setLocalEuler({0, 0, a});
+}
+
+void DropOnEnable::onEnable() {
+    auto* rt = object()->get<eng::RectTransform>();
+    if (!rt) return;
+    engine().tweens().killAll(rt);
+    const float restY = rt->anchoredPosition.y;
+    rt->anchoredPosition.y = restY + height;
+    engine().tweens().to(&rt->anchoredPosition.y, restY,
+                         {.duration = seconds, .ease = eng::Ease::OutBack, .unscaled = true, .target = rt});
+}
+
+} // namespace Quorrel

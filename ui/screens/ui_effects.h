@@ -1,0 +1,85 @@
+#pragma once
+// Small motion effects the screens share: the press-to-grow feedback on buttons, the
+// pop-in of popups, and the idle motions (a pulse, a slow spin, a drop) that make a
+// screen feel alive. All run on real time, so they also play over a paused game.
+#include "engine/core/math.h"
+#include "engine/ui/events.h"
+#include "ui/stack/base_ui_menu.h"
+
+namespace eng {
+class Selectable;
+}
+
+namespace Quorrel {
+
+// A pressed button grows to ScaleRatio of its size in ScaleSpeed seconds and shrinks back
+// as fast when released; only an interactable button grows.
+class UIButtonScaleOnTouch : public Orvane::UI::UICompOf<UIButtonScaleOnTouch>,
+                             public eng::PointerDownHandler,
+                             public eng::PointerUpHandler {
+  public:
+    eng::Vec3 ScaleRatio{1.15f, 1.15f, 1};
+    float ScaleSpeed = 0.08f; // seconds from rest to full size
+    eng::Ref<eng::Selectable> mButton;
+    bool mOnSelect = false; // pressed
+    eng::Vec3 mOriginScale{1, 1, 1};
+    eng::Vec3 mScaleTo{1, 1, 1};
+    float mScaleProgress = 0; // 0..1
+    int mScaleDirection = 1;
+
+    void onPointerDown(const eng::PointerEvent& e) override;
+    void onPointerUp(const eng::PointerEvent& e) override;
+
+  protected:
+    void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onUpdate(float dt) override;
+};
+
+// Whenever its object is enabled: scale 0, then to 1 over kSeconds with an overshoot.
+class ScaleOnEnable : public Orvane::UI::UICompOf<ScaleOnEnable> {
+  public:
+    static constexpr float kSeconds = 0.5f;
+    // True while the pop-in of this object or of one above it is still running (the driver
+    // waits for it before pressing what is inside).
+    static bool AnyRunningAt(const eng::SceneObject& object);
+    bool running() const;
+
+  protected:
+    void onEnable() override;
+
+  private:
+    double endsAt_ = 0; // unscaled seconds
+};
+
+// Breathes the scale between 1 and 1 + amount, period in seconds.
+class Pulse : public Orvane::UI::UICompOf<Pulse> {
+  public:
+    float amount = 0.06f;
+    float period = 1.2f; // seconds
+
+  protected:
+    void onUpdate(float dt) override;
+};
+
+// Turns about z at a steady speed (sun rays behind a reward).
+class Spin : public Orvane::UI::UICompOf<Spin> {
+  public:
+    float degreesPerSecond = 20;
+
+  protected:
+    void onUpdate(float dt) override;
+};
+
+// Whenever enabled, falls from height units above its place with a small bounce.
+class DropOnEnable : public Orvane::UI::UICompOf<DropOnEnable> {
+  public:
+    float height = 160; // canvas units
+    float seconds = 0.35f;
+
+  protected:
+    void onEnable() override;
+};
+
+} // namespace Quorrel
