@@ -1,5 +1,6 @@
 #include "app/game_content.h"
 
+#include "app/driver_ads.h"
 #include "app/driver_shell.h"
 #include "app/host.h"
 #include "data/store/prefs_store.h"
@@ -11,6 +12,7 @@
 #include "framework/ads/ads_manager.h"
 #include "framework/core/main_thread_dispatcher.h"
 #include "framework/core/utility.h"
+#include "platform/ads/local_mediation_sdk.h"
 #include "shell/game/game_ads.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/game_tracking.h"
@@ -22,6 +24,10 @@ namespace app {
 namespace {
 
 constexpr const char* kDeviceIdKey = "device_udid";
+
+// Authored values of the resident scene's ads manager.
+constexpr bool kAdsShowLoadingCover = true;  // the system loading cover behind a rewarded ad
+constexpr bool kAdsInterstitialForReward = false; // until remote configuration says otherwise
 
 // A persisted random identifier, made once per data folder.
 std::string deviceId(eng::Prefs& prefs) {
@@ -49,16 +55,25 @@ void registerGameContent(Host& host) {
     Orvane::Utility::SetDeviceIdSource([prefs] { return deviceId(*prefs); });
     setNetwork(host.options().network);
 
+    // The ad-mediation SDK: the local test network, as the settings describe it.
+    host.keep(std::make_unique<platform::ads::LocalMediationSdk>(
+        host.engine(), platform::ads::LocalAdNetworkDef::FromSettings(eng::Settings::global())));
+
     Quorrel::RegisterShellScreens();
     // The resident scene: the UI stack's canvas, the shell and the framework services.
+    // The ads manager starts before the shell, whose start-up asks for the banner.
     eng::SceneRegistry::global().add("MainMenu", 1, [store](eng::Scene& scene) {
         scene.create("UICanvas")->add<Orvane::UI::CanvasManager>();
+        GameAds* ads = scene.create("AdsManager")->add<GameAds>(store);
+        ads->CurrentConfig = Orvane::Ads::BaseAdapterConfig::FromSettings(eng::Settings::global());
+        ads->_ShowSimpleLoadingScreen = kAdsShowLoadingCover;
+        ads->_UseInterstitialForRewardAd = kAdsInterstitialForReward;
         scene.create("GameManager")->add<Quorrel::GameManager>(store);
-        scene.create("AdsManager")->add<GameAds>(store);
         scene.create("TrackingManager")->add<GameTracking>();
         scene.create("MainThreadDispatcher")->add<Orvane::MainThreadDispatcher>();
     });
     addShellCommands(host.driver(), host.engine(), [&host] { host.frame(); });
+    addAdsCommands(host.driver(), [&host] { host.frame(); });
 }
 
 void setNetwork(NetworkMode mode) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/json.h"
 #include "engine/core/object.h"
+#include "framework/ads/ads_types.h"
 #include "framework/core/singleton.h"
 
 namespace Orvane::Analytics {
@@ -21,6 +22,21 @@ public:
     void TrackEvent(const std::string& eventName, const std::string& key, eng::Json value);
     // "MENU" with the menu identifier and its seconds as the top menu, plus additional.
     void TrackMenuActiveTime(const std::string& menuName, float time, const eng::Json& additionalParams = {});
+
+    // Events for the attribution sink only (recorded as "attribution").
+    void TrackLimitedEvent(const std::string& eventName, eng::Json parameters);
+    void TrackLimitedEvent(const std::string& eventName);
+
+    // Ad events. A rewarded request or impression becomes the rewarded context that later
+    // clicks and skips report; any impression clears it first.
+    void TrackAdsReady(Ads::AdsType adsType, eng::Json args);
+    void TrackAdsView(Ads::AdsType adsType, eng::Json args);
+    void TrackAdsClick(Ads::AdsType adsType);
+    void TrackAdsDownloadFail(Ads::AdsType adsType, const std::string& errorMessage);
+    void TrackAdsRewardSkip(eng::Json args);
+    void TrackAdsRevenue(Ads::AdsType adType, double revenue, const std::string& network, const std::string& currency);
+
+    eng::Json mRewardAdsTrackingCacheData = eng::Json::object(); // parameters of the current rewarded ad
 
     // There is no tracking-consent prompt on this platform.
     bool CanRequestATTracking() const { return false; }
