@@ -111,6 +111,8 @@ void LocalMediationSdk::show(const std::string& unitId, AdFormat format) {
         s.state.neverDisplays = s.outcome == Outcome::Never;
     }
     shown_ = std::move(s); // a show that never displayed is abandoned
+    // The ad goes up at once; its displayed notice follows with the next frame.
+    if (shown_->outcome == Outcome::Display) putUp(*shown_);
 }
 
 eng::Scene* LocalMediationSdk::viewScene() const {
@@ -153,30 +155,38 @@ void LocalMediationSdk::finishLoads() {
     }
 }
 
+void LocalMediationSdk::putUp(Shown& s) {
+    s.state.displayed = true;
+    s.displayNoticeDue = true;
+    if (eng::Scene* scene = viewScene()) {
+        const char* title = s.state.format == AdFormat::Rewarded ? "Rewarded Test Ad" : "Test Ad";
+        s.view = TestAdView::Create(*scene, title, [this] { closeAd(); }, [this] { clickAd(); });
+        s.view->SetSecondsLeft(s.state.timeLeft);
+    }
+}
+
+void LocalMediationSdk::sendDisplayed(Shown& s) {
+    s.displayNoticeDue = false;
+    if (!listener_) return;
+    listener_->onAdDisplayed(s.state.format, s.state.unitId);
+    listener_->onAdRevenuePaid(s.state.format, {s.state.unitId, def.networkName, def.revenue});
+}
+
 void LocalMediationSdk::advanceShown() {
     if (!shown_) return;
     Shown& s = *shown_;
-    if (!s.state.displayed) {
-        if (s.outcome == Outcome::Never) return;
+    if (s.outcome == Outcome::Never) return;
+    if (s.outcome == Outcome::Fail) {
         const std::string unit = s.state.unitId;
         const AdFormat format = s.state.format;
-        if (s.outcome == Outcome::Fail) {
-            if (auto it = units_.find(unit); it != units_.end() && it->second.state == UnitState::Shown)
-                it->second.state = UnitState::Idle;
-            shown_.reset();
-            if (listener_) listener_->onAdDisplayFailed(format, unit, ErrorCode::DisplayFailed);
-            return;
-        }
-        s.state.displayed = true;
-        if (eng::Scene* scene = viewScene()) {
-            const char* title = format == AdFormat::Rewarded ? "Rewarded Test Ad" : "Test Ad";
-            s.view = TestAdView::Create(*scene, title, [this] { closeAd(); }, [this] { clickAd(); });
-            s.view->SetSecondsLeft(s.state.timeLeft);
-        }
-        if (listener_) {
-            listener_->onAdDisplayed(format, unit);
-            listener_->onAdRevenuePaid(format, {unit, def.networkName, def.revenue});
-        }
+        if (auto it = units_.find(unit); it != units_.end() && it->second.state == UnitState::Shown)
+            it->second.state = UnitState::Idle;
+        shown_.reset();
+        if (listener_) listener_->onAdDisplayFailed(format, unit, ErrorCode::DisplayFailed);
+        return;
+    }
+    if (s.displayNoticeDue) {
+        sendDisplayed(s);
         return; // the countdown starts with the next frame
     }
     s.state.timeLeft = std::max(0.0, s.state.timeLeft - engine_.time().unscaledDeltaTime);
@@ -201,6 +211,8 @@ bool LocalMediationSdk::closeAd() {
 }
 
 void LocalMediationSdk::close(bool byPlayer) {
+    if (shown_->displayNoticeDue) sendDisplayed(*shown_); // closed within its first frame
+    if (!shown_) return;
     Shown s = std::move(*shown_);
     shown_.reset();
     if (TestAdView* v = s.view.get()) eng::destroy(v->object());

@@ -2,8 +2,9 @@
 // The desktop stand-in of the ad-mediation SDK, behaving like a test network. Each load
 // answers after loadSeconds of real time and fills with the chance fillRate (a failure
 // carries errorCode's name). A shown ad is a full-screen test ad over everything with a
-// countdown and a close button; it reports displayed on the next frame (or, by chance, a
-// display failure, or nothing at all so the caller's time-out can be played), pays a test
+// countdown and a close button; it goes up at once and reports displayed on the next frame
+// (or, by chance, a display failure instead, or nothing at all so the caller's time-out can
+// be played), pays a test
 // revenue, and closes itself when the countdown ends (autoClose). A rewarded ad sends the
 // reward notice when its countdown ends, rewardDelay seconds later when set (then after
 // the ad has closed). A banner is a strip at the bottom of the screen (top for the top
@@ -111,6 +112,7 @@ private:
     struct Shown {
         TestAdState state;
         Outcome outcome = Outcome::Display;
+        bool displayNoticeDue = false;
         eng::Ref<TestAdView> view;
     };
 
@@ -121,6 +123,8 @@ private:
     double now() const { return engine_.time().unscaledTime; }
     void finishLoads();
     void advanceShown();
+    void putUp(Shown& s);
+    void sendDisplayed(Shown& s);
     void close(bool byPlayer);
     void refreshBanner();
     eng::Scene* viewScene() const;
