@@ -154,9 +154,9 @@ void Engine::flushDestroys() {
                 if (q == o || (q && std::find(subtree.begin(), subtree.end(), q) != subtree.end())) q = nullptr;
             destroyObjects_.erase(std::remove(destroyObjects_.begin(), destroyObjects_.end(), nullptr),
                                   destroyObjects_.end());
+            // So are later entries of this very object (destroyed twice in one frame).
             for (size_t i = 0; i < objs.size(); ++i)
-                if (objs[i] != o && std::find(subtree.begin(), subtree.end(), objs[i]) != subtree.end())
-                    objs[i] = nullptr;
+                if (std::find(subtree.begin(), subtree.end(), objs[i]) != subtree.end()) objs[i] = nullptr;
             owned.reset();
         }
     }

@@ -11,6 +11,7 @@ constexpr const char* kInitSeconds = "ads_local_init_seconds";
 constexpr const char* kLoadSeconds = "ads_local_load_seconds";
 constexpr const char* kFillRate = "ads_local_fill_rate";
 constexpr const char* kErrorCode = "ads_local_error_code";
+constexpr const char* kFailingUnits = "ads_local_failing_units";
 constexpr const char* kDisplayFailRate = "ads_local_display_fail_rate";
 constexpr const char* kNeverDisplayRate = "ads_local_never_display_rate";
 constexpr const char* kInterstitialSeconds = "ads_local_interstitial_seconds";
@@ -36,6 +37,7 @@ void LocalAdNetworkDef::RegisterSettings(eng::Settings& settings) {
     settings.setDefault(kLoadSeconds, d.loadSeconds);
     settings.setDefault(kFillRate, d.fillRate);
     settings.setDefault(kErrorCode, ErrorCodeName(d.errorCode));
+    settings.setDefault(kFailingUnits, d.failingUnits);
     settings.setDefault(kDisplayFailRate, d.displayFailRate);
     settings.setDefault(kNeverDisplayRate, d.neverDisplayRate);
     settings.setDefault(kInterstitialSeconds, d.interstitialSeconds);
@@ -56,6 +58,7 @@ LocalAdNetworkDef LocalAdNetworkDef::FromSettings(const eng::Settings& s) {
     bool known = false;
     d.errorCode = ParseErrorCode(code, &known);
     if (!known) eng::log::warn("Setting {} = \"{}\" is not an error code name; using NoFill", kErrorCode, code);
+    d.failingUnits = s.getString(kFailingUnits, d.failingUnits);
     d.displayFailRate = clamped(s, kDisplayFailRate, d.displayFailRate, 0, 1);
     d.neverDisplayRate = clamped(s, kNeverDisplayRate, d.neverDisplayRate, 0, 1);
     d.interstitialSeconds = clamped(s, kInterstitialSeconds, d.interstitialSeconds, 0, kLongest);

@@ -1,5 +1,7 @@
 #include "platform/ads/local_mediation_sdk.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -31,12 +33,30 @@ bool LocalMediationSdk::chance(float rate) const {
 }
 
 void LocalMediationSdk::load(const std::string& unitId, AdFormat format) {
+    if (shown_ && shown_->state.unitId == unitId) {
+        if (shown_->state.displayed) return; // on screen: loads again once closed
+        shown_.reset();                      // a show that never displayed is given up
+    }
     Unit& u = units_[unitId];
-    if (u.state == UnitState::Shown) return; // on screen: loads again once closed
     u.format = format;
     u.state = UnitState::Loading;
     u.readyAt = now() + def.loadSeconds;
+    ++u.loads;
     ++loadRequests_;
+}
+
+int LocalMediationSdk::loadRequests(const std::string& unitId) const {
+    auto it = units_.find(unitId);
+    return it == units_.end() ? 0 : it->second.loads;
+}
+
+bool LocalMediationSdk::fills(const std::string& unitId) const {
+    for (size_t start = 0; start <= def.failingUnits.size();) {
+        const size_t end = std::min(def.failingUnits.find(';', start), def.failingUnits.size());
+        if (def.failingUnits.compare(start, end - start, unitId) == 0 && end > start) return false;
+        start = end + 1;
+    }
+    return chance(def.fillRate);
 }
 
 void LocalMediationSdk::createBanner(const std::string& unitId, BannerSdkPosition position) {
@@ -82,7 +102,9 @@ void LocalMediationSdk::refreshBanner() {
     const bool top = unit->position == BannerSdkPosition::TopLeft || unit->position == BannerSdkPosition::TopCenter ||
                      unit->position == BannerSdkPosition::TopRight;
     if (eng::Scene* scene = viewScene())
-        bannerView_ = TestBannerView::Create(*scene, kBannerRatio, top, [this] { clickBanner(); });
+        bannerView_ = TestBannerView::Create(*scene, kBannerRatio, top, [self = eng::Ref<LocalMediationSdk>(this)] {
+            if (LocalMediationSdk* n = self.get()) n->clickBanner();
+        });
     if (listener_) listener_->onAdRevenuePaid(AdFormat::Banner, {want, def.networkName, def.revenue});
 }
 
@@ -146,7 +168,7 @@ void LocalMediationSdk::finishLoads() {
     for (auto& [id, u] : due_) {
         // A notice handler may have asked again meanwhile.
         if (u->state != UnitState::Loading || now() < u->readyAt) continue;
-        const bool filled = chance(def.fillRate);
+        const bool filled = fills(id);
         u->state = filled ? UnitState::Ready : UnitState::Idle;
         if (u->format == AdFormat::Banner) refreshBanner();
         if (!listener_) continue;
@@ -160,7 +182,10 @@ void LocalMediationSdk::putUp(Shown& s) {
     s.displayNoticeDue = true;
     if (eng::Scene* scene = viewScene()) {
         const char* title = s.state.format == AdFormat::Rewarded ? "Rewarded Test Ad" : "Test Ad";
-        s.view = TestAdView::Create(*scene, title, [this] { closeAd(); }, [this] { clickAd(); });
+        eng::Ref<LocalMediationSdk> self(this); // the view may outlive the network
+        s.view = TestAdView::Create(
+            *scene, title, [self] { if (LocalMediationSdk* n = self.get()) n->closeAd(); },
+            [self] { if (LocalMediationSdk* n = self.get()) n->clickAd(); });
         s.view->SetSecondsLeft(s.state.timeLeft);
     }
 }

@@ -32,6 +32,7 @@ struct LocalAdNetworkDef {
     float loadSeconds = 1;         // real s from a load request to its result
     float fillRate = 1;            // 0..1, chance a load succeeds
     ErrorCode errorCode = ErrorCode::NoFill;
+    std::string failingUnits;      // ';'-separated unit ids that never fill
     float displayFailRate = 0;     // 0..1, chance a show reports a display failure
     float neverDisplayRate = 0;    // 0..1, chance a show never displays nor fails
     float interstitialSeconds = 3; // real s of an interstitial's countdown
@@ -95,7 +96,9 @@ public:
     bool muted() const { return muted_; }
     bool keySet() const { return keySet_; }
     const std::string& userId() const { return userId_; }
+    // Loads asked for, in all / of one unit.
     int loadRequests() const { return loadRequests_; }
+    int loadRequests(const std::string& unitId) const;
 
     void update() override;
 
@@ -107,6 +110,7 @@ private:
         double readyAt = 0; // real time of the load's answer
         BannerSdkPosition position = BannerSdkPosition::BottomCenter;
         bool bannerVisible = false;
+        int loads = 0;
     };
     enum class Outcome { Display, Fail, Never };
     struct Shown {
@@ -120,6 +124,7 @@ private:
     void show(const std::string& unitId, AdFormat format);
     bool ready(const std::string& unitId, AdFormat format) const;
     bool chance(float rate) const;
+    bool fills(const std::string& unitId) const;
     double now() const { return engine_.time().unscaledTime; }
     void finishLoads();
     void advanceShown();
