@@ -16,9 +16,13 @@ namespace {
 constexpr int kDisplayWaitFrames = 3;      // a requested ad appears on the next frame
 constexpr int kWatchFramesPerSecond = 240; // bounds the watch for frames of 1/240 s or longer
 
-LocalMediationSdk* localSdk() { return dynamic_cast<LocalMediationSdk*>(platform::ads::MediationSdk::current()); }
+LocalMediationSdk* localSdk() {
+    return dynamic_cast<LocalMediationSdk*>(platform::ads::MediationSdk::current());
+}
 
-bool adUp(const LocalMediationSdk& sdk) { return sdk.testAd() && sdk.testAd()->displayed; }
+bool adUp(const LocalMediationSdk& sdk) {
+    return sdk.testAd() && sdk.testAd()->displayed;
+}
 
 Json adsState() {
     Json ads = Json::object();
@@ -26,7 +30,8 @@ Json adsState() {
     const LocalMediationSdk* sdk = localSdk();
     const platform::ads::TestAdState* ad = sdk ? sdk->testAd() : nullptr;
     ads["fullScreen"] = m && m->IsFullscreenAdShowing();
-    ads["kind"] = ad ? Json(ad->format == platform::ads::AdFormat::Rewarded ? "rewarded" : "interstitial") : Json();
+    ads["kind"] =
+        ad ? Json(ad->format == platform::ads::AdFormat::Rewarded ? "rewarded" : "interstitial") : Json();
     ads["displayed"] = ad && ad->displayed;
     ads["timeLeft"] = ad ? ad->timeLeft : 0.0;
     ads["banner"] = sdk && sdk->bannerShown();
@@ -34,7 +39,8 @@ Json adsState() {
     const Orvane::Ads::MediationAdsAdapter* adapter = m ? m->Adapter() : nullptr;
     for (int t = 0; t < Orvane::Ads::kAdsTypeCount; ++t) {
         const auto type = static_cast<AdsType>(t);
-        load[ToString(type)] = ToString(adapter ? adapter->GetCurrentAdsLoadState(type) : Orvane::Ads::AdsLoadState::Idle);
+        load[ToString(type)] =
+            ToString(adapter ? adapter->GetCurrentAdsLoadState(type) : Orvane::Ads::AdsLoadState::Idle);
     }
     ads["load"] = load;
     ads["removed"] = m && m->IsAdsRemoved();
@@ -53,7 +59,8 @@ void addAdsCommands(Driver& d, const std::function<void()>& runFrame) {
             throw DriverError("ad: 'action' must be watch, close or click, not '" + action + "'");
         LocalMediationSdk* sdk = localSdk();
         if (!sdk) throw DriverError("ad: this run has no local ad network");
-        for (int i = 0; i < kDisplayWaitFrames && !adUp(*sdk) && sdk->testAd() && !sdk->testAd()->neverDisplays; ++i)
+        for (int i = 0;
+             i < kDisplayWaitFrames && !adUp(*sdk) && sdk->testAd() && !sdk->testAd()->neverDisplays; ++i)
             runFrame();
         if (!adUp(*sdk)) throw DriverError("ad: no test ad is on screen");
         if (action == "click") {
@@ -62,9 +69,12 @@ void addAdsCommands(Driver& d, const std::function<void()>& runFrame) {
             sdk->closeAd();
         } else {
             // Stay until the countdown is over, then close it if it did not close itself.
-            const int most = static_cast<int>(sdk->testAd()->timeLeft * kWatchFramesPerSecond) + kWatchFramesPerSecond;
-            for (int i = 0; i < most && adUp(*sdk) && sdk->testAd()->timeLeft > 0; ++i) runFrame();
-            if (adUp(*sdk) && sdk->testAd()->timeLeft > 0) throw DriverError("ad: the test ad's countdown did not end");
+            const int most =
+                static_cast<int>(sdk->testAd()->timeLeft * kWatchFramesPerSecond) + kWatchFramesPerSecond;
+            for (int i = 0; i < most && adUp(*sdk) && sdk->testAd()->timeLeft > 0; ++i)
+                runFrame();
+            if (adUp(*sdk) && sdk->testAd()->timeLeft > 0)
+                throw DriverError("ad: the test ad's countdown did not end");
             if (adUp(*sdk)) sdk->closeAd();
         }
         a["ads"] = adsState();

@@ -4,12 +4,18 @@ namespace Orvane::Ads {
 
 std::optional<bool> AdStatusHandler::query() {
     switch (_Type) {
-    case AdsType::Banner: return BannerAdAvailable();
-    case AdsType::Interstitial: return InterstitialAdAvailable();
-    case AdsType::RewardedVideo: return RewardAdAvailable();
-    case AdsType::InterstitialRewardedVideo: return InterstitialRewardAdAvailable();
-    case AdsType::OfferWall: return OfferWallAvailable();
-    case AdsType::NUM: break;
+    case AdsType::Banner:
+        return BannerAdAvailable();
+    case AdsType::Interstitial:
+        return InterstitialAdAvailable();
+    case AdsType::RewardedVideo:
+        return RewardAdAvailable();
+    case AdsType::InterstitialRewardedVideo:
+        return InterstitialRewardAdAvailable();
+    case AdsType::OfferWall:
+        return OfferWallAvailable();
+    case AdsType::NUM:
+        break;
     }
     return std::nullopt;
 }
@@ -19,8 +25,10 @@ bool AdStatusHandler::IsAvailable(float safeTime) {
     const double interval = _Available ? kAvailableRecheck : kUnavailableRecheck;
     if (mLastCheckTime + interval < t) {
         const bool answer = query().value_or(_Available);
-        if (answer != _Available) OnAdAvailabilityUpdate(answer);
-        else mLastCheckTime = t;
+        if (answer != _Available)
+            OnAdAvailabilityUpdate(answer);
+        else
+            mLastCheckTime = t;
     }
     return _Available && t >= mAdAvailableTime + safeTime;
 }
@@ -31,7 +39,9 @@ void AdStatusHandler::OnAdAvailabilityUpdate(bool result) {
     mAdAvailableTime = result ? now() : MaxAvailableTime;
 }
 
-void AdStatusHandler::ForceCheckAvailable() { OnAdAvailabilityUpdate(query().value_or(_Available)); }
+void AdStatusHandler::ForceCheckAvailable() {
+    OnAdAvailabilityUpdate(query().value_or(_Available));
+}
 
 bool MediationAdStatusHandler::InterstitialAdAvailable() {
     platform::ads::MediationSdk* sdk = sdk_.get();

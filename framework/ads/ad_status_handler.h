@@ -14,12 +14,13 @@
 namespace Orvane::Ads {
 
 class AdStatusHandler {
-public:
+  public:
     static constexpr double MaxAvailableTime = std::numeric_limits<double>::max();
     static constexpr double kUnavailableRecheck = 1; // s
     static constexpr double kAvailableRecheck = 5;   // s
 
-    AdStatusHandler(AdsType type, std::string id, const eng::Time& time) : _Type(type), _Id(std::move(id)), time_(&time) {}
+    AdStatusHandler(AdsType type, std::string id, const eng::Time& time)
+        : _Type(type), _Id(std::move(id)), time_(&time) {}
     virtual ~AdStatusHandler() = default;
 
     AdsType _Type;
@@ -38,10 +39,10 @@ public:
     // Asks now, whatever the interval.
     void ForceCheckAvailable();
 
-protected:
+  protected:
     double now() const { return time_->time; }
 
-private:
+  private:
     // The type's readiness query; nullopt for a type without one (the value stays).
     std::optional<bool> query();
     const eng::Time* time_;
@@ -49,15 +50,16 @@ private:
 
 // Asks the mediation SDK. A banner's readiness is known only from its load notices.
 class MediationAdStatusHandler : public AdStatusHandler {
-public:
-    MediationAdStatusHandler(AdsType type, std::string id, const eng::Time& time, platform::ads::MediationSdk* sdk)
+  public:
+    MediationAdStatusHandler(AdsType type, std::string id, const eng::Time& time,
+                             platform::ads::MediationSdk* sdk)
         : AdStatusHandler(type, std::move(id), time), sdk_(sdk) {}
 
     bool BannerAdAvailable() override { return _Available; }
     bool InterstitialAdAvailable() override;
     bool RewardAdAvailable() override;
 
-private:
+  private:
     eng::Ref<platform::ads::MediationSdk> sdk_;
 };
 

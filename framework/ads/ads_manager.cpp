@@ -16,7 +16,9 @@ void record(const char* name, eng::Json params = eng::Json::object()) {
     CallRecord::global().add("ad", name, std::move(params));
 }
 
-Analytics::TrackingManager* tracking() { return Analytics::TrackingManager::I(); }
+Analytics::TrackingManager* tracking() {
+    return Analytics::TrackingManager::I();
+}
 
 // "name;unit;name;unit" -> map; a later name wins, an unpaired last part is ignored.
 void fillPlacements(const std::string& text, std::map<std::string, std::string>& map) {
@@ -27,7 +29,8 @@ void fillPlacements(const std::string& text, std::map<std::string, std::string>&
     for (size_t end; (end = text.find(';', start)) != std::string::npos; start = end + 1)
         parts.push_back(text.substr(start, end - start));
     parts.push_back(text.substr(start));
-    for (size_t i = 1; i < parts.size(); i += 2) map[parts[i - 1]] = parts[i];
+    for (size_t i = 1; i < parts.size(); i += 2)
+        map[parts[i - 1]] = parts[i];
 }
 
 } // namespace
@@ -35,14 +38,18 @@ void fillPlacements(const std::string& text, std::map<std::string, std::string>&
 AdsManager::AdsManager() = default;
 AdsManager::~AdsManager() = default;
 
-std::unique_ptr<eng::Component> AdsManager::clone() const { return std::make_unique<AdsManager>(*this); }
+std::unique_ptr<eng::Component> AdsManager::clone() const {
+    return std::make_unique<AdsManager>(*this);
+}
 
 void AdsManager::RegisterSettings(eng::Settings& settings) {
     BaseAdapterConfig::RegisterSettings(settings);
     platform::ads::LocalAdNetworkDef::RegisterSettings(settings);
 }
 
-MediationAdsAdapter* AdsManager::Adapter() const { return adapter_.get(); }
+MediationAdsAdapter* AdsManager::Adapter() const {
+    return adapter_.get();
+}
 
 void AdsManager::onStart() {
     if (!mSaveData) SetData(""); // no save manager yet: a fresh record, kept in memory
@@ -84,7 +91,8 @@ void AdsManager::UpdateAdThread() {
 }
 
 eng::Routine AdsManager::CRStartAdThreadWhenReady() {
-    while (!IsAdapterInited()) co_await eng::wait::nextFrame();
+    while (!IsAdapterInited())
+        co_await eng::wait::nextFrame();
     if (MediationAdsAdapter* a = Adapter()) a->StartAdsThread();
 }
 
@@ -93,7 +101,9 @@ bool AdsManager::IsAdapterInited() const {
     return mInited && a && a->IsInited();
 }
 
-bool AdsManager::IsAdsRemoved() const { return mSaveData && mSaveData->RemoveAds; }
+bool AdsManager::IsAdsRemoved() const {
+    return mSaveData && mSaveData->RemoveAds;
+}
 
 void AdsManager::PurchaseRemoveAds() {
     if (mSaveData) mSaveData->RemoveAds = true;
@@ -116,7 +126,8 @@ void AdsManager::HideBanner() {
     if (MediationAdsAdapter* a = Adapter()) a->HideAdsBanner();
 }
 
-const std::string& AdsManager::AdUnitOf(const std::map<std::string, std::string>& map, const std::string& placement) const {
+const std::string& AdsManager::AdUnitOf(const std::map<std::string, std::string>& map,
+                                        const std::string& placement) const {
     static const std::string none;
     if (placement.empty()) return none;
     auto it = map.find(placement);
@@ -139,7 +150,8 @@ bool AdsManager::ShowInterstitial(std::function<void(bool)> callback, const std:
         if (!removed && !showing) tracking()->TrackAdsReady(AdsType::Interstitial, {{"location", reason}});
         if (!removed && a && !showing &&
             a->ShowAdsInterstitial(callback, AdUnitOf(mInterstitialAdPlacementConfig, placement))) {
-            if (a->FullscreenAdShowing()) tracking()->TrackAdsView(AdsType::Interstitial, {{"location", reason}});
+            if (a->FullscreenAdShowing())
+                tracking()->TrackAdsView(AdsType::Interstitial, {{"location", reason}});
             shown = true;
         }
     }
@@ -148,7 +160,8 @@ bool AdsManager::ShowInterstitial(std::function<void(bool)> callback, const std:
     return shown;
 }
 
-bool AdsManager::IsRewardAvailable(const std::string& location, const std::string& placement, bool rewardAdOnly) {
+bool AdsManager::IsRewardAvailable(const std::string& location, const std::string& placement,
+                                   bool rewardAdOnly) {
     MediationAdsAdapter* a = Adapter();
     if (!a || !Utility::HasInternet()) return false;
     if (!location.empty() && !IsFullscreenAdShowing())
@@ -159,7 +172,8 @@ bool AdsManager::IsRewardAvailable(const std::string& location, const std::strin
 }
 
 bool AdsManager::ShowRewardVideo(std::function<void(bool)> callback, const std::string& location,
-                                 const std::string& item_type, const std::string& placement, bool rewardAdOnly) {
+                                 const std::string& item_type, const std::string& placement,
+                                 bool rewardAdOnly) {
     MediationAdsAdapter* a = Adapter();
     bool shown = false;
     if (a && !IsFullscreenAdShowing() && Utility::HasInternet()) {
@@ -201,7 +215,8 @@ void AdsManager::OnRewardAdsViewed(bool result) {
     if (_ShowSimpleLoadingScreen) ShowSimpleLoadingScreen(false);
 }
 
-bool AdsManager::IsInterstitialRewardAvailable(const std::string& location, const std::string& placement, bool) {
+bool AdsManager::IsInterstitialRewardAvailable(const std::string& location, const std::string& placement,
+                                               bool) {
     MediationAdsAdapter* a = Adapter();
     if (!a || !Utility::HasInternet()) return false;
     if (!location.empty() && !IsFullscreenAdShowing())
@@ -213,14 +228,16 @@ bool AdsManager::ShowInterstitialRewardVideo(std::function<void(bool)> callback,
                                              const std::string& item_type, const std::string& placement) {
     MediationAdsAdapter* a = Adapter();
     if (!a || IsFullscreenAdShowing() || !Utility::HasInternet()) return false;
-    if (!a->ShowAdsInterstitialReward(std::move(callback), AdUnitOf(mInterstitialRewardAdPlacementConfig, placement)))
+    if (!a->ShowAdsInterstitialReward(std::move(callback),
+                                      AdUnitOf(mInterstitialRewardAdPlacementConfig, placement)))
         return false;
     if (!a->FullscreenAdShowing()) return false;
     eng::Ref<AdsManager> self(this);
     a->AddRewardCallback([self](bool result) {
         if (AdsManager* m = self.get()) m->OnRewardAdsViewed(result);
     });
-    tracking()->TrackAdsView(AdsType::InterstitialRewardedVideo, {{"location", location}, {"type", item_type}});
+    tracking()->TrackAdsView(AdsType::InterstitialRewardedVideo,
+                             {{"location", location}, {"type", item_type}});
     if (_ShowSimpleLoadingScreen) ShowSimpleLoadingScreen(true);
     return true;
 }
@@ -262,22 +279,29 @@ void AdsManager::onConsumeAllOfferwallReward() {
     for (const std::string& name : OfferwallCreditNames)
         if (auto it = credits.find(name); it != credits.end() && it->second > 0)
             tracking()->TrackEvent("ADS_OFFERWALL_CLAIM", eng::Json{{"type", name}, {"value", it->second}});
-    for (auto& [name, credit] : credits) credit = 0;
+    for (auto& [name, credit] : credits)
+        credit = 0;
     DataChanged = true;
 }
 
-void AdsManager::HandleOfferwallReward() { eng::log::warn("Need to override and implement for each game!!!"); }
+void AdsManager::HandleOfferwallReward() {
+    eng::log::warn("Need to override and implement for each game!!!");
+}
 
 // --- record and queries
 
-int AdsManager::GetRewardAdsViewNumber() const { return mSaveData ? mSaveData->RewardAdsViewed : 0; }
+int AdsManager::GetRewardAdsViewNumber() const {
+    return mSaveData ? mSaveData->RewardAdsViewed : 0;
+}
 
 bool AdsManager::IsFullscreenAdShowing() const {
     const MediationAdsAdapter* a = Adapter();
     return a && a->FullscreenAdShowing();
 }
 
-int AdsManager::GetAdsDownloadTimeout() const { return mSaveData ? mSaveData->AdsDownloadTimeout : -1; }
+int AdsManager::GetAdsDownloadTimeout() const {
+    return mSaveData ? mSaveData->AdsDownloadTimeout : -1;
+}
 
 void AdsManager::SetUseInterstitialForReward(bool allow) {
     _UseInterstitialForRewardAd = allow;
@@ -299,8 +323,10 @@ bool AdsManager::IsAdEnabled(AdsType type) const {
         return SupportAdsType[static_cast<size_t>(type)];
     case AdsType::RewardedVideo:
     case AdsType::InterstitialRewardedVideo:
-    case AdsType::OfferWall: return SupportAdsType[static_cast<size_t>(type)];
-    case AdsType::NUM: break;
+    case AdsType::OfferWall:
+        return SupportAdsType[static_cast<size_t>(type)];
+    case AdsType::NUM:
+        break;
     }
     return false;
 }

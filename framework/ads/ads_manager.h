@@ -29,7 +29,7 @@ namespace Orvane::Ads {
 class MediationAdsAdapter;
 
 class AdsManager : public eng::Component, public SingletonMono<AdsManager>, public ISaveData {
-public:
+  public:
     static constexpr const char* kSingletonName = "AdsManager";
     static constexpr const char* kSaveKey = "ads"; // the framework save manager's key
 
@@ -39,7 +39,7 @@ public:
         int RewardAdsViewed = 0;
         bool UseInterstitialForReward = false;
         std::map<std::string, int> TotalOfferwallCreditRewarded; // unclaimed credits per currency
-        int AdsDownloadTimeout = -1;                              // s; -1: none
+        int AdsDownloadTimeout = -1;                             // s; -1: none
 
         eng::Json ToJson() const;
         // Fields that are missing or of the wrong type keep their defaults (logged).
@@ -86,13 +86,16 @@ public:
     virtual bool IsInterstitialAvailabie(const std::string& placement);
     // Calls back exactly once: true when a shown interstitial closes; false at once when
     // none can be shown, or later when it fails to display.
-    bool ShowInterstitial(std::function<void(bool)> callback, const std::string& reason, const std::string& placement);
-    virtual bool IsRewardAvailable(const std::string& location, const std::string& placement, bool rewardAdOnly);
+    bool ShowInterstitial(std::function<void(bool)> callback, const std::string& reason,
+                          const std::string& placement);
+    virtual bool IsRewardAvailable(const std::string& location, const std::string& placement,
+                                   bool rewardAdOnly);
     // False, and the callback never runs, when nothing can be shown; else true, and the
     // callback later gets whether the reward was earned.
-    bool ShowRewardVideo(std::function<void(bool)> callback, const std::string& location, const std::string& item_type,
-                         const std::string& placement, bool rewardAdOnly);
-    virtual bool IsInterstitialRewardAvailable(const std::string& location, const std::string& placement, bool rewardAdOnly);
+    bool ShowRewardVideo(std::function<void(bool)> callback, const std::string& location,
+                         const std::string& item_type, const std::string& placement, bool rewardAdOnly);
+    virtual bool IsInterstitialRewardAvailable(const std::string& location, const std::string& placement,
+                                               bool rewardAdOnly);
     bool ShowInterstitialRewardVideo(std::function<void(bool)> callback, const std::string& location,
                                      const std::string& item_type, const std::string& placement);
     void CheckOfferwallReward();
@@ -116,18 +119,20 @@ public:
     void SetData(const std::string& json) override;
     void OnAllDataLoaded() override;
 
-protected:
+  protected:
     void onStart() override;
     virtual void OnRewardAdsViewed(bool result);
     virtual void HandleOfferwallReward();
     // The system loading cover while a rewarded ad is up; the UI is the game's (GameAds).
     virtual void ShowSimpleLoadingScreen(bool /*show*/) {}
 
-private:
-    const std::string& AdUnitOf(const std::map<std::string, std::string>& map, const std::string& placement) const;
+  private:
+    const std::string& AdUnitOf(const std::map<std::string, std::string>& map,
+                                const std::string& placement) const;
     eng::Routine CRStartAdThreadWhenReady();
-    bool ShowRewardedThrough(bool interstitial, std::function<void(bool)>& callback, const std::string& location,
-                             const std::string& item_type, const std::string& placement, bool rewardAdOnly);
+    bool ShowRewardedThrough(bool interstitial, std::function<void(bool)>& callback,
+                             const std::string& location, const std::string& item_type,
+                             const std::string& placement, bool rewardAdOnly);
 
     eng::Ref<MediationAdsAdapter> adapter_;
     std::string rewardLocation_; // for the call record of the result

@@ -60,11 +60,14 @@ AdsManager::SaveData AdsManager::SaveData::FromJson(const eng::Json& j) {
     return d;
 }
 
-void AdsManager::RegisterSaveData(const std::function<void(const std::string&, ISaveData&)>& registerMandatory) {
+void AdsManager::RegisterSaveData(
+    const std::function<void(const std::string&, ISaveData&)>& registerMandatory) {
     if (registerMandatory) registerMandatory(kSaveKey, *this);
 }
 
-std::string AdsManager::GetData() const { return (mSaveData ? *mSaveData : SaveData{}).ToJson().dump(); }
+std::string AdsManager::GetData() const {
+    return (mSaveData ? *mSaveData : SaveData{}).ToJson().dump();
+}
 
 void AdsManager::SetData(const std::string& json) {
     std::optional<eng::Json> parsed;
@@ -72,7 +75,8 @@ void AdsManager::SetData(const std::string& json) {
         std::string error;
         parsed = eng::parseJson(json, &error);
         if (!parsed || !parsed->is_object()) {
-            eng::log::warn("The ads record is not a JSON object ({}); starting a new one", parsed ? "wrong shape" : error);
+            eng::log::warn("The ads record is not a JSON object ({}); starting a new one",
+                           parsed ? "wrong shape" : error);
             parsed.reset();
         }
     }
@@ -84,9 +88,12 @@ void AdsManager::SetData(const std::string& json) {
         mSaveData->UseInterstitialForReward = _UseInterstitialForRewardAd;
         DataChanged = true;
     }
-    for (const std::string& name : OfferwallCreditNames) mSaveData->TotalOfferwallCreditRewarded.try_emplace(name, 0);
+    for (const std::string& name : OfferwallCreditNames)
+        mSaveData->TotalOfferwallCreditRewarded.try_emplace(name, 0);
 }
 
-void AdsManager::OnAllDataLoaded() { Init(); }
+void AdsManager::OnAllDataLoaded() {
+    Init();
+}
 
 } // namespace Orvane::Ads

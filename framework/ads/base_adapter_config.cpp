@@ -42,7 +42,8 @@ void BaseAdapterConfig::RegisterSettings(eng::Settings& settings) {
     settings.setDefault(kRetry, d.AdsErrorRetryInterval);
     settings.setDefault(kTimeout, d.AdsDownloadTimeout);
     settings.setDefault(kLoadMultiple, P{}.LoadMultipleAds);
-    for (const Key& k : kStrings) settings.setDefault(k.name, k.value);
+    for (const Key& k : kStrings)
+        settings.setDefault(k.name, k.value);
 }
 
 BaseAdapterConfig BaseAdapterConfig::FromSettings(const eng::Settings& settings) {
@@ -51,7 +52,8 @@ BaseAdapterConfig BaseAdapterConfig::FromSettings(const eng::Settings& settings)
     c.AdsDownloadTimeout = positive(settings, kTimeout, c.AdsDownloadTimeout);
     P p;
     p.LoadMultipleAds = settings.getBool(kLoadMultiple, p.LoadMultipleAds);
-    for (const Key& k : kStrings) p.*k.field = settings.getString(k.name, k.value);
+    for (const Key& k : kStrings)
+        p.*k.field = settings.getString(k.name, k.value);
     c.Android = std::move(p);
     return c;
 }

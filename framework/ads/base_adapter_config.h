@@ -10,7 +10,7 @@
 namespace Orvane::Ads {
 
 class BaseAdapterConfig {
-public:
+  public:
     struct PlatformConfig {
         bool LoadMultipleAds = true; // one request loop per ad type, else one for all
         // ';'-separated ad-unit identifiers; the first is the default unit.

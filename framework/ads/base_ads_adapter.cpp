@@ -8,7 +8,9 @@
 namespace Orvane::Ads {
 namespace {
 
-size_t idx(AdsType t) { return static_cast<size_t>(t); }
+size_t idx(AdsType t) {
+    return static_cast<size_t>(t);
+}
 
 // "a;b;;c" -> {"a", "b", "", "c"}; "" -> {""}.
 std::vector<std::string> split(const std::string& s) {
@@ -23,8 +25,8 @@ std::vector<std::string> split(const std::string& s) {
 }
 
 // The order units are made in: the rewarded video first.
-constexpr AdsType kUnitOrder[] = {AdsType::RewardedVideo, AdsType::OfferWall, AdsType::Interstitial, AdsType::Banner,
-                                  AdsType::InterstitialRewardedVideo};
+constexpr AdsType kUnitOrder[] = {AdsType::RewardedVideo, AdsType::OfferWall, AdsType::Interstitial,
+                                  AdsType::Banner, AdsType::InterstitialRewardedVideo};
 
 bool adEnabled(AdsType type) {
     AdsManager* m = AdsManager::Find();
@@ -46,12 +48,18 @@ void BaseAdsAdapter::Init(const BaseAdapterConfig& config) {
 
 std::vector<AdStatusHandler*>* BaseAdsAdapter::DefaultList(AdsType type) {
     switch (type) {
-    case AdsType::Banner: return &mDefaultBannerAdList;
-    case AdsType::Interstitial: return &mDefaultInterstitialAdList;
-    case AdsType::RewardedVideo: return &mDefaultRewardAdList;
-    case AdsType::InterstitialRewardedVideo: return &mDefaultInterstitialRewardAdList;
-    case AdsType::OfferWall: return &mDefaultOfferWallAdList;
-    case AdsType::NUM: break;
+    case AdsType::Banner:
+        return &mDefaultBannerAdList;
+    case AdsType::Interstitial:
+        return &mDefaultInterstitialAdList;
+    case AdsType::RewardedVideo:
+        return &mDefaultRewardAdList;
+    case AdsType::InterstitialRewardedVideo:
+        return &mDefaultInterstitialRewardAdList;
+    case AdsType::OfferWall:
+        return &mDefaultOfferWallAdList;
+    case AdsType::NUM:
+        break;
     }
     return nullptr;
 }
@@ -76,7 +84,8 @@ void BaseAdsAdapter::UpdateDownloadList() {
     placements[idx(AdsType::OfferWall)] = split(p->OfferWallPlacementConfig);
 
     std::array<bool, kAdsTypeCount> enabled{};
-    for (AdsType t : kUnitOrder) enabled[idx(t)] = adEnabled(t);
+    for (AdsType t : kUnitOrder)
+        enabled[idx(t)] = adEnabled(t);
     // An empty identifier names no unit; one already made is not made twice.
     auto make = [&](AdsType type, const std::string& id) -> AdStatusHandler* {
         if (id.empty() || mAdDownloadHandler.count(id)) return nullptr;
@@ -93,7 +102,8 @@ void BaseAdsAdapter::UpdateDownloadList() {
                 DefaultList(t)->push_back(h);
             }
     size_t pairs = 0;
-    for (const auto& list : placements) pairs = std::max(pairs, list.size() / 2);
+    for (const auto& list : placements)
+        pairs = std::max(pairs, list.size() / 2);
     for (size_t k = 0; k < pairs; ++k)
         for (AdsType t : kUnitOrder) {
             const auto& list = placements[idx(t)];
@@ -101,7 +111,8 @@ void BaseAdsAdapter::UpdateDownloadList() {
                 if (AdStatusHandler* h = make(t, list[2 * k + 1])) mAdLowPriorityList.push_back(h);
         }
     size_t most = 0;
-    for (const auto& list : ids) most = std::max(most, list.size());
+    for (const auto& list : ids)
+        most = std::max(most, list.size());
     for (size_t k = 1; k < most; ++k)
         for (AdsType t : kUnitOrder) {
             const auto& list = ids[idx(t)];
@@ -155,8 +166,12 @@ bool BaseAdsAdapter::IsAvailableUnit(AdsType type, const std::string& adId) {
     return it != mAdDownloadHandler.end() && it->second->IsAvailable(AdsAvailableSafeTime);
 }
 
-bool BaseAdsAdapter::IsInterstitialAdAvailable(const std::string& adId) { return IsAvailableUnit(AdsType::Interstitial, adId); }
-bool BaseAdsAdapter::IsRewardAdAvailable(const std::string& adId) { return IsAvailableUnit(AdsType::RewardedVideo, adId); }
+bool BaseAdsAdapter::IsInterstitialAdAvailable(const std::string& adId) {
+    return IsAvailableUnit(AdsType::Interstitial, adId);
+}
+bool BaseAdsAdapter::IsRewardAdAvailable(const std::string& adId) {
+    return IsAvailableUnit(AdsType::RewardedVideo, adId);
+}
 bool BaseAdsAdapter::IsInterstitialRewardAdAvailable(const std::string& adId) {
     return IsAvailableUnit(AdsType::InterstitialRewardedVideo, adId);
 }
@@ -173,7 +188,8 @@ void BaseAdsAdapter::AdDownloadCallback(AdsType adType, bool result, const char*
     if (!current || current->_Type != adType) return;
     mAdsLoadStateArray[idx(adType)] = result ? AdsLoadState::Loaded : AdsLoadState::Error;
     if (!result)
-        if (auto* tracking = Analytics::TrackingManager::I()) tracking->TrackAdsDownloadFail(adType, message ? message : "");
+        if (auto* tracking = Analytics::TrackingManager::I())
+            tracking->TrackAdsDownloadFail(adType, message ? message : "");
     current->OnAdAvailabilityUpdate(result);
     mCurrentDownloadArray[idx(adType)] = nullptr;
 }
@@ -193,11 +209,14 @@ void BaseAdsAdapter::ForceFreeCurrentDownload(AdsType type) {
 }
 
 bool BaseAdsAdapter::IsAnyAdsDownload() const {
-    return std::any_of(mCurrentDownloadArray.begin(), mCurrentDownloadArray.end(), [](auto* h) { return h != nullptr; });
+    return std::any_of(mCurrentDownloadArray.begin(), mCurrentDownloadArray.end(),
+                       [](auto* h) { return h != nullptr; });
 }
 
-void BaseAdsAdapter::TrackAdRevenue(AdsType adType, double revenue, const std::string& network, const std::string& currency) {
-    if (auto* tracking = Analytics::TrackingManager::I()) tracking->TrackAdsRevenue(adType, revenue, network, currency);
+void BaseAdsAdapter::TrackAdRevenue(AdsType adType, double revenue, const std::string& network,
+                                    const std::string& currency) {
+    if (auto* tracking = Analytics::TrackingManager::I())
+        tracking->TrackAdsRevenue(adType, revenue, network, currency);
 }
 
 void BaseAdsAdapter::Invoke(std::vector<ResultCallback>& callbacks, bool result) {

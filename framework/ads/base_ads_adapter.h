@@ -21,13 +21,13 @@
 namespace Orvane::Ads {
 
 class BaseAdsAdapter : public eng::Component {
-public:
+  public:
     static constexpr float BANNER_RATIO = 6.4f; // banner width over height
     // Declared for adapters that report availability changes themselves; none raises them.
     static inline Event<bool> sOnBannerAdsChanged, sOnInterstitialAdsChanged, sOnRewardAdsChanged,
         sOnOfferWallChanged;
     static constexpr std::array<int, 4> sAdsErrorDelayTime = {0, 2, 4, 6}; // s added to the retry interval
-    static constexpr float AdsAvailableSafeTime = 1.0f;                    // s a loaded unit waits before it is offered
+    static constexpr float AdsAvailableSafeTime = 1.0f; // s a loaded unit waits before it is offered
 
     using ResultCallback = std::function<void(bool)>;
 
@@ -77,15 +77,18 @@ public:
 
     void AddRewardCallback(ResultCallback cb) { mRewardAdCallback.push_back(std::move(cb)); }
     void AddInterstitialCallback(ResultCallback cb) { mInterstitialAdCallback.push_back(std::move(cb)); }
-    void SetOfferWallCallback(std::function<void(const eng::Json&)> cb) { mOfferWallCallback = std::move(cb); }
+    void SetOfferWallCallback(std::function<void(const eng::Json&)> cb) {
+        mOfferWallCallback = std::move(cb);
+    }
     AdStatusHandler* GetCurrentDownload(AdsType type) const;
     AdsLoadState GetCurrentAdsLoadState(AdsType type) const;
     void ForceFreeCurrentDownload(AdsType type);
     bool IsAnyAdsDownload() const;
-    void TrackAdRevenue(AdsType adType, double revenue, const std::string& network, const std::string& currency);
+    void TrackAdRevenue(AdsType adType, double revenue, const std::string& network,
+                        const std::string& currency);
     bool IsInited() const { return mInited; }
 
-protected:
+  protected:
     // The loop that keeps one type's units (or, for NUM, every unit) loaded.
     eng::Routine CRAutoRequestThread(AdsType adsType, float delayTime);
     // Runs a result list once and clears it first, so a callback may start another ad.
@@ -96,7 +99,7 @@ protected:
     // The unit of adId (or the type's first offered default unit), when it is offered.
     bool IsAvailableUnit(AdsType type, const std::string& adId);
 
-private:
+  private:
     float DownloadTimeLimit() const;
 };
 

@@ -54,7 +54,8 @@ eng::Routine BaseAdsAdapter::CRAutoRequestThread(AdsType adsType, float delayTim
             co_await eng::wait::nextFrame();
             continue;
         }
-        while (FullscreenAdShowing()) co_await eng::wait::nextFrame();
+        while (FullscreenAdShowing())
+            co_await eng::wait::nextFrame();
         pick->ForceCheckAvailable();
         if (pick->_Available) {
             co_await eng::wait::nextFrame();
@@ -70,7 +71,8 @@ eng::Routine BaseAdsAdapter::CRAutoRequestThread(AdsType adsType, float delayTim
             if (state == AdsLoadState::Downloading) {
                 co_await eng::wait::nextFrame();
                 downloadTime += time.deltaTime;
-                if (mAdsLoadStateArray[t] == AdsLoadState::Downloading && downloadTime >= DownloadTimeLimit()) {
+                if (mAdsLoadStateArray[t] == AdsLoadState::Downloading &&
+                    downloadTime >= DownloadTimeLimit()) {
                     mAdsLoadStateArray[t] = AdsLoadState::Error;
                     AdDownloadCallback(type, false, "timeout");
                 }
@@ -79,7 +81,8 @@ eng::Routine BaseAdsAdapter::CRAutoRequestThread(AdsType adsType, float delayTim
             if (state == AdsLoadState::Loaded) {
                 errorCount = 0;
                 if (auto* tracking = Analytics::TrackingManager::I())
-                    tracking->TrackEvent(fmt::format("ADS_{}_DOWNLOAD", ToUpperName(type)), eng::Json{{"value", downloadTime}});
+                    tracking->TrackEvent(fmt::format("ADS_{}_DOWNLOAD", ToUpperName(type)),
+                                         eng::Json{{"value", downloadTime}});
             } else if (state == AdsLoadState::Error) {
                 const int extra = sAdsErrorDelayTime[static_cast<size_t>(std::min(errorCount, 3))];
                 co_await eng::wait::seconds(mConfig->GetErrorRetryInterval() + static_cast<float>(extra));

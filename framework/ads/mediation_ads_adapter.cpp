@@ -11,9 +11,12 @@ using platform::ads::AdFormat;
 
 AdsType MediationAdsAdapter::TypeOf(AdFormat format) {
     switch (format) {
-    case AdFormat::Banner: return AdsType::Banner;
-    case AdFormat::Interstitial: return AdsType::Interstitial;
-    case AdFormat::Rewarded: return AdsType::RewardedVideo;
+    case AdFormat::Banner:
+        return AdsType::Banner;
+    case AdFormat::Interstitial:
+        return AdsType::Interstitial;
+    case AdFormat::Rewarded:
+        return AdsType::RewardedVideo;
     }
     return AdsType::NUM;
 }
@@ -21,13 +24,20 @@ AdsType MediationAdsAdapter::TypeOf(AdFormat format) {
 platform::ads::BannerSdkPosition MediationAdsAdapter::ToSdkPosition(BannerPosition position) {
     using P = platform::ads::BannerSdkPosition;
     switch (position) {
-    case BannerPosition::Top: return P::TopCenter;
-    case BannerPosition::Bottom: return P::BottomCenter;
-    case BannerPosition::TopLeft: return P::TopLeft;
-    case BannerPosition::TopRight: return P::TopRight;
-    case BannerPosition::BottomLeft: return P::BottomLeft;
-    case BannerPosition::BottomRight: return P::BottomRight;
-    case BannerPosition::Center: break;
+    case BannerPosition::Top:
+        return P::TopCenter;
+    case BannerPosition::Bottom:
+        return P::BottomCenter;
+    case BannerPosition::TopLeft:
+        return P::TopLeft;
+    case BannerPosition::TopRight:
+        return P::TopRight;
+    case BannerPosition::BottomLeft:
+        return P::BottomLeft;
+    case BannerPosition::BottomRight:
+        return P::BottomRight;
+    case BannerPosition::Center:
+        break;
     }
     return P::BottomCenter;
 }
@@ -62,14 +72,22 @@ void MediationAdsAdapter::DownloadAd(AdStatusHandler& ad) {
     platform::ads::MediationSdk* sdk = sdk_.get();
     if (!sdk) return;
     switch (ad._Type) {
-    case AdsType::RewardedVideo: sdk->loadRewardedAd(ad._Id); break;
-    case AdsType::Interstitial: sdk->loadInterstitial(ad._Id); break;
-    case AdsType::Banner: sdk->createBanner(ad._Id, ToSdkPosition(mBannerPosition)); break;
-    default: break; // nothing loads these here: the download times out
+    case AdsType::RewardedVideo:
+        sdk->loadRewardedAd(ad._Id);
+        break;
+    case AdsType::Interstitial:
+        sdk->loadInterstitial(ad._Id);
+        break;
+    case AdsType::Banner:
+        sdk->createBanner(ad._Id, ToSdkPosition(mBannerPosition));
+        break;
+    default:
+        break; // nothing loads these here: the download times out
     }
 }
 
-void MediationAdsAdapter::OnLoadResult(AdsType type, const std::string& unitId, bool loaded, const char* message) {
+void MediationAdsAdapter::OnLoadResult(AdsType type, const std::string& unitId, bool loaded,
+                                       const char* message) {
     AdStatusHandler* current = GetCurrentDownload(type);
     if (current && current->_Id == unitId) {
         AdDownloadCallback(type, loaded, message);
@@ -78,8 +96,10 @@ void MediationAdsAdapter::OnLoadResult(AdsType type, const std::string& unitId, 
         ForceFreeCurrentDownload(type);
     }
     if (type == AdsType::Banner && loaded) {
-        if (mBannerAdVisibility) ShowAdsBanner();
-        else HideAdsBanner();
+        if (mBannerAdVisibility)
+            ShowAdsBanner();
+        else
+            HideAdsBanner();
     }
 }
 
@@ -87,13 +107,16 @@ void MediationAdsAdapter::onAdLoaded(AdFormat format, const std::string& unitId)
     OnLoadResult(TypeOf(format), unitId, true, nullptr);
 }
 
-void MediationAdsAdapter::onAdLoadFailed(AdFormat format, const std::string& unitId, platform::ads::ErrorCode code) {
+void MediationAdsAdapter::onAdLoadFailed(AdFormat format, const std::string& unitId,
+                                         platform::ads::ErrorCode code) {
     OnLoadResult(TypeOf(format), unitId, false, platform::ads::ErrorCodeName(code));
 }
 
 // --- banner
 
-void MediationAdsAdapter::SetBannerPosition(BannerPosition position) { mBannerPosition = position; }
+void MediationAdsAdapter::SetBannerPosition(BannerPosition position) {
+    mBannerPosition = position;
+}
 
 void MediationAdsAdapter::ShowAdsBanner() {
     mBannerAdVisibility = true;
@@ -114,7 +137,8 @@ void MediationAdsAdapter::HideAdsBanner() {
 bool MediationAdsAdapter::ShowAdsInterstitial(ResultCallback callback, const std::string& adId) {
     platform::ads::MediationSdk* sdk = sdk_.get();
     if (!sdk || !IsInterstitialAdAvailable(adId)) return false;
-    AdStatusHandler* unit = adId.empty() ? FirstAvailableDefault(AdsType::Interstitial) : mAdDownloadHandler[adId].get();
+    AdStatusHandler* unit =
+        adId.empty() ? FirstAvailableDefault(AdsType::Interstitial) : mAdDownloadHandler[adId].get();
     if (!unit) return false;
     mInterstitialAdCallback = {std::move(callback)};
     mCurrentFullscreenAd = unit;
@@ -127,7 +151,8 @@ bool MediationAdsAdapter::ShowAdsInterstitial(ResultCallback callback, const std
 bool MediationAdsAdapter::ShowAdsReward(ResultCallback callback, const std::string& adId) {
     platform::ads::MediationSdk* sdk = sdk_.get();
     if (!sdk || !IsRewardAdAvailable(adId)) return false;
-    AdStatusHandler* unit = adId.empty() ? FirstAvailableDefault(AdsType::RewardedVideo) : mAdDownloadHandler[adId].get();
+    AdStatusHandler* unit =
+        adId.empty() ? FirstAvailableDefault(AdsType::RewardedVideo) : mAdDownloadHandler[adId].get();
     if (!unit) return false;
     mRewardAdCallback = {std::move(callback)};
     mCurrentFullscreenAd = unit;
@@ -141,8 +166,10 @@ bool MediationAdsAdapter::ShowAdsReward(ResultCallback callback, const std::stri
 eng::Routine MediationAdsAdapter::CRShowTimeout(bool rewarded) {
     const eng::Time& time = engine().time();
     const int64_t startFrame = time.frameCount;
-    for (int i = 0; i < kTimeoutHalfSeconds; ++i) co_await eng::wait::realSeconds(0.5);
-    while (time.frameCount - startFrame <= kTimeoutFrames) co_await eng::wait::nextFrame();
+    for (int i = 0; i < kTimeoutHalfSeconds; ++i)
+        co_await eng::wait::realSeconds(0.5);
+    while (time.frameCount - startFrame <= kTimeoutFrames)
+        co_await eng::wait::nextFrame();
     // Never displayed: the same as a display failure of the current unit.
     if (rewarded) {
         mAdsRewardTimeoutThread = {};
@@ -167,8 +194,10 @@ void MediationAdsAdapter::onAdDisplayed(AdFormat format, const std::string&) {
 }
 
 void MediationAdsAdapter::onAdDisplayFailed(AdFormat format, const std::string&, platform::ads::ErrorCode) {
-    if (format == AdFormat::Interstitial) InterstitialClosed(false);
-    else if (format == AdFormat::Rewarded) RewardDisplayFailed();
+    if (format == AdFormat::Interstitial)
+        InterstitialClosed(false);
+    else if (format == AdFormat::Rewarded)
+        RewardDisplayFailed();
 }
 
 void MediationAdsAdapter::onAdHidden(AdFormat format, const std::string&) {
@@ -189,7 +218,9 @@ void MediationAdsAdapter::onAdHidden(AdFormat format, const std::string&) {
     mDelayRewardCheckThread = startRoutine(CRWaitForReward());
 }
 
-void MediationAdsAdapter::onRewardReceived(const std::string&) { mHaveRewarded = true; }
+void MediationAdsAdapter::onRewardReceived(const std::string&) {
+    mHaveRewarded = true;
+}
 
 eng::Routine MediationAdsAdapter::CRWaitForReward() {
     const eng::Time& time = engine().time();
@@ -201,20 +232,22 @@ eng::Routine MediationAdsAdapter::CRWaitForReward() {
 }
 
 // The adapter is at rest before any callback runs, so a callback may ask for the next ad.
-void MediationAdsAdapter::InterstitialClosed(bool shown) {
+void MediationAdsAdapter::EndFullscreen(eng::RoutineHandle& timeout, std::vector<ResultCallback>& callbacks,
+                                        bool result) {
     SetVolume(true);
-    stopRoutine(mAdsInterstitialTimeoutThread);
+    stopRoutine(timeout);
+    timeout = {};
     ReleaseCurrentFullscreenAd();
     mFullScreenAdShowing = false;
-    Invoke(mInterstitialAdCallback, shown);
+    Invoke(callbacks, result);
+}
+
+void MediationAdsAdapter::InterstitialClosed(bool shown) {
+    EndFullscreen(mAdsInterstitialTimeoutThread, mInterstitialAdCallback, shown);
 }
 
 void MediationAdsAdapter::RewardDisplayFailed() {
-    SetVolume(true);
-    stopRoutine(mAdsRewardTimeoutThread);
-    ReleaseCurrentFullscreenAd();
-    mFullScreenAdShowing = false;
-    Invoke(mRewardAdCallback, false);
+    EndFullscreen(mAdsRewardTimeoutThread, mRewardAdCallback, false);
 }
 
 void MediationAdsAdapter::FinishReward() {

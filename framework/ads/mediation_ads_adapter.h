@@ -11,10 +11,10 @@
 namespace Orvane::Ads {
 
 class MediationAdsAdapter : public BaseAdsAdapter, public platform::ads::MediationListener {
-public:
-    static constexpr int kTimeoutHalfSeconds = 14;  // 14 x 0.5 s of real time
-    static constexpr int kTimeoutFrames = 90;       // and more frames than this
-    static constexpr float kRewardWaitSeconds = 1;  // real s a closed rewarded ad waits for its reward
+  public:
+    static constexpr int kTimeoutHalfSeconds = 14; // 14 x 0.5 s of real time
+    static constexpr int kTimeoutFrames = 90;      // and more frames than this
+    static constexpr float kRewardWaitSeconds = 1; // real s a closed rewarded ad waits for its reward
     static constexpr float kRewardPollSeconds = 0.03f;
 
     std::unique_ptr<eng::Component> clone() const override { return std::make_unique<MediationAdsAdapter>(); }
@@ -44,20 +44,23 @@ public:
     // --- SDK notices
     void onSdkInitialized() override;
     void onAdLoaded(platform::ads::AdFormat format, const std::string& unitId) override;
-    void onAdLoadFailed(platform::ads::AdFormat format, const std::string& unitId, platform::ads::ErrorCode code) override;
+    void onAdLoadFailed(platform::ads::AdFormat format, const std::string& unitId,
+                        platform::ads::ErrorCode code) override;
     void onAdDisplayed(platform::ads::AdFormat format, const std::string& unitId) override;
-    void onAdDisplayFailed(platform::ads::AdFormat format, const std::string& unitId, platform::ads::ErrorCode code) override;
+    void onAdDisplayFailed(platform::ads::AdFormat format, const std::string& unitId,
+                           platform::ads::ErrorCode code) override;
     void onAdHidden(platform::ads::AdFormat format, const std::string& unitId) override;
     void onAdClicked(platform::ads::AdFormat format, const std::string& unitId) override;
     void onAdRevenuePaid(platform::ads::AdFormat format, const platform::ads::AdInfo& info) override;
     void onRewardReceived(const std::string& unitId) override;
 
-protected:
+  protected:
     void onDestroy() override;
 
-private:
+  private:
     static AdsType TypeOf(platform::ads::AdFormat format);
     void OnLoadResult(AdsType type, const std::string& unitId, bool loaded, const char* message);
+    void EndFullscreen(eng::RoutineHandle& timeout, std::vector<ResultCallback>& callbacks, bool result);
     void InterstitialClosed(bool shown);
     void RewardDisplayFailed();
     void FinishReward();

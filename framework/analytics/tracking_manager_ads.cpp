@@ -13,17 +13,25 @@ using Ads::AdsType;
 // "ADS_REWARD", "ADS_REWARD_INTERSTITIAL", ...: the prefix of the type's event names.
 const char* prefix(AdsType t) {
     switch (t) {
-    case AdsType::Banner: return "ADS_BANNER";
-    case AdsType::Interstitial: return "ADS_INTERSTITIAL";
-    case AdsType::RewardedVideo: return "ADS_REWARD";
-    case AdsType::InterstitialRewardedVideo: return "ADS_REWARD_INTERSTITIAL";
-    case AdsType::OfferWall: return "ADS_OFFERWALL";
-    case AdsType::NUM: break;
+    case AdsType::Banner:
+        return "ADS_BANNER";
+    case AdsType::Interstitial:
+        return "ADS_INTERSTITIAL";
+    case AdsType::RewardedVideo:
+        return "ADS_REWARD";
+    case AdsType::InterstitialRewardedVideo:
+        return "ADS_REWARD_INTERSTITIAL";
+    case AdsType::OfferWall:
+        return "ADS_OFFERWALL";
+    case AdsType::NUM:
+        break;
     }
     return nullptr;
 }
 
-eng::Json objectOr(eng::Json j) { return j.is_object() ? std::move(j) : eng::Json::object(); }
+eng::Json objectOr(eng::Json j) {
+    return j.is_object() ? std::move(j) : eng::Json::object();
+}
 
 } // namespace
 
@@ -31,7 +39,9 @@ void TrackingManager::TrackLimitedEvent(const std::string& eventName, eng::Json 
     CallRecord::global().add("attribution", eventName, objectOr(std::move(parameters)));
 }
 
-void TrackingManager::TrackLimitedEvent(const std::string& eventName) { TrackLimitedEvent(eventName, eng::Json::object()); }
+void TrackingManager::TrackLimitedEvent(const std::string& eventName) {
+    TrackLimitedEvent(eventName, eng::Json::object());
+}
 
 void TrackingManager::TrackAdsReady(AdsType adsType, eng::Json args) {
     const char* p = prefix(adsType);
@@ -49,22 +59,33 @@ void TrackingManager::TrackAdsView(AdsType adsType, eng::Json args) {
     const bool rewarded = adsType == AdsType::RewardedVideo || adsType == AdsType::InterstitialRewardedVideo;
     if (rewarded) mRewardAdsTrackingCacheData = args;
     TrackEvent(fmt::format("{}_IMPRESSION", p), std::move(args));
-    if (adsType == AdsType::Interstitial) TrackLimitedEvent("af_ad_view_interstitial");
-    else if (rewarded) TrackLimitedEvent("af_ad_view_rewarded");
+    if (adsType == AdsType::Interstitial)
+        TrackLimitedEvent("af_ad_view_interstitial");
+    else if (rewarded)
+        TrackLimitedEvent("af_ad_view_rewarded");
 }
 
 void TrackingManager::TrackAdsClick(AdsType adsType) {
     const bool context = !mRewardAdsTrackingCacheData.empty();
     switch (adsType) {
-    case AdsType::Banner: TrackEvent("ADS_BANNER_CLICK"); break;
-    case AdsType::Interstitial:
-        if (context) TrackEvent("ADS_REWARD_INTERSTITIAL_CLICK", mRewardAdsTrackingCacheData);
-        else TrackEvent("ADS_INTERSTITIAL_CLICK");
+    case AdsType::Banner:
+        TrackEvent("ADS_BANNER_CLICK");
         break;
-    case AdsType::InterstitialRewardedVideo: TrackEvent("ADS_REWARD_INTERSTITIAL_CLICK", mRewardAdsTrackingCacheData); break;
-    case AdsType::RewardedVideo: TrackEvent("ADS_REWARD_CLICK", mRewardAdsTrackingCacheData); break;
+    case AdsType::Interstitial:
+        if (context)
+            TrackEvent("ADS_REWARD_INTERSTITIAL_CLICK", mRewardAdsTrackingCacheData);
+        else
+            TrackEvent("ADS_INTERSTITIAL_CLICK");
+        break;
+    case AdsType::InterstitialRewardedVideo:
+        TrackEvent("ADS_REWARD_INTERSTITIAL_CLICK", mRewardAdsTrackingCacheData);
+        break;
+    case AdsType::RewardedVideo:
+        TrackEvent("ADS_REWARD_CLICK", mRewardAdsTrackingCacheData);
+        break;
     case AdsType::OfferWall:
-    case AdsType::NUM: break;
+    case AdsType::NUM:
+        break;
     }
     TrackLimitedEvent("af_ad_click", eng::Json{{"af_adrev_ad_type", Ads::ToString(adsType)}});
 }

@@ -57,7 +57,8 @@ LocalAdNetworkDef LocalAdNetworkDef::FromSettings(const eng::Settings& s) {
     const std::string code = s.getString(kErrorCode, ErrorCodeName(d.errorCode));
     bool known = false;
     d.errorCode = ParseErrorCode(code, &known);
-    if (!known) eng::log::warn("Setting {} = \"{}\" is not an error code name; using NoFill", kErrorCode, code);
+    if (!known)
+        eng::log::warn("Setting {} = \"{}\" is not an error code name; using NoFill", kErrorCode, code);
     d.failingUnits = s.getString(kFailingUnits, d.failingUnits);
     d.displayFailRate = clamped(s, kDisplayFailRate, d.displayFailRate, 0, 1);
     d.neverDisplayRate = clamped(s, kNeverDisplayRate, d.neverDisplayRate, 0, 1);
@@ -65,8 +66,10 @@ LocalAdNetworkDef LocalAdNetworkDef::FromSettings(const eng::Settings& s) {
     d.rewardedSeconds = clamped(s, kRewardedSeconds, d.rewardedSeconds, 0, kLongest);
     d.autoClose = s.getBool(kAutoClose, d.autoClose);
     d.rewardDelay = clamped(s, kRewardDelay, d.rewardDelay, 0, kLongest);
-    if (const eng::Json* r = s.find(kRevenue); r && r->is_number() && r->get<double>() >= 0) d.revenue = r->get<double>();
-    else eng::log::warn("Setting {} is not a revenue of 0 or more; using {}", kRevenue, d.revenue);
+    if (const eng::Json* r = s.find(kRevenue); r && r->is_number() && r->get<double>() >= 0)
+        d.revenue = r->get<double>();
+    else
+        eng::log::warn("Setting {} is not a revenue of 0 or more; using {}", kRevenue, d.revenue);
     d.networkName = s.getString(kNetworkName, d.networkName);
     return d;
 }

@@ -9,7 +9,8 @@
 
 namespace platform::ads {
 
-LocalMediationSdk::LocalMediationSdk(eng::Engine& engine, LocalAdNetworkDef d) : def(std::move(d)), engine_(engine) {
+LocalMediationSdk::LocalMediationSdk(eng::Engine& engine, LocalAdNetworkDef d)
+    : def(std::move(d)), engine_(engine) {
     engine_.addSystem(this);
 }
 
@@ -82,7 +83,9 @@ void LocalMediationSdk::hideBanner(const std::string& unitId) {
     refreshBanner();
 }
 
-bool LocalMediationSdk::bannerShown() const { return !bannerUnit_.empty(); }
+bool LocalMediationSdk::bannerShown() const {
+    return !bannerUnit_.empty();
+}
 
 // The banner on screen follows the first loaded, visible banner unit.
 void LocalMediationSdk::refreshBanner() {
@@ -99,12 +102,14 @@ void LocalMediationSdk::refreshBanner() {
     bannerView_ = nullptr;
     bannerUnit_ = want;
     if (!unit) return;
-    const bool top = unit->position == BannerSdkPosition::TopLeft || unit->position == BannerSdkPosition::TopCenter ||
+    const bool top = unit->position == BannerSdkPosition::TopLeft ||
+                     unit->position == BannerSdkPosition::TopCenter ||
                      unit->position == BannerSdkPosition::TopRight;
     if (eng::Scene* scene = viewScene())
-        bannerView_ = TestBannerView::Create(*scene, kBannerRatio, top, [self = eng::Ref<LocalMediationSdk>(this)] {
-            if (LocalMediationSdk* n = self.get()) n->clickBanner();
-        });
+        bannerView_ =
+            TestBannerView::Create(*scene, kBannerRatio, top, [self = eng::Ref<LocalMediationSdk>(this)] {
+                if (LocalMediationSdk* n = self.get()) n->clickBanner();
+            });
     if (listener_) listener_->onAdRevenuePaid(AdFormat::Banner, {want, def.networkName, def.revenue});
 }
 
@@ -127,7 +132,7 @@ void LocalMediationSdk::show(const std::string& unitId, AdFormat format) {
         s.outcome = Outcome::Fail;
     } else {
         units_[unitId].state = UnitState::Shown;
-        s.outcome = chance(def.displayFailRate) ? Outcome::Fail
+        s.outcome = chance(def.displayFailRate)    ? Outcome::Fail
                     : chance(def.neverDisplayRate) ? Outcome::Never
                                                    : Outcome::Display;
         s.state.neverDisplays = s.outcome == Outcome::Never;
@@ -172,8 +177,10 @@ void LocalMediationSdk::finishLoads() {
         u->state = filled ? UnitState::Ready : UnitState::Idle;
         if (u->format == AdFormat::Banner) refreshBanner();
         if (!listener_) continue;
-        if (filled) listener_->onAdLoaded(u->format, id);
-        else listener_->onAdLoadFailed(u->format, id, def.errorCode);
+        if (filled)
+            listener_->onAdLoaded(u->format, id);
+        else
+            listener_->onAdLoadFailed(u->format, id, def.errorCode);
     }
 }
 
@@ -184,8 +191,13 @@ void LocalMediationSdk::putUp(Shown& s) {
         const char* title = s.state.format == AdFormat::Rewarded ? "Rewarded Test Ad" : "Test Ad";
         eng::Ref<LocalMediationSdk> self(this); // the view may outlive the network
         s.view = TestAdView::Create(
-            *scene, title, [self] { if (LocalMediationSdk* n = self.get()) n->closeAd(); },
-            [self] { if (LocalMediationSdk* n = self.get()) n->clickAd(); });
+            *scene, title,
+            [self] {
+                if (LocalMediationSdk* n = self.get()) n->closeAd();
+            },
+            [self] {
+                if (LocalMediationSdk* n = self.get()) n->clickAd();
+            });
         s.view->SetSecondsLeft(s.state.timeLeft);
     }
 }

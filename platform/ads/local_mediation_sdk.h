@@ -28,9 +28,9 @@ class TestAdView;
 class TestBannerView;
 
 struct LocalAdNetworkDef {
-    float initSeconds = 0;         // real s from initialize to the initialised notice
-    float loadSeconds = 1;         // real s from a load request to its result
-    float fillRate = 1;            // 0..1, chance a load succeeds
+    float initSeconds = 0; // real s from initialize to the initialised notice
+    float loadSeconds = 1; // real s from a load request to its result
+    float fillRate = 1;    // 0..1, chance a load succeeds
     ErrorCode errorCode = ErrorCode::NoFill;
     std::string failingUnits;      // ';'-separated unit ids that never fill
     float displayFailRate = 0;     // 0..1, chance a show reports a display failure
@@ -51,14 +51,14 @@ struct LocalAdNetworkDef {
 struct TestAdState {
     std::string unitId;
     AdFormat format = AdFormat::Interstitial;
-    bool displayed = false;   // on screen; false while the show is pending or never displays
+    bool displayed = false; // on screen; false while the show is pending or never displays
     bool neverDisplays = false;
-    double timeLeft = 0;      // real s of countdown left
+    double timeLeft = 0; // real s of countdown left
     bool rewardSent = false;
 };
 
 class LocalMediationSdk final : public MediationSdk, public eng::EngineSystem {
-public:
+  public:
     static constexpr float kBannerRatio = 6.4f; // width over height (320 x 50)
 
     LocalMediationSdk(eng::Engine& engine, LocalAdNetworkDef def = {});
@@ -79,8 +79,12 @@ public:
     void hideBanner(const std::string& unitId) override;
     void showInterstitial(const std::string& unitId) override { show(unitId, AdFormat::Interstitial); }
     void showRewardedAd(const std::string& unitId) override { show(unitId, AdFormat::Rewarded); }
-    bool isInterstitialReady(const std::string& unitId) const override { return ready(unitId, AdFormat::Interstitial); }
-    bool isRewardedAdReady(const std::string& unitId) const override { return ready(unitId, AdFormat::Rewarded); }
+    bool isInterstitialReady(const std::string& unitId) const override {
+        return ready(unitId, AdFormat::Interstitial);
+    }
+    bool isRewardedAdReady(const std::string& unitId) const override {
+        return ready(unitId, AdFormat::Rewarded);
+    }
 
     // --- what a player does
     // Presses the test ad's close button (a rewarded ad closed before its countdown ends pays nothing).
@@ -102,7 +106,7 @@ public:
 
     void update() override;
 
-private:
+  private:
     enum class UnitState { Idle, Loading, Ready, Shown };
     struct Unit {
         AdFormat format = AdFormat::Interstitial;
@@ -149,7 +153,7 @@ private:
     std::vector<std::pair<AdFormat, std::string>> pendingFailures_, failing_; // shows refused while one is up
     std::string pendingRewardUnit_; // a reward notice due after the ad closed
     double pendingRewardAt_ = -1;
-    std::string bannerUnit_;        // the unit of the banner on screen, "" for none
+    std::string bannerUnit_; // the unit of the banner on screen, "" for none
     eng::Ref<TestBannerView> bannerView_;
 };
 

@@ -12,8 +12,8 @@ std::vector<MediationSdk*>& live() {
     return sdks;
 }
 
-constexpr std::array<const char*, 7> kCodeNames = {"Unspecified", "NoFill",     "NetworkError",  "NetworkTimeout",
-                                                   "AdLoadFailed", "AdNotReady", "DisplayFailed"};
+constexpr std::array<const char*, 7> kCodeNames = {
+    "Unspecified", "NoFill", "NetworkError", "NetworkTimeout", "AdLoadFailed", "AdNotReady", "DisplayFailed"};
 
 } // namespace
 
@@ -32,10 +32,16 @@ ErrorCode ParseErrorCode(std::string_view name, bool* known) {
     return ErrorCode::NoFill;
 }
 
-MediationSdk::MediationSdk() { live().push_back(this); }
+MediationSdk::MediationSdk() {
+    live().push_back(this);
+}
 
-MediationSdk::~MediationSdk() { std::erase(live(), this); }
+MediationSdk::~MediationSdk() {
+    std::erase(live(), this);
+}
 
-MediationSdk* MediationSdk::current() { return live().empty() ? nullptr : live().back(); }
+MediationSdk* MediationSdk::current() {
+    return live().empty() ? nullptr : live().back();
+}
 
 } // namespace platform::ads

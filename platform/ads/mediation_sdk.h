@@ -13,10 +13,28 @@ namespace platform::ads {
 enum class AdFormat { Banner, Interstitial, Rewarded };
 
 // The SDK's nine banner anchors.
-enum class BannerSdkPosition { TopLeft, TopCenter, TopRight, CenterLeft, Centered, CenterRight, BottomLeft, BottomCenter, BottomRight };
+enum class BannerSdkPosition {
+    TopLeft,
+    TopCenter,
+    TopRight,
+    CenterLeft,
+    Centered,
+    CenterRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
+};
 
 // Why a load or a display failed; notices carry the name.
-enum class ErrorCode { Unspecified, NoFill, NetworkError, NetworkTimeout, AdLoadFailed, AdNotReady, DisplayFailed };
+enum class ErrorCode {
+    Unspecified,
+    NoFill,
+    NetworkError,
+    NetworkTimeout,
+    AdLoadFailed,
+    AdNotReady,
+    DisplayFailed
+};
 const char* ErrorCodeName(ErrorCode code);
 // Unknown names give NoFill (the common failure of a test network).
 ErrorCode ParseErrorCode(std::string_view name, bool* known = nullptr);
@@ -29,7 +47,7 @@ struct AdInfo {
 
 // Receives the SDK's notices. Every method has a do-nothing default.
 class MediationListener {
-public:
+  public:
     virtual ~MediationListener() = default;
     virtual void onSdkInitialized() {}
     virtual void onAdLoaded(AdFormat, const std::string& /*unitId*/) {}
@@ -43,7 +61,7 @@ public:
 };
 
 class MediationSdk : public eng::Lifetime {
-public:
+  public:
     ~MediationSdk() override;
 
     // The SDK of this run (the last one made and not yet destroyed), or null.
@@ -69,7 +87,7 @@ public:
     virtual bool isInterstitialReady(const std::string& unitId) const = 0;
     virtual bool isRewardedAdReady(const std::string& unitId) const = 0;
 
-protected:
+  protected:
     MediationSdk();
 };
 

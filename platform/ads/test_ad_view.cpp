@@ -40,7 +40,8 @@ TestAdView* TestAdView::Create(eng::Scene& scene, const std::string& title, std:
     body->add<eng::UIImage>()->color = kBody;
     body->add<eng::Button>()->onClick.add(std::move(onClick));
     element(scene, body, "Title", {0.5f, 0.75f}, {860, 160})->add<eng::Text>(title, 80);
-    eng::Text* countdown = element(scene, body, "Countdown", {0.5f, 0.4f}, {600, 140})->add<eng::Text>("", 80);
+    eng::Text* countdown =
+        element(scene, body, "Countdown", {0.5f, 0.4f}, {600, 140})->add<eng::Text>("", 80);
     eng::SceneObject* close = element(scene, root, "buttonCloseAd", {0.9f, 0.94f}, {140, 140});
     close->add<eng::UIImage>()->color = kCloseColor;
     close->add<eng::Text>("X", 70);
@@ -57,7 +58,8 @@ void TestAdView::SetSecondsLeft(double seconds) {
     countdown_->text = whole > 0 ? fmt::format("{}", whole) : std::string("Reward ready");
 }
 
-TestBannerView* TestBannerView::Create(eng::Scene& scene, float ratio, bool top, std::function<void()> onClick) {
+TestBannerView* TestBannerView::Create(eng::Scene& scene, float ratio, bool top,
+                                       std::function<void()> onClick) {
     eng::SceneObject* root = canvasRoot(scene, "TestBanner", kSortOrder);
     eng::Canvas* canvas = root->get<eng::Canvas>();
     // The canvas is as wide as its reference width whatever the screen: a strip of that

@@ -12,20 +12,20 @@
 namespace platform::ads {
 
 class TestAdView : public eng::ComponentOf<TestAdView> {
-public:
+  public:
     static constexpr int kSortOrder = 30000; // over every game canvas
 
     static TestAdView* Create(eng::Scene& scene, const std::string& title, std::function<void()> onClose,
                               std::function<void()> onClick);
     void SetSecondsLeft(double seconds);
 
-private:
+  private:
     eng::Ref<eng::Text> countdown_;
     int shown_ = -1;
 };
 
 class TestBannerView : public eng::ComponentOf<TestBannerView> {
-public:
+  public:
     static constexpr int kSortOrder = 29000; // over the game, under a full-screen ad
 
     // A strip of the screen's full width and width / ratio high, at the top or bottom.

@@ -41,7 +41,7 @@ inline BaseAdapterConfig OneOfEach(bool loadMultipleAds = true) {
 }
 
 class AdsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Orvane::Utility::Reset();
         eng::Random::global().seed(7);
@@ -65,7 +65,8 @@ protected:
     void frame(double dt = kFrame) { engine.tick(dt); }
     void seconds(double s, double dt = kFrame) {
         const int n = static_cast<int>(s / dt + 0.5);
-        for (int i = 0; i < n; ++i) frame(dt);
+        for (int i = 0; i < n; ++i)
+            frame(dt);
     }
     // Frames until p holds (checked before each); false when s seconds passed first.
     bool until(const std::function<bool()>& p, double s, double dt = kFrame) {
@@ -81,10 +82,12 @@ protected:
     AdsLoadState loadState(AdsType t) { return adapter().GetCurrentAdsLoadState(t); }
     // Until the rewarded and interstitial units are loaded and offered (and the banner loaded).
     void untilReady() {
-        ASSERT_TRUE(until([&] {
-            return ads->Adapter() && ads->IsRewardAvailable("", "", true) && ads->IsInterstitialAvailabie("") &&
-                   loadState(AdsType::Banner) == AdsLoadState::Loaded;
-        }, 10));
+        ASSERT_TRUE(until(
+            [&] {
+                return ads->Adapter() && ads->IsRewardAvailable("", "", true) &&
+                       ads->IsInterstitialAvailabie("") && loadState(AdsType::Banner) == AdsLoadState::Loaded;
+            },
+            10));
     }
     std::vector<Orvane::RecordedCall> calls(const std::string& name) const {
         std::vector<Orvane::RecordedCall> out;

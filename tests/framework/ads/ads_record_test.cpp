@@ -8,15 +8,18 @@ using Orvane::Ads::AdsManager;
 
 TEST(AdsRecord, RoundTripsWithItsStoredKeysInOrder) {
     AdsManager m;
-    m.SetData(R"({"RemoveAds":true,"RewardAdsViewed":7,"UseInterstitialForReward":true,)"
-              R"("TotalOfferwallCreditRewarded":{"_keys":["Credits"],"_values":[3]},"AdsDownloadTimeout":45})");
+    m.SetData(
+        R"({"RemoveAds":true,"RewardAdsViewed":7,"UseInterstitialForReward":true,)"
+        R"("TotalOfferwallCreditRewarded":{"_keys":["Credits"],"_values":[3]},"AdsDownloadTimeout":45})");
     EXPECT_FALSE(m.DataChanged);
     EXPECT_TRUE(m.IsAdsRemoved());
     EXPECT_EQ(m.GetRewardAdsViewNumber(), 7);
     EXPECT_EQ(m.GetAdsDownloadTimeout(), 45);
     EXPECT_TRUE(m._UseInterstitialForRewardAd); // the saved switch wins over the authored one
-    EXPECT_EQ(m.GetData(), R"({"RemoveAds":true,"RewardAdsViewed":7,"UseInterstitialForReward":true,)"
-                           R"("TotalOfferwallCreditRewarded":{"_keys":["Credits"],"_values":[3]},"AdsDownloadTimeout":45})");
+    EXPECT_EQ(
+        m.GetData(),
+        R"({"RemoveAds":true,"RewardAdsViewed":7,"UseInterstitialForReward":true,)"
+        R"("TotalOfferwallCreditRewarded":{"_keys":["Credits"],"_values":[3]},"AdsDownloadTimeout":45})");
 }
 
 TEST(AdsRecord, NothingStoredStartsAFreshRecordThatNeedsSaving) {
@@ -52,10 +55,11 @@ TEST_P(AdsRecordBad, IsReportedAndKeepsWhatItCan) {
     EXPECT_TRUE(log.contains(GetParam().logged)) << log.all();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AdsRecordBad,
-                         ::testing::Values(BadRecord{"NotJson", "{RemoveAds", "not a JSON object"},
-                                           BadRecord{"NotAnObject", "[1,2]", "not a JSON object"},
-                                           BadRecord{"WrongType", R"({"RemoveAds":"yes","RewardAdsViewed":2})", "\"RemoveAds\""},
-                                           BadRecord{"BadCredits", R"({"TotalOfferwallCreditRewarded":{"_keys":["a"]}})",
-                                                     "offerwall credits"}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdsRecordBad,
+    ::testing::Values(BadRecord{"NotJson", "{RemoveAds", "not a JSON object"},
+                      BadRecord{"NotAnObject", "[1,2]", "not a JSON object"},
+                      BadRecord{"WrongType", R"({"RemoveAds":"yes","RewardAdsViewed":2})", "\"RemoveAds\""},
+                      BadRecord{"BadCredits", R"({"TotalOfferwallCreditRewarded":{"_keys":["a"]}})",
+                                "offerwall credits"}),
+    [](const auto& p) { return std::string(p.param.name); });

@@ -5,10 +5,11 @@
 using namespace ads_test;
 
 class BannerAndRemoval : public AdsTest {
-protected:
+  protected:
     void SetUp() override {
         AdsTest::SetUp();
-        listener = AdsManager::EventOnBannerAdsChanged.add([this](bool shown) { bannerEvents.push_back(shown); });
+        listener =
+            AdsManager::EventOnBannerAdsChanged.add([this](bool shown) { bannerEvents.push_back(shown); });
     }
     void TearDown() override {
         AdsManager::EventOnBannerAdsChanged.remove(listener);
@@ -26,7 +27,8 @@ TEST_P(BannerWish, TheBannerShowsWhenItLoadsOnlyIfStillWanted) {
     start();
     frame();
     ads->ShowBanner(); // before any banner has loaded: remembered
-    ASSERT_TRUE(until([&] { return ads->Adapter() && loadState(AdsType::Banner) == AdsLoadState::Downloading; }, 5));
+    ASSERT_TRUE(
+        until([&] { return ads->Adapter() && loadState(AdsType::Banner) == AdsLoadState::Downloading; }, 5));
     if (hideWhileLoading) ads->HideBanner();
     ASSERT_TRUE(until([&] { return loadState(AdsType::Banner) == AdsLoadState::Loaded; }, 5));
     EXPECT_EQ(sdk->bannerShown(), !hideWhileLoading);
@@ -65,8 +67,10 @@ class RemovedAtStart : public BannerAndRemoval, public ::testing::WithParamInter
 
 TEST_P(RemovedAtStart, NoBannerOrInterstitialUnitsAreMade) {
     interstitialForReward = GetParam();
-    beforeStart = [](AdsManager& m) { m.SetData(R"({"RemoveAds":true,"UseInterstitialForReward":)" +
-                                                std::string(GetParam() ? "true" : "false") + "}"); };
+    beforeStart = [](AdsManager& m) {
+        m.SetData(R"({"RemoveAds":true,"UseInterstitialForReward":)" +
+                  std::string(GetParam() ? "true" : "false") + "}");
+    };
     start();
     ASSERT_TRUE(until([&] { return ads->IsAdapterInited(); }, 2));
     seconds(5);

@@ -5,7 +5,7 @@
 using namespace ads_test;
 
 class FullScreen : public AdsTest {
-protected:
+  protected:
     Results results{.engine = &engine};
 };
 
@@ -44,10 +44,10 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, DisplayTimeout, ::testing::Values(1.0 / 60.
 // A rewarded ad that closes before its reward notice waits up to a second for it.
 struct GraceCase {
     const char* name;
-    float rewardDelay;    // s after the countdown's end
-    bool closeEarly;      // the player closes before the countdown ends
-    bool rewarded;        // what the callback gets
-    double wait;          // s from the close to the callback
+    float rewardDelay; // s after the countdown's end
+    bool closeEarly;   // the player closes before the countdown ends
+    bool rewarded;     // what the callback gets
+    double wait;       // s from the close to the callback
 };
 
 class RewardGrace : public FullScreen, public ::testing::WithParamInterface<GraceCase> {};
@@ -137,7 +137,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, NothingToShow,
                          [](const auto& p) { return std::string(p.param.name); });
 
 // The interstitial's continuation runs exactly once, whatever happens.
-enum class InterCase { Offline, NothingLoaded, AdsRemoved, ClosesNormally, DisplayFails, NeverDisplays, AnotherAdUp };
+enum class InterCase {
+    Offline,
+    NothingLoaded,
+    AdsRemoved,
+    ClosesNormally,
+    DisplayFails,
+    NeverDisplays,
+    AnotherAdUp
+};
 
 class InterstitialOnce : public FullScreen, public ::testing::WithParamInterface<InterCase> {};
 
@@ -156,7 +164,8 @@ TEST_P(InterstitialOnce, TheCallbackRunsExactlyOnce) {
         ASSERT_TRUE(ads->ShowRewardVideo(other.callback(), "win", "coin", "", false));
     }
     const bool accepted = ads->ShowInterstitial(results.callback(), "win", "");
-    const bool shows = c == InterCase::ClosesNormally || c == InterCase::DisplayFails || c == InterCase::NeverDisplays;
+    const bool shows =
+        c == InterCase::ClosesNormally || c == InterCase::DisplayFails || c == InterCase::NeverDisplays;
     EXPECT_EQ(accepted, shows);
     EXPECT_EQ(results.got.size(), shows ? 0u : 1u); // at once when nothing shows
     seconds(12);
@@ -167,9 +176,10 @@ TEST_P(InterstitialOnce, TheCallbackRunsExactlyOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InterstitialOnce,
-                         ::testing::Values(InterCase::Offline, InterCase::NothingLoaded, InterCase::AdsRemoved,
-                                           InterCase::ClosesNormally, InterCase::DisplayFails,
-                                           InterCase::NeverDisplays, InterCase::AnotherAdUp));
+                         ::testing::Values(InterCase::Offline, InterCase::NothingLoaded,
+                                           InterCase::AdsRemoved, InterCase::ClosesNormally,
+                                           InterCase::DisplayFails, InterCase::NeverDisplays,
+                                           InterCase::AnotherAdUp));
 
 TEST_F(FullScreen, ASecondInterstitialComesOnlyFromAnotherUnitOfferedForASecond) {
     config.Android->InterstitialId = "in-1;in-2";

@@ -6,32 +6,36 @@
 using namespace ads_test;
 
 class RequestLoop : public AdsTest {
-protected:
+  protected:
     // Load request times of the given units, in the order they were asked for.
     std::vector<std::pair<std::string, double>> watchLoads(const std::vector<std::string>& units, double s,
                                                            double dt = kFrame) {
         std::vector<std::pair<std::string, double>> out;
         std::map<std::string, int> seen;
-        for (const auto& u : units) seen[u] = sdk ? sdk->loadRequests(u) : 0;
+        for (const auto& u : units)
+            seen[u] = sdk ? sdk->loadRequests(u) : 0;
         const double end = now() + s;
         while (now() < end) {
             frame(dt);
             if (!sdk) continue;
             for (const auto& u : units)
-                for (int n = sdk->loadRequests(u); seen[u] < n; ++seen[u]) out.emplace_back(u, now());
+                for (int n = sdk->loadRequests(u); seen[u] < n; ++seen[u])
+                    out.emplace_back(u, now());
         }
         return out;
     }
     static std::vector<double> gaps(const std::vector<std::pair<std::string, double>>& loads) {
         std::vector<double> g;
-        for (size_t i = 1; i < loads.size(); ++i) g.push_back(loads[i].second - loads[i - 1].second);
+        for (size_t i = 1; i < loads.size(); ++i)
+            g.push_back(loads[i].second - loads[i - 1].second);
         return g;
     }
 };
 
 TEST_F(RequestLoop, ALoadedUnitIsOfferedOneSecondLaterAndIsNotLoadedAgainMeanwhile) {
     start();
-    ASSERT_TRUE(until([&] { return ads->Adapter() && loadState(AdsType::RewardedVideo) == AdsLoadState::Loaded; }, 5));
+    ASSERT_TRUE(until(
+        [&] { return ads->Adapter() && loadState(AdsType::RewardedVideo) == AdsLoadState::Loaded; }, 5));
     EXPECT_FALSE(ads->IsRewardAvailable("", "", true));
     seconds(0.95);
     EXPECT_FALSE(ads->IsRewardAvailable("", "", true));

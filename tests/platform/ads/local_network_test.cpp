@@ -27,9 +27,10 @@ struct Recorder : MediationListener {
 TEST(LocalNetworkSettings, BadValuesAreReportedAndReplaced) {
     eng::Settings s;
     LocalAdNetworkDef::RegisterSettings(s);
-    ASSERT_TRUE(s.loadText(R"({"ads_local_fill_rate":1.5,"ads_local_error_code":"Gremlins","ads_local_load_seconds":-2,)"
-                           R"("ads_local_reward_seconds":5,"ads_local_failing_units":"a;b"})",
-                           "test"));
+    ASSERT_TRUE(s.loadText(
+        R"({"ads_local_fill_rate":1.5,"ads_local_error_code":"Gremlins","ads_local_load_seconds":-2,)"
+        R"("ads_local_reward_seconds":5,"ads_local_failing_units":"a;b"})",
+        "test"));
     LogCapture log;
     const LocalAdNetworkDef d = LocalAdNetworkDef::FromSettings(s);
     EXPECT_EQ(d.fillRate, 1);
@@ -70,7 +71,8 @@ TEST(LocalNetwork, ARewardedAdPaysAtTheEndOfItsCountdownAndAnEarlyCloseDoesNot) 
     Recorder r;
     sdk.setListener(&r);
     auto run = [&](double s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) engine.tick(1.0 / 60);
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i)
+            engine.tick(1.0 / 60);
     };
     sdk.loadRewardedAd("rw");
     run(0.1);
@@ -81,7 +83,8 @@ TEST(LocalNetwork, ARewardedAdPaysAtTheEndOfItsCountdownAndAnEarlyCloseDoesNot) 
     run(0.5);
     EXPECT_TRUE(sdk.clickAd());
     run(0.6);
-    EXPECT_EQ(r.notices, (std::vector<std::string>{"loaded rw", "displayed rw", "clicked rw", "reward rw", "hidden rw"}));
+    EXPECT_EQ(r.notices, (std::vector<std::string>{"loaded rw", "displayed rw", "clicked rw", "reward rw",
+                                                   "hidden rw"}));
     EXPECT_EQ(sdk.testAd(), nullptr);
 
     r.notices.clear();

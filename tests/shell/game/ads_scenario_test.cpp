@@ -26,7 +26,8 @@ void claimFirstWin(ShellRun& run) {
 
 size_t countNamed(const std::string& name, uint64_t since) {
     size_t n = 0;
-    for (auto& c : Orvane::CallRecord::global().since(since)) n += c.name == name;
+    for (auto& c : Orvane::CallRecord::global().since(since))
+        n += c.name == name;
     return n;
 }
 
