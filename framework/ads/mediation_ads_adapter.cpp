@@ -134,33 +134,38 @@ void MediationAdsAdapter::HideAdsBanner() {
 
 // --- full-screen ads
 
+AdStatusHandler* MediationAdsAdapter::BeginFullscreen(AdsType type, const std::string& adId,
+                                                      ResultCallback callback,
+                                                      std::vector<ResultCallback>& callbacks,
+                                                      eng::RoutineHandle& timeout) {
+    AdStatusHandler* unit = nullptr;
+    if (adId.empty()) unit = FirstAvailableDefault(type);
+    else if (auto it = mAdDownloadHandler.find(adId); it != mAdDownloadHandler.end()) unit = it->second.get();
+    if (!unit) return nullptr;
+    callbacks = {std::move(callback)};
+    mCurrentFullscreenAd = unit;
+    stopRoutine(timeout);
+    timeout = startRoutine(CRShowTimeout(type == AdsType::RewardedVideo));
+    return unit;
+}
+
 bool MediationAdsAdapter::ShowAdsInterstitial(ResultCallback callback, const std::string& adId) {
     platform::ads::MediationSdk* sdk = sdk_.get();
     if (!sdk || !IsInterstitialAdAvailable(adId)) return false;
-    AdStatusHandler* unit =
-        adId.empty() ? FirstAvailableDefault(AdsType::Interstitial) : mAdDownloadHandler[adId].get();
-    if (!unit) return false;
-    mInterstitialAdCallback = {std::move(callback)};
-    mCurrentFullscreenAd = unit;
-    stopRoutine(mAdsInterstitialTimeoutThread);
-    mAdsInterstitialTimeoutThread = startRoutine(CRShowTimeout(false));
-    sdk->showInterstitial(unit->_Id);
-    return true;
+    AdStatusHandler* unit = BeginFullscreen(AdsType::Interstitial, adId, std::move(callback),
+                                            mInterstitialAdCallback, mAdsInterstitialTimeoutThread);
+    if (unit) sdk->showInterstitial(unit->_Id);
+    return unit != nullptr;
 }
 
 bool MediationAdsAdapter::ShowAdsReward(ResultCallback callback, const std::string& adId) {
     platform::ads::MediationSdk* sdk = sdk_.get();
     if (!sdk || !IsRewardAdAvailable(adId)) return false;
-    AdStatusHandler* unit =
-        adId.empty() ? FirstAvailableDefault(AdsType::RewardedVideo) : mAdDownloadHandler[adId].get();
-    if (!unit) return false;
-    mRewardAdCallback = {std::move(callback)};
-    mCurrentFullscreenAd = unit;
     mHaveRewarded = false;
-    stopRoutine(mAdsRewardTimeoutThread);
-    mAdsRewardTimeoutThread = startRoutine(CRShowTimeout(true));
-    sdk->showRewardedAd(unit->_Id);
-    return true;
+    AdStatusHandler* unit = BeginFullscreen(AdsType::RewardedVideo, adId, std::move(callback),
+                                            mRewardAdCallback, mAdsRewardTimeoutThread);
+    if (unit) sdk->showRewardedAd(unit->_Id);
+    return unit != nullptr;
 }
 
 eng::Routine MediationAdsAdapter::CRShowTimeout(bool rewarded) {

@@ -60,6 +60,9 @@ class MediationAdsAdapter : public BaseAdsAdapter, public platform::ads::Mediati
   private:
     static AdsType TypeOf(platform::ads::AdFormat format);
     void OnLoadResult(AdsType type, const std::string& unitId, bool loaded, const char* message);
+    // The unit to show (null: none), with its callback kept and its time-out started.
+    AdStatusHandler* BeginFullscreen(AdsType type, const std::string& adId, ResultCallback callback,
+                                     std::vector<ResultCallback>& callbacks, eng::RoutineHandle& timeout);
     void EndFullscreen(eng::RoutineHandle& timeout, std::vector<ResultCallback>& callbacks, bool result);
     void InterstitialClosed(bool shown);
     void RewardDisplayFailed();
