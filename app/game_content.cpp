@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "app/driver_ads.h"
 #include "app/driver_shell.h"
 #include "app/host.h"
 #include "data/store/prefs_store.h"
@@ -28,6 +29,7 @@
 #include "platform/cloud/local_cloud.h"
 #include "gameplay/character/avatar_template.h"
 #include "gameplay/effects/effect_templates.h"
+#include "platform/ads/local_mediation_sdk.h"
 #include "shell/game/game_ads.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/orvane_game_manager.h"
@@ -86,6 +88,10 @@ void addPlatformServices(Host& host) {
         &host.keep(std::make_unique<platform::LocalAttribution>(host.engine(), std::move(attribution))));
 }
 
+// Authored values of the resident scene's ads manager.
+constexpr bool kAdsShowLoadingCover = true;  // the system loading cover behind a rewarded ad
+constexpr bool kAdsInterstitialForReward = false; // until remote configuration says otherwise
+
 // A persisted random identifier, made once per data folder.
 std::string deviceId(eng::Prefs& prefs) {
     std::string id = prefs.getString(kDeviceIdKey);
@@ -134,6 +140,10 @@ void registerGameContent(Host& host) {
     Orvane::Utility::SetDeviceIdSource([prefs] { return deviceId(*prefs); });
     setNetwork(host.engine(), host.options().network);
 
+    // The ad-mediation SDK: the local test network, as the settings describe it.
+    host.keep(std::make_unique<platform::ads::LocalMediationSdk>(
+        host.engine(), platform::ads::LocalAdNetworkDef::FromSettings(eng::Settings::global())));
+
     Quorrel::RegisterShellScreens();
     // The boot scene: the player filter on a plain screen; it loads the resident scene.
     eng::SceneRegistry::global().add("Boot", 0, [](eng::Scene& scene) {
@@ -147,14 +157,18 @@ void registerGameContent(Host& host) {
     Quorrel::registerEffectTemplates();
     registerGameModes();
     // The resident scene: the UI stack's canvas, the shell and the framework services.
+    // The ads manager starts before the shell, whose start-up asks for the banner.
     eng::SceneRegistry::global().add("MainMenu", 1, [store](eng::Scene& scene) {
         // The framework's records load first, so the services below start on them.
         scene.create("OrvaneGameManager")->add<Orvane::OrvaneGameManager>()->openUi = false;
         scene.create("UICanvas")->add<Orvane::UI::CanvasManager>();
+        GameAds* ads = scene.create("AdsManager")->add<GameAds>(store);
+        ads->CurrentConfig = Orvane::Ads::BaseAdapterConfig::FromSettings(eng::Settings::global());
+        ads->_ShowSimpleLoadingScreen = kAdsShowLoadingCover;
+        ads->_UseInterstitialForRewardAd = kAdsInterstitialForReward;
         scene.create("GameManager")->add<Quorrel::GameManager>(store);
         Quorrel::BuildAudioManager(scene);
         Quorrel::BuildSoundController(scene, store);
-        scene.create("AdsManager")->add<GameAds>(store);
         scene.create("TrackingManager")->add<GameTracking>();
         eng::SceneObject* cloud = scene.create("RemoteConfigService");
         cloud->add<GameRemoteConfig>(store);
@@ -162,6 +176,7 @@ void registerGameContent(Host& host) {
         scene.create("MainThreadDispatcher")->add<Orvane::MainThreadDispatcher>();
     });
     addShellCommands(host.driver(), host.engine(), [&host] { host.frame(); });
+    addAdsCommands(host.driver(), [&host] { host.frame(); });
 }
 
 void setNetwork(eng::Engine& engine, NetworkMode mode) {

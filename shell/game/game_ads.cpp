@@ -1,8 +1,12 @@
 #include "shell/game/game_ads.h"
 
 #include "data/remote/game_remote_config.h"
+#include "framework/ads/base_ads_adapter.h"
+#include "ui/stack/canvas_manager.h"
 
 using Orvane::Ads::AdsManager;
+using Orvane::Ads::BannerPosition;
+using Orvane::UI::CanvasManager;
 
 void GameAds::ShowRewardAds(std::function<void(bool)> callback, const std::string& location,
                             const std::string& item_type) {
@@ -33,3 +37,24 @@ bool GameAds::AdsRemoved() {
     AdsManager* ads = AdsManager::I();
     return ads && ads->IsAdsRemoved();
 }
+
+void GameAds::onEnable() {
+    eng::Ref<GameAds> self(this);
+    bannerListener_ = EventOnBannerAdsChanged.add([self](bool shown) {
+        if (GameAds* ads = self.get()) ads->OnBannerChanged(shown);
+    });
+}
+
+void GameAds::onDisable() {
+    EventOnBannerAdsChanged.remove(bannerListener_);
+    bannerListener_ = 0;
+}
+
+void GameAds::OnBannerChanged(bool shown) {
+    const bool top = _DefaultBannerPosition == BannerPosition::Top || _DefaultBannerPosition == BannerPosition::TopLeft ||
+                     _DefaultBannerPosition == BannerPosition::TopRight;
+    if (shown) CanvasManager::SetAdsBannerSizeByRatio(1.0f / Orvane::Ads::BaseAdsAdapter::BANNER_RATIO, top);
+    else CanvasManager::SetAdsBannerSize(0, top);
+}
+
+void GameAds::ShowSimpleLoadingScreen(bool show) { CanvasManager::ShowSystemLoadingPopup(show); }

@@ -1,5 +1,8 @@
 #pragma once
 // The game's ad policy over the framework's ads manager: the only ad calls game code makes.
+// It also keeps the UI in step with the ads: the banner strip at the bottom of the screen
+// is left to the banner while one shows, and the system loading cover stands behind a
+// rewarded ad.
 #include <functional>
 #include <string>
 
@@ -18,7 +21,7 @@ public:
     static void ShowRewardAds(std::function<void(bool)> callback, const std::string& location,
                               const std::string& item_type);
     // Runs the callback exactly once: at once when interstitials are switched off, else
-    // when the interstitial closes or fails.
+    // when the interstitial closes or fails (or at once when none can be shown).
     static void ShowInterstitialAds(std::function<void()> callback, const std::string& location);
 
     // True after the remove-ads purchase (the preference) or the framework's own flag.
@@ -26,6 +29,14 @@ public:
     // The live manager's answer (false without one).
     static bool AdsRemoved();
 
+protected:
+    void onEnable() override;
+    void onDisable() override;
+    void ShowSimpleLoadingScreen(bool show) override;
+
 private:
+    void OnBannerChanged(bool shown);
+
     RecordStore* store_;
+    int bannerListener_ = 0;
 };

@@ -9,9 +9,13 @@
 
 namespace Orvane {
 
-void OrvaneGameManager::onCreate() {
+// At start, once every object of the scene is awake: the records' OnAllDataLoaded starts
+// services (the ads manager), and an object still asleep would run none of its routines.
+void OrvaneGameManager::onStart() {
     SaveGameManager& saves = SaveGameManager::I();
     if (GameData* data = GameData::I()) saves.RegisterMandatoryData(GameData::kSaveKey, data);
+    if (Ads::AdsManager* ads = Ads::AdsManager::Find())
+        ads->RegisterSaveData([&saves](const std::string& key, ISaveData& d) { saves.RegisterMandatoryData(key, &d); });
     saves.Load(true, true, true);
     if (!openUi) return;
     Quorrel::GlobalInfo::LoadConfigs(eng::Resources::global().assetRoot());

@@ -12,7 +12,7 @@ public:
     bool openUi = true;
 
 protected:
-    void onCreate() override;
+    void onStart() override;
 };
 
 } // namespace Orvane

@@ -103,8 +103,10 @@ TEST(DriverShell, EventsNameTheirSinkAndThePauseRequestRunsThePauseHandlers) {
     game.request({{"cmd", "step"}, {"frames", 5}});
     std::vector<std::string> got;
     const Json after = game.request({{"cmd", "events"}, {"since", before}});
+    // Ad downloads report too; the menu close and its derived event come in this order.
     for (const Json& e : after["events"])
-        if (e.contains("sink")) got.push_back(e["sink"].get<std::string>() + ":" + e["name"].get<std::string>());
+        if (e.contains("sink") && e["name"].get<std::string>().rfind("ADS_", 0) != 0)
+            got.push_back(e["sink"].get<std::string>() + ":" + e["name"].get<std::string>());
     EXPECT_EQ(got, (std::vector<std::string>{"attribution:af_menu", "service:MENU"}));
 
     Json a = game.request({{"cmd", "pause"}, {"paused", true}});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,19 @@ TEST_F(ObjectTest, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_FALSE(pref);
     EXPECT_EQ(scene->findRoot("o"), nullptr);
     EXPECT_EQ(gLog.back(), "p:destroy");
+}
+
+TEST_F(ObjectTest, DestroyingTheSameObjectTwiceInAFrameFreesItOnce) {
+    SceneObject* o = scene->create("twice");
+    o->createChild("child")->add<Probe>();
+    destroy(o);
+    destroy(o);
+    destroy(o->findChild("child"));
+    frame();
+    EXPECT_EQ(scene->findRoot("twice"), nullptr);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "p:destroy"), 1);
+    // The same when the scene itself goes at the end.
+    destroy(scene->create("last"));
 }
 
 TEST_F(ObjectTest, WorldAndLocalTransformsFollowTheParent) {

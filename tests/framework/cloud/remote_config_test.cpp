@@ -102,8 +102,8 @@ TEST_F(RemoteRun, TheFirstStartFetchesAtOnceAndAppliesOnlyWhatTheServerSent) {
     EXPECT_FALSE(store.hasKey("use_inter_ads"));
     EXPECT_EQ(GameRemoteConfig::ModeSort, "glass;3");
     EXPECT_EQ(store.getString("mode_sort", ""), "glass;3");
-    EXPECT_TRUE(Orvane::Ads::AdsManager::Find()->UseInterstitialForReward());
-    EXPECT_EQ(Orvane::Ads::AdsManager::Find()->AdsDownloadTimeout(), 45);
+    EXPECT_TRUE(Orvane::Ads::AdsManager::Find()->mSaveData->UseInterstitialForReward);
+    EXPECT_EQ(Orvane::Ads::AdsManager::Find()->GetAdsDownloadTimeout(), 45);
 }
 
 TEST_F(RemoteRun, ResumingTwiceWithinTwelveHoursAfterASuccessFetchesNoMore) {

@@ -3,6 +3,7 @@
 
 #include "data/remote/game_remote_config.h"
 #include "engine/core/random.h"
+#include "framework/ads/ads_manager.h"
 #include "framework/core/call_record.h"
 #include "shell/game/global_info.h"
 #include "shell/support/shell_run.h"
@@ -124,12 +125,17 @@ TEST(ShellScenario, ACoinClaimWatchedToTheEndPaysRewardTimesMultiplierAndLoadsTh
     closeGiftAndRate(run); // the first close gives the second outfit first
     EXPECT_TRUE(run.gm().userData.GetOutfit(1)->isUnlocked);
 
-    // Closing the ad early pays nothing and leaves the popup for another choice.
+    // Closing the ad early pays nothing and leaves the popup for another choice, once the
+    // second a closed rewarded ad waits for a late reward is over.
     ASSERT_EQ(run.click("TestAd/buttonCloseAd"), "");
+    ASSERT_TRUE(run.until([&] { return !callsNamed("RewardResult").empty(); }, 1.5));
     EXPECT_EQ(run.gm().userData.money(), 0);
     EXPECT_TRUE(run.shown(GlobalInfo::CompletePopup));
 
-    // A second click skips the outfit check; this ad is watched to the end.
+    // A second click skips the outfit check; this ad is watched to the end. The shown unit
+    // loads again first and is offered one second after it loaded.
+    auto* ads = Orvane::Ads::AdsManager::I();
+    ASSERT_TRUE(run.until([&] { return ads->IsRewardAvailable("", "", true); }, 5));
     ASSERT_EQ(run.click("CompletePopup/buttonClaim"), "");
     ASSERT_TRUE(run.until([&] { return run.gm().userData.money() != 0; }, 5));
     EXPECT_EQ(run.gm().userData.money(), 300);
@@ -201,8 +207,11 @@ TEST(ShellScenario, RestartReloadsTheSameModeWithoutUnloadingItsScene) {
     FixtureMode::Options::offersRevive = true;
     ASSERT_TRUE(run.until([&] { return run.request({{"cmd", "find"}, {"path", "FailPopup/tapToContinue"}})["active"] == true; }, 3));
     const uint64_t before = Orvane::CallRecord::global().nextSeq();
-    // The click's press and release take two frames; the release restarts.
+    // The click's press and release take two frames; the release asks for an interstitial,
+    // and the restart follows when it closes.
     ASSERT_EQ(run.click("FailPopup/tapToContinue"), "");
+    EXPECT_EQ(run.mode()->initializeCount, inits);
+    ASSERT_EQ(run.click("TestAd/buttonCloseAd"), "");
     const int64_t restartFrame = run.engine().time().frameCount;
     ASSERT_TRUE(run.until([&] { return run.mode()->initializeCount > inits; }, 1));
     EXPECT_LE(run.engine().time().frameCount - restartFrame, 1);
