@@ -8,10 +8,13 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/net/reachability.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/components.h"
 #include "engine/ui/ui_system.h"
 #include "framework/ads/ads_manager.h"
 #include "framework/core/main_thread_dispatcher.h"
 #include "framework/core/utility.h"
+#include "modes/redlight/red_light_scene.h"
 #include "shell/game/game_ads.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/game_tracking.h"
@@ -45,7 +48,15 @@ void registerGameSettings(eng::Settings& settings) { Orvane::Ads::AdsManager::Re
 
 void registerGameContent(Host& host) {
     RecordStore* store = &host.keep(std::make_unique<PrefsStore>(host.prefs()));
-    host.engine().addSystem(&host.keep(std::make_unique<eng::UISystem>(host.engine())));
+    auto& ui = host.keep(std::make_unique<eng::UISystem>(host.engine()));
+    // Name tags and world canvases project through the scene's main camera; with none they hide.
+    ui.setViewProjection([] {
+        const eng::Camera* camera = eng::Camera::main();
+        return camera ? camera->viewProjection() : eng::Mat4(0.0f);
+    });
+    host.engine().addSystem(&ui);
+    // One physics world for every mode scene (it registers itself with the engine).
+    if (!eng::PhysicsWorld::of(host.engine())) host.keep(std::make_unique<eng::PhysicsWorld>(host.engine()));
     // Headless and offscreen runs mix into the null device: same sounds, nothing played.
     const bool silent = host.options().headless || host.options().offscreen;
     host.keep(std::make_unique<eng::AudioSystem>(
@@ -62,6 +73,7 @@ void registerGameContent(Host& host) {
     setNetwork(host.options().network);
 
     Quorrel::RegisterShellScreens();
+    RedLightGreenLight::Register();
     // The resident scene: the UI stack's canvas, the shell and the framework services.
     eng::SceneRegistry::global().add("MainMenu", 1, [store](eng::Scene& scene) {
         scene.create("UICanvas")->add<Orvane::UI::CanvasManager>();
