@@ -33,6 +33,9 @@ std::string writeAssets(const std::string& name, const std::vector<GamePlayConfi
     fs::create_directories(dir / "Data");
     fs::copy_file(real / "Data" / "SkinConfigs.json", dir / "Data" / "SkinConfigs.json");
     fs::copy_file(real / NameTable::kFileName, dir / NameTable::kFileName);
+    // The clips and controllers for modes with animated figures, and the fonts for pictures.
+    for (const char* folder : {"Anim", "Fonts"})
+        if (fs::exists(real / folder)) fs::copy(real / folder, dir / folder, fs::copy_options::recursive);
     GamePlayConfigs table;
     table.Items = rows;
     eng::writeFileAtomic((dir / "Data" / "GamePlayConfigs.json").string(), table.ToJson().dump(2));
