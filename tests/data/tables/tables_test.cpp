@@ -24,12 +24,14 @@ TEST(ModeTable, ShippedTableHasElevenDistinctModes) {
     ASSERT_EQ(t.Items.size(), 11u);
     std::set<ModeName> modes;
     std::set<std::string> scenes;
+    // Modes whose scene has landed mark their row ready; the others stay off.
+    const std::set<std::string> landed = {"RedLightGreenLight"};
     for (const GamePlayConfig& row : t.Items) {
         modes.insert(row.modeName);
         scenes.insert(row.sceneName);
         EXPECT_FALSE(row.gameName.empty());
         EXPECT_FALSE(row.gameImage.empty());
-        EXPECT_FALSE(row.isReady) << "a mode marks itself ready when it lands: " << row.sceneName;
+        EXPECT_EQ(row.isReady, landed.contains(row.sceneName)) << "a mode marks itself ready when it lands: " << row.sceneName;
     }
     EXPECT_EQ(modes.size(), 11u);
     EXPECT_EQ(scenes.size(), 11u);

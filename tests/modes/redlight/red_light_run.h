@@ -19,6 +19,7 @@ testing_support::ShellRunDef RedLightDef(uint64_t seed);
 class RedLightRun {
 public:
     explicit RedLightRun(const std::string& name, uint64_t seed = 7) : run(name, RedLightDef(seed)) {}
+    RedLightRun(const std::string& name, const testing_support::ShellRunDef& def) : run(name, def) {}
 
     testing_support::ShellRun run;
 

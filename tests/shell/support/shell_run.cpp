@@ -58,7 +58,8 @@ ShellRun::ShellRun(const std::string& name, ShellRunDef def) {
     }
     eng::Resources::global().setAssetRoot(writeAssets(name, def.rows));
     app::Options o;
-    o.headless = true;
+    o.headless = !def.offscreen;
+    o.offscreen = def.offscreen;
     o.dataDir = freshDataDir(name);
     o.seed = def.seed;
     o.seedGiven = true;
