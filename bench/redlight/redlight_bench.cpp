@@ -51,8 +51,10 @@ void frame(benchmark::State& state) {
     Field f;
     auto reset = [&] {
         f.start();
-        for (auto& r : f.game->players) r->neverDie = true;
-        for (int i = 0; i < 60; ++i) f.engine.tick(0.02); // running, contacts settled
+        for (auto& r : f.game->players)
+            r->neverDie = true;
+        for (int i = 0; i < 60; ++i)
+            f.engine.tick(0.02); // running, contacts settled
     };
     reset();
     int64_t n = 0;
@@ -85,10 +87,11 @@ void match(benchmark::State& state) {
         }
         state.counters["seconds"] = frames / 60.0;
         // Match seconds per second of measured time: the speed-up over real time.
-        state.counters["realtime_x"] = benchmark::Counter(frames / 60.0, benchmark::Counter::kIsRate);
+        state.counters["realtime_x"] = benchmark::Counter(frames / 60.0, benchmark::Counter::kIsIterationInvariantRate);
         state.counters["shot"] = [&] {
             int shot = 0;
-            for (auto& r : f.game->players) shot += !r->alive();
+            for (auto& r : f.game->players)
+                shot += !r->alive();
             return shot;
         }();
     }

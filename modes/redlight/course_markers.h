@@ -9,14 +9,14 @@
 namespace RedLightGreenLight {
 
 class Goal : public eng::ComponentOf<Goal> {
-public:
+  public:
     eng::Ref<eng::SceneObject> dollPosition; // where the doll stands; nothing reads it
 
     void remap(const eng::CloneMap& map) override { dollPosition = map.find(dollPosition); }
 };
 
 class StartPart : public eng::ComponentOf<StartPart> {
-public:
+  public:
     eng::Ref<eng::SceneObject> spawnPosition; // its children are the spawn points
 
     // One point per spawn child, in child order: the child's x and z jittered by a random
@@ -27,7 +27,7 @@ public:
 };
 
 class Road : public eng::ComponentOf<Road> {
-public:
+  public:
     float roadLength = 0; // m; nothing reads it
 };
 

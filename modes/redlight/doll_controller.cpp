@@ -13,10 +13,10 @@
 namespace RedLightGreenLight {
 
 namespace {
-constexpr float kAnimStart = 0.1f;    // normalised time the head states start at
-constexpr float kMusicFade = 0.5f;    // s
-constexpr float kShotVolume = 1;      // the gunshot is the loudest sound of the game
-const eng::Vec3 kAimAbove{0, 1, 0};   // m above the body the guns aim at
+constexpr float kAnimStart = 0.1f;  // normalised time the head states start at
+constexpr float kMusicFade = 0.5f;  // s
+constexpr float kShotVolume = 1;    // the gunshot is the loudest sound of the game
+const eng::Vec3 kAimAbove{0, 1, 0}; // m above the body the guns aim at
 
 template <typename T, typename Pool> T* freeOf(Pool& pool, const eng::SceneObject* tmpl, eng::Scene& scene) {
     for (auto& item : pool)
@@ -37,14 +37,16 @@ void playHead(eng::Animator* animator, const char* state) {
 void DollController::remap(const eng::CloneMap& map) {
     animator = map.find(animator);
     gunsParent = map.find(gunsParent);
-    for (auto& g : guns) g = map.find(g);
+    for (auto& g : guns)
+        g = map.find(g);
 }
 
 void DollController::Init() {
     if (guns.empty() && gunsParent) {
         std::vector<Quorrel::GunController*> found;
         gunsParent->getAllInChildren(found, true);
-        for (auto* g : found) guns.push_back(g);
+        for (auto* g : found)
+            guns.push_back(g);
     }
     curAttackCooldown = curAttackCooldownTiming = attackCooldown;
     Revive();
@@ -78,7 +80,9 @@ void DollController::Revive() {
     playHead(animator.get(), "Boss_UnRotate_Head");
 }
 
-void DollController::onDisable() { KillTurn(); }
+void DollController::onDisable() {
+    KillTurn();
+}
 
 void DollController::onUpdate(float dt) {
     const GameController* g = GameController::instance();
@@ -92,10 +96,13 @@ void DollController::onUpdate(float dt) {
             curAttackDuration -= dt;
         }
         break;
-    case DollState::StartAttack: break; // the head is turning
+    case DollState::StartAttack:
+        break; // the head is turning
     case DollState::Idle:
-        if (curAttackCooldownTiming <= 0) StartAttack(eng::Random::global().range(minAttackDuration, maxAttackDuration));
-        else curAttackCooldownTiming -= dt;
+        if (curAttackCooldownTiming <= 0)
+            StartAttack(eng::Random::global().range(minAttackDuration, maxAttackDuration));
+        else
+            curAttackCooldownTiming -= dt;
         break;
     }
 }
@@ -151,7 +158,10 @@ void DollController::Detect() {
         runner->Kill();
         const eng::Vec3 at = runner->body()->position() + kAimAbove;
         Quorrel::GunController* gun =
-            guns.empty() ? nullptr : guns[static_cast<size_t>(eng::Random::global().range(0, static_cast<int>(guns.size())))].get();
+            guns.empty()
+                ? nullptr
+                : guns[static_cast<size_t>(eng::Random::global().range(0, static_cast<int>(guns.size())))]
+                      .get();
         if (gun) {
             if (Quorrel::MissleController* bullet = FreeMissle()) gun->Shoot(*bullet, at);
             if (Quorrel::SoundController* sound = Quorrel::SoundController::Find())

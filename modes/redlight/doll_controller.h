@@ -20,7 +20,7 @@ class Animator;
 namespace RedLightGreenLight {
 
 class DollController : public eng::ComponentOf<DollController> {
-public:
+  public:
     static constexpr float kTurnSeconds = 1; // s from the head starting to turn to watching
     static constexpr int kPoolSize = 5;      // impacts and bullets made up front
 
@@ -52,11 +52,11 @@ public:
 
     void remap(const eng::CloneMap& map) override;
 
-protected:
+  protected:
     void onUpdate(float dt) override;
     void onDisable() override;
 
-private:
+  private:
     void StartAttack(float duration);
     void GoIdle();
     void Detect();

@@ -38,7 +38,8 @@ void GameController::remap(const eng::CloneMap& map) {
     dollController = map.find(dollController);
     goal = map.find(goal);
     startPart = map.find(startPart);
-    for (auto& r : roads) r = map.find(r);
+    for (auto& r : roads)
+        r = map.find(r);
 }
 
 // --- mode contract
@@ -112,8 +113,8 @@ void GameController::GenerateRunners() {
     player = nullptr;
     std::vector<eng::Vec3> spawns = startPart ? startPart->ListSpawnPosition() : std::vector<eng::Vec3>{};
     if (static_cast<int>(spawns.size()) < kBotCount + 1)
-        eng::log::warn("red light: {} spawn points for {} runners; the rest start at the origin", spawns.size(),
-                       kBotCount + 1);
+        eng::log::warn("red light: {} spawn points for {} runners; the rest start at the origin",
+                       spawns.size(), kBotCount + 1);
     eng::Random& random = eng::Random::global();
     auto place = [&](PlayerController& r) {
         eng::SceneObject* o = r.object();
@@ -144,7 +145,8 @@ void GameController::GenerateRunners() {
         players.push_back(p);
     }
     GameManager* gm = GameManager::Find();
-    const std::vector<std::string> names = gm ? gm->GetUsersName(kBotCount) : std::vector<std::string>(kBotCount, "Bot");
+    const std::vector<std::string> names =
+        gm ? gm->GetUsersName(kBotCount) : std::vector<std::string>(kBotCount, "Bot");
     for (int i = 0; i < kBotCount; ++i) {
         PlayerController* bot = FreeRunner();
         if (!bot) break;
@@ -172,7 +174,8 @@ void GameController::onUpdate(float dt) {
     if (gameState == GameState::Playing) {
         timePlaying += dt;
         GameManager* gm = GameManager::Find();
-        if (timePlaying > kTutorialAfter && !alreadyShowTutorial && gm && gm->userData.firstTimePlayingGame()) {
+        if (timePlaying > kTutorialAfter && !alreadyShowTutorial && gm &&
+            gm->userData.firstTimePlayingGame()) {
             alreadyShowTutorial = true;
             gameState = GameState::Tutorial;
             gm->StartTutorial();
@@ -194,8 +197,9 @@ void GameController::PressureRule(float dt) {
     ranking_.clear();
     for (auto& r : players)
         if (r && r->alive()) ranking_.push_back(r.get());
-    std::stable_sort(ranking_.begin(), ranking_.end(),
-                     [](const PlayerController* a, const PlayerController* b) { return a->bodyZ() < b->bodyZ(); });
+    std::stable_sort(
+        ranking_.begin(), ranking_.end(),
+        [](const PlayerController* a, const PlayerController* b) { return a->bodyZ() < b->bodyZ(); });
     const PlayerController* me = player.get();
     if (static_cast<int>(ranking_.size()) >= kPressureMinAlive && me &&
         (ranking_.front() == me || ranking_.back() == me)) {
@@ -213,7 +217,8 @@ void GameController::PressureRule(float dt) {
 void GameController::ReturnHiddenDead() {
     for (auto& r : players) {
         // The player's body stays: its loss is reported from its own death routine.
-        if (!r || r.get() == player.get() || r->alive() || r->isVisible() || !r->object()->activeSelf()) continue;
+        if (!r || r.get() == player.get() || r->alive() || r->isVisible() || !r->object()->activeSelf())
+            continue;
         r->ReturnToPoolWithNavMesh();
     }
 }
@@ -227,7 +232,9 @@ const std::vector<PlayerController*>& GameController::GetPlayersMoving() {
     return moving_;
 }
 
-bool GameController::CheckIsSuccess(float z) const { return goal && z >= goal->object()->position().z; }
+bool GameController::CheckIsSuccess(float z) const {
+    return goal && z >= goal->object()->position().z;
+}
 
 void GameController::PlayerDead() {
     gameState = GameState::End;
@@ -274,15 +281,20 @@ void GameController::Flash(eng::CanvasGroup* image, eng::CanvasGroup* screen, en
     image->alpha = 0;
     eng::Ref<eng::CanvasGroup> ref = image;
     tweens.sequence({.target = image})
-        .append(tweens.to(&image->alpha, 1.0f, {.duration = kFlashIn, .ease = eng::Ease::OutExpo, .target = image}))
+        .append(tweens.to(&image->alpha, 1.0f,
+                          {.duration = kFlashIn, .ease = eng::Ease::OutExpo, .target = image}))
         .append(tweens.to(&image->alpha, 0.0f, {.duration = kFlashOut, .target = image}))
         .appendCallback([ref] {
             if (ref) ref->object()->setActive(false);
         });
 }
 
-void GameController::ActiveRedImage() { Flash(redImage.get(), redScreen.get(), greenScreen.get()); }
-void GameController::ActiveGreenImage() { Flash(greenImage.get(), greenScreen.get(), redScreen.get()); }
+void GameController::ActiveRedImage() {
+    Flash(redImage.get(), redScreen.get(), greenScreen.get());
+}
+void GameController::ActiveGreenImage() {
+    Flash(greenImage.get(), greenScreen.get(), redScreen.get());
+}
 
 // --- scene buttons
 
@@ -337,7 +349,8 @@ void GameController::ReportState(eng::Json& mode) const {
     const PlayerController* me = player.get();
     if (me) {
         const eng::Vec3 p = me->body()->position();
-        mode["player"] = {{"alive", me->alive()}, {"position", {p.x, p.y, p.z}}, {"state", ToString(me->playerState)}};
+        mode["player"] = {
+            {"alive", me->alive()}, {"position", {p.x, p.y, p.z}}, {"state", ToString(me->playerState)}};
     }
     eng::Json runners = eng::Json::array();
     for (const auto& r : players) {

@@ -23,14 +23,14 @@ class Road;
 class StartPart;
 
 class GameController : public eng::ComponentOf<GameController>, public Quorrel::ModeStateReporter {
-public:
+  public:
     static constexpr int kBotCount = 10;
-    static constexpr float kTutorialAfter = 2;        // s of play before the first-game hint
-    static constexpr float kReviveMinTimeLeft = 5;    // s: no revive offered at or below this
-    static constexpr float kPressureSeconds = 10;     // s first or last before the rule fires
-    static constexpr int kPressureMinAlive = 6;       // runners alive for the rule to apply
-    static constexpr float kPressureAttack = 5;       // s, the forced watch
-    static constexpr float kTimeOutAttack = 100;      // s, the watch at time-out
+    static constexpr float kTutorialAfter = 2;                // s of play before the first-game hint
+    static constexpr float kReviveMinTimeLeft = 5;            // s: no revive offered at or below this
+    static constexpr float kPressureSeconds = 10;             // s first or last before the rule fires
+    static constexpr int kPressureMinAlive = 6;               // runners alive for the rule to apply
+    static constexpr float kPressureAttack = 5;               // s, the forced watch
+    static constexpr float kTimeOutAttack = 100;              // s, the watch at time-out
     static constexpr float kFlashIn = 0.1f, kFlashOut = 0.1f; // s, overlay flash
 
     static GameController* instance() { return instance_.get(); }
@@ -48,10 +48,10 @@ public:
     // --- state
     std::vector<eng::Ref<PlayerController>> playerPool; // every runner made; inactive ones are free
     eng::Ref<PlayerController> player;
-    float timeLeft = 0;  // s
+    float timeLeft = 0; // s
     int reviveLeft = 0;
     std::vector<eng::Ref<PlayerController>> players; // this match's runners, the player first
-    float playerRankTopDuration = 0; // s the player has been first or last
+    float playerRankTopDuration = 0;                 // s the player has been first or last
     GameState gameState = GameState::Loading;
     float timePlaying = 0; // s in Playing, over every match of this scene
     bool alreadyShowTutorial = false;
@@ -86,12 +86,12 @@ public:
     void ReportState(eng::Json& mode) const override;
     void remap(const eng::CloneMap& map) override;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
     void onUpdate(float dt) override;
 
-private:
+  private:
     void GenerateRunners();
     PlayerController* FreeRunner();
     void PressureRule(float dt);

@@ -6,7 +6,7 @@ namespace RedLightGreenLight {
 
 namespace {
 constexpr float kDigitHeight = 0.1f, kDigitWidth = 0.055f, kStroke = 0.016f, kDepth = 0.004f; // m
-constexpr float kDigitGap = 0.068f;                                                           // m between digits
+constexpr float kDigitGap = 0.068f; // m between digits
 const eng::Color kInk = eng::Color::rgb(0x111111);
 const eng::Color kPlate = eng::Color::rgb(0xf4f4f0);
 
@@ -20,9 +20,12 @@ eng::MeshPtr digitMesh(int digit) {
     const eng::Vec3 horizontal{w, s, kDepth}, vertical{s, h * 0.5f, kDepth};
     const struct {
         eng::Vec3 at, size;
-    } seg[7] = {{{0, h * 0.5f - s * 0.5f, 0}, horizontal},          {{w * 0.5f - s * 0.5f, h * 0.25f, 0}, vertical},
-                {{w * 0.5f - s * 0.5f, -h * 0.25f, 0}, vertical},   {{0, -h * 0.5f + s * 0.5f, 0}, horizontal},
-                {{-w * 0.5f + s * 0.5f, -h * 0.25f, 0}, vertical},  {{-w * 0.5f + s * 0.5f, h * 0.25f, 0}, vertical},
+    } seg[7] = {{{0, h * 0.5f - s * 0.5f, 0}, horizontal},
+                {{w * 0.5f - s * 0.5f, h * 0.25f, 0}, vertical},
+                {{w * 0.5f - s * 0.5f, -h * 0.25f, 0}, vertical},
+                {{0, -h * 0.5f + s * 0.5f, 0}, horizontal},
+                {{-w * 0.5f + s * 0.5f, -h * 0.25f, 0}, vertical},
+                {{-w * 0.5f + s * 0.5f, h * 0.25f, 0}, vertical},
                 {{0, 0, 0}, horizontal}};
     for (int i = 0; i < 7; ++i) {
         if (!(kSegments[digit] & (1 << i))) continue;
@@ -36,7 +39,8 @@ eng::MeshPtr digitMesh(int digit) {
 const std::array<eng::MeshPtr, 10>& DigitMeshes() {
     static const std::array<eng::MeshPtr, 10> meshes = [] {
         std::array<eng::MeshPtr, 10> m;
-        for (int d = 0; d < 10; ++d) m[static_cast<size_t>(d)] = digitMesh(d);
+        for (int d = 0; d < 10; ++d)
+            m[static_cast<size_t>(d)] = digitMesh(d);
         return m;
     }();
     return meshes;
@@ -49,7 +53,8 @@ void Number3D::SetNumber(int number) {
     }
     const int digits[3] = {number / 100, (number % 100) / 10, number % 10};
     for (size_t i = 0; i < 3; ++i)
-        if (eng::MeshRenderer* r = meshRendererNumbers[i].get()) r->mesh = meshNumbers[static_cast<size_t>(digits[i])];
+        if (eng::MeshRenderer* r = meshRendererNumbers[i].get())
+            r->mesh = meshNumbers[static_cast<size_t>(digits[i])];
 }
 
 Number3D* Number3D::Build(eng::SceneObject& parent, const eng::Vec3& localPosition) {

@@ -9,8 +9,8 @@
 namespace RedLightGreenLight {
 
 class Number3D : public eng::ComponentOf<Number3D> {
-public:
-    std::array<eng::MeshPtr, 10> meshNumbers;                      // index = digit
+  public:
+    std::array<eng::MeshPtr, 10> meshNumbers;                       // index = digit
     std::array<eng::Ref<eng::MeshRenderer>, 3> meshRendererNumbers; // hundreds, tens, ones
 
     void SetNumber(int number);
@@ -20,7 +20,8 @@ public:
     static Number3D* Build(eng::SceneObject& parent, const eng::Vec3& localPosition);
 
     void remap(const eng::CloneMap& map) override {
-        for (auto& r : meshRendererNumbers) r = map.find(r);
+        for (auto& r : meshRendererNumbers)
+            r = map.find(r);
     }
 };
 

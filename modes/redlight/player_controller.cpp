@@ -17,20 +17,25 @@
 namespace RedLightGreenLight {
 
 namespace {
-constexpr float kBotStartMax = 0.5f;    // s, a bot's delay at the very start
-constexpr float kBotRestartMax = 2;     // s, a bot's delay after each green light
-constexpr float kBotStopMax = 0.3f;     // s a careless bot runs into a red light
-constexpr int kCarelessOneIn = 3;       // one bot in this many is careless at a red light
-constexpr float kBumpCooldown = 1;      // s between bump sounds
+constexpr float kBotStartMax = 0.5f; // s, a bot's delay at the very start
+constexpr float kBotRestartMax = 2;  // s, a bot's delay after each green light
+constexpr float kBotStopMax = 0.3f;  // s a careless bot runs into a red light
+constexpr int kCarelessOneIn = 3;    // one bot in this many is careless at a red light
+constexpr float kBumpCooldown = 1;   // s between bump sounds
 const eng::Color kPlayerTagColour = eng::Color::rgb(0xffd84a);
 
-GameController* game() { return GameController::instance(); }
-bool playing() { return game() && game()->gameState == GameState::Playing; }
+GameController* game() {
+    return GameController::instance();
+}
+bool playing() {
+    return game() && game()->gameState == GameState::Playing;
+}
 } // namespace
 
 void PlayerController::remap(const eng::CloneMap& map) {
     ani = map.find(ani);
-    for (auto& c : characters) c = map.find(c);
+    for (auto& c : characters)
+        c = map.find(c);
     nameTag = map.find(nameTag);
     audioSource = map.find(audioSource);
     hitBlood = map.find(hitBlood);
@@ -42,7 +47,9 @@ eng::SceneObject* PlayerController::body() const {
     return character_ ? character_->RigidbodyTransform() : object();
 }
 
-float PlayerController::bodyZ() const { return body()->position().z; }
+float PlayerController::bodyZ() const {
+    return body()->position().z;
+}
 
 void PlayerController::Init(PlayerType type, const std::string& name, int number) {
     character_ = characters.empty() || !characters[0] ? nullptr : characters[0]->get<Quorrel::Character>();
@@ -61,10 +68,12 @@ void PlayerController::Init(PlayerType type, const std::string& name, int number
         c->SetBibNumber(number);
         std::vector<Number3D*> numbers;
         c->object()->getAllInChildren(numbers, true);
-        for (Number3D* n : numbers) n->SetNumber(number);
+        for (Number3D* n : numbers)
+            n->SetNumber(number);
     }
     if (type == PlayerType::Player && nameTag)
-        if (Quorrel::CameraController* cam = Quorrel::CameraController::instance()) cam->Init(nameTag->object());
+        if (Quorrel::CameraController* cam = Quorrel::CameraController::instance())
+            cam->Init(nameTag->object());
     if (eng::WorldLabel* tag = nameTag.get()) {
         const bool isPlayer = type == PlayerType::Player;
         tag->object()->setActive(true);
@@ -186,7 +195,8 @@ void PlayerController::HoldOn(float dt) {
     PickIdle();
     curSpeed += (0 - curSpeed) * eng::clamp01(dt * velocity);
     SetAnim();
-    if (Quorrel::Character* c = character_.get()) c->MovingWithRigibody(eng::Vec3(0, 0, 1) * curSpeed * speed * dt);
+    if (Quorrel::Character* c = character_.get())
+        c->MovingWithRigibody(eng::Vec3(0, 0, 1) * curSpeed * speed * dt);
 }
 
 void PlayerController::onFixedUpdate(float dt) {
@@ -203,8 +213,10 @@ void PlayerController::onFixedUpdate(float dt) {
     }
     if (!playing() || !alive_) return;
     // Full ragdoll physics only where someone can see it.
-    if (isVisible()) c->StartRun();
-    else c->SetKinematic();
+    if (isVisible())
+        c->StartRun();
+    else
+        c->SetKinematic();
 
     if (playerState != PlayerState::Run) {
         HoldOn(dt);
@@ -215,8 +227,10 @@ void PlayerController::onFixedUpdate(float dt) {
     // bot's answer is used.
     const bool botStops = BotWantsToStop(dt);
     const bool stop = playerType_ == PlayerType::Player ? PlayerHolds() : botStops;
-    if (stop) HoldOn(dt);
-    else Move(dt);
+    if (stop)
+        HoldOn(dt);
+    else
+        Move(dt);
 }
 
 bool PlayerController::IsMoving() const {
@@ -291,7 +305,9 @@ eng::Routine PlayerController::Victory() {
                          },
                          back, {.duration = kVictoryTurn, .target = object()});
     if (!animWins.empty())
-        c->PlayAnimName(animWins[static_cast<size_t>(eng::Random::global().range(0, static_cast<int>(animWins.size())))], 0);
+        c->PlayAnimName(
+            animWins[static_cast<size_t>(eng::Random::global().range(0, static_cast<int>(animWins.size())))],
+            0);
     const bool isPlayer = playerType_ == PlayerType::Player;
     if (isPlayer) c->Congra();
     co_await eng::wait::seconds(kVictoryWait);

@@ -32,7 +32,7 @@ class WorldLabel;
 namespace RedLightGreenLight {
 
 class PlayerController : public eng::ComponentOf<PlayerController> {
-public:
+  public:
     static constexpr const char* kTemplate = "RedLightGreenLight/Runner";
     static constexpr const char* speedKey = "Speed";
     static constexpr const char* idleIndexKey = "IdleIndex";
@@ -46,19 +46,19 @@ public:
 
     // --- authored
     eng::Ref<eng::Animator> ani;
-    std::shared_ptr<const eng::Controller> controller; // given to ani on Init (null: keep its own)
-    float speed = 5;        // m/s at full pace; set from the runner's skin
-    float velocity = 4;     // 1/s, how fast the pace approaches full or zero
+    std::shared_ptr<const eng::Controller> controller;  // given to ani on Init (null: keep its own)
+    float speed = 5;                                    // m/s at full pace; set from the runner's skin
+    float velocity = 4;                                 // 1/s, how fast the pace approaches full or zero
     std::vector<eng::Ref<eng::SceneObject>> characters; // the first holds the Character
     eng::Ref<eng::WorldLabel> nameTag;
     eng::Ref<Quorrel::SoundSource> audioSource;
     std::vector<Quorrel::SoundClipRef> sfxHit; // bump sounds
-    uint32_t hitLayer = ~0u;                    // layers whose contact makes a bump sound
+    uint32_t hitLayer = ~0u;                   // layers whose contact makes a bump sound
     std::vector<std::string> animWins{"Win_1", "Win_2", "Win_3", "Win_4"};
     eng::Ref<eng::ParticleSystem> hitBlood;
     eng::Ref<eng::SceneObject> deadBlood;
     eng::Ref<eng::MeshRenderer> meshRenderer; // tells whether the runner is on screen
-    float animSpeedKeyMultiply = 0.1f;         // speed (m/s) to the animation rate
+    float animSpeedKeyMultiply = 0.1f;        // speed (m/s) to the animation rate
 
     // --- state
     float curSpeed = 0; // pace, 0..1
@@ -90,10 +90,10 @@ public:
 
     void remap(const eng::CloneMap& map) override;
 
-protected:
+  protected:
     void onFixedUpdate(float dt) override;
 
-private:
+  private:
     void Revive();
     void PickIdle();
     void Move(float dt);

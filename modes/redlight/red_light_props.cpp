@@ -41,8 +41,9 @@ const Color kFlash = Color::rgb(0xfff1a0);
 const Color kTrunk = Color::rgb(0x7b5233);
 const Color kLeaves = Color::rgb(0x4f9d48);
 
-SceneObject* part(eng::Scene& s, SceneObject* parent, const char* name, MeshPtr mesh, const Color& c, const Vec3& at,
-                  const Vec3& euler = {0, 0, 0}, const Vec3& scale = {1, 1, 1}, bool shadow = false) {
+SceneObject* part(eng::Scene& s, SceneObject* parent, const char* name, MeshPtr mesh, const Color& c,
+                  const Vec3& at, const Vec3& euler = {0, 0, 0}, const Vec3& scale = {1, 1, 1},
+                  bool shadow = false) {
     SceneObject* o = s.create(name, parent);
     o->setLocalPosition(at);
     o->setLocalEuler(euler);
@@ -62,8 +63,9 @@ void wallSide(eng::Scene& s, SceneObject* field, const CourseDef& def, float sid
     for (float z = zMin + 10; z < zMax - 6; z += 22) {
         const float y = def.wallHeight * (0.6f + 0.15f * std::sin(z * 0.37f));
         for (int k = 0; k < 3; ++k)
-            part(s, field, "Cloud", cloud, kCloud, {x - side * 0.5f, y + (k == 1 ? 0.45f : 0.0f), z + float(k - 1) * 2.4f},
-                 {0, 0, 0}, {0.1f, 0.75f + (k == 1 ? 0.3f : 0.0f), 2.2f});
+            part(s, field, "Cloud", cloud, kCloud,
+                 {x - side * 0.5f, y + (k == 1 ? 0.45f : 0.0f), z + float(k - 1) * 2.4f}, {0, 0, 0},
+                 {0.1f, 0.75f + (k == 1 ? 0.3f : 0.0f), 2.2f});
     }
     SceneObject* collider = s.create("WallCollider", field);
     collider->setPosition({x + side * 0.5f, def.wallHeight * 0.5f, zMid});
@@ -74,19 +76,21 @@ void wallSide(eng::Scene& s, SceneObject* field, const CourseDef& def, float sid
 SceneObject* BuildField(eng::Scene& s, const CourseDef& def) {
     SceneObject* field = s.create("Field");
     const float width = def.halfWidth * 2;
-    part(s, field, "Ground", meshes::plane({width + 40, def.dollZ + 120}, 1), kSand, {0, 0, def.dollZ * 0.5f});
+    part(s, field, "Ground", meshes::plane({width + 40, def.dollZ + 120}, 1), kSand,
+         {0, 0, def.dollZ * 0.5f});
     // Road segments of alternating sand: a sense of speed and of how far is left.
     SceneObject* roads = s.create("Roads", field);
     constexpr float kSegment = 10;
     int i = 0;
     for (float z = -10; z < def.dollZ + 10; z += kSegment, ++i) {
-        SceneObject* road = part(s, roads, "Road", meshes::box({width, 0.02f, kSegment}), i % 2 ? kSand : kSandDark,
-                                 {0, 0.005f, z + kSegment * 0.5f});
+        SceneObject* road = part(s, roads, "Road", meshes::box({width, 0.02f, kSegment}),
+                                 i % 2 ? kSand : kSandDark, {0, 0.005f, z + kSegment * 0.5f});
         road->add<Road>()->roadLength = kSegment;
     }
     part(s, field, "StartLine", meshes::box({width, 0.03f, 0.35f}), kLineWhite, {0, 0.02f, 0});
     part(s, field, "FinishLine", meshes::box({width, 0.03f, 1.2f}), kLineRed, {0, 0.025f, def.finishZ});
-    for (float side : {-1.0f, 1.0f}) wallSide(s, field, def, side);
+    for (float side : {-1.0f, 1.0f})
+        wallSide(s, field, def, side);
     // The back wall behind the doll.
     part(s, field, "BackWall", meshes::box({width + 2, def.wallHeight * 1.6f, 1}), kWall,
          {0, def.wallHeight * 0.8f, def.dollZ + 14});
@@ -111,7 +115,8 @@ SceneObject* BuildDoll(eng::Scene& s, const CourseDef& def) {
     doll->setEuler({0, 180, 0}); // facing the field
     doll->setLocalScale(Vec3(def.dollScale));
     for (float side : {-1.0f, 1.0f}) {
-        part(s, doll, "Leg", meshes::cylinder(0.42f, 2.6f, 10), kSkin, {side * 0.65f, 1.6f, 0}, {}, {1, 1, 1}, true);
+        part(s, doll, "Leg", meshes::cylinder(0.42f, 2.6f, 10), kSkin, {side * 0.65f, 1.6f, 0}, {}, {1, 1, 1},
+             true);
         part(s, doll, "Sock", meshes::cylinder(0.46f, 0.6f, 10), kSock, {side * 0.65f, 0.55f, 0});
         part(s, doll, "Shoe", meshes::box({0.7f, 0.35f, 1.1f}), kShoe, {side * 0.65f, 0.18f, 0.15f});
     }
@@ -120,7 +125,8 @@ SceneObject* BuildDoll(eng::Scene& s, const CourseDef& def) {
     part(s, doll, "Collar", meshes::cylinder(0.75f, 0.25f, 14), kSock, {0, 7.25f, 0});
     for (float side : {-1.0f, 1.0f}) {
         part(s, doll, "Sleeve", meshes::sphere(0.55f, 10, 8), kShirt, {side * 1.2f, 6.8f, 0});
-        part(s, doll, "Arm", meshes::capsule(0.32f, 2.6f, 10, 3), kSkin, {side * 1.45f, 5.6f, 0.1f}, {0, 0, side * 12});
+        part(s, doll, "Arm", meshes::capsule(0.32f, 2.6f, 10, 3), kSkin, {side * 1.45f, 5.6f, 0.1f},
+             {0, 0, side * 12});
     }
     part(s, doll, "Neck", meshes::cylinder(0.35f, 0.6f, 10), kSkin, {0, 7.5f, 0});
     // The head turns about the neck; its face looks along its local +z.
@@ -131,9 +137,11 @@ SceneObject* BuildDoll(eng::Scene& s, const CourseDef& def) {
     part(s, head, "Bangs", meshes::box({2.1f, 0.55f, 0.5f}), kHair, {0, 2.05f, 0.95f}, {-18, 0, 0});
     for (float side : {-1.0f, 1.0f}) {
         part(s, head, "Bun", meshes::sphere(0.55f, 12, 8), kHair, {side * 1.2f, 1.0f, -0.3f});
-        part(s, head, "Eye", meshes::sphere(0.2f, 10, 8), kEye, {side * 0.45f, 1.2f, 1.14f}, {}, {1, 1.25f, 0.6f});
+        part(s, head, "Eye", meshes::sphere(0.2f, 10, 8), kEye, {side * 0.45f, 1.2f, 1.14f}, {},
+             {1, 1.25f, 0.6f});
         part(s, head, "EyeShine", meshes::sphere(0.06f, 6, 4), kCloud, {side * 0.45f + 0.06f, 1.3f, 1.25f});
-        part(s, head, "Cheek", meshes::sphere(0.2f, 10, 6), kCheek, {side * 0.75f, 0.85f, 0.98f}, {}, {1, 0.6f, 0.4f});
+        part(s, head, "Cheek", meshes::sphere(0.2f, 10, 6), kCheek, {side * 0.75f, 0.85f, 0.98f}, {},
+             {1, 0.6f, 0.4f});
     }
     part(s, head, "Mouth", meshes::box({0.35f, 0.09f, 0.1f}), kMouth, {0, 0.6f, 1.13f});
     doll->add<eng::Animator>(eng::AnimLibrary::global().controller("Doll"));
@@ -161,7 +169,8 @@ SceneObject* BuildGuards(eng::Scene& s, const CourseDef& def) {
         guard->setRotation(eng::lookRotation(look, eng::kUp));
         guard->setLocalScale(Vec3(1.3f));
         part(s, guard, "Body", body, kPink, {0, 1.25f, 0}, {}, {1, 1, 1}, true);
-        for (float side : {-1.0f, 1.0f}) part(s, guard, "Leg", leg, kPink, {side * 0.16f, 0.35f, 0});
+        for (float side : {-1.0f, 1.0f})
+            part(s, guard, "Leg", leg, kPink, {side * 0.16f, 0.35f, 0});
         part(s, guard, "Mask", head, kMask, {0, 2.2f, 0});
         part(s, guard, "Symbol", symbol, kCloud, {0, 2.22f, 0.29f}, {90, 0, 0});
         SceneObject* gun = part(s, guard, "Rifle", rifle, kRifle, {0.28f, 1.35f, 0.35f}, {-8, 0, 0});

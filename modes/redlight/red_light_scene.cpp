@@ -35,15 +35,15 @@ using eng::Vec2;
 using eng::Vec3;
 
 // Authored numbers of the scene beyond CourseDef.
-constexpr int kSpawnRows = 2, kSpawnColumns = 6;       // twelve spawn points
+constexpr int kSpawnRows = 2, kSpawnColumns = 6;        // twelve spawn points
 constexpr float kSpawnSpacing = 4, kSpawnRowGap = 3.5f; // m
-constexpr float kSpawnFrontZ = -2;                     // m, the first row behind the line
-constexpr float kNameTagHeight = 2.45f;                // m
-constexpr float kNameTagSize = 34;                     // canvas units
+constexpr float kSpawnFrontZ = -2;                      // m, the first row behind the line
+constexpr float kNameTagHeight = 2.45f;                 // m
+constexpr float kNameTagSize = 34;                      // canvas units
 const Color kPlayerRing = Color::rgb(0xffd84a, 0.6f);
 const Color kRed = Color::rgb(0xe8262f);
 const Color kGreen = Color::rgb(0x2fd46a);
-constexpr float kScreenEdge = 36;     // canvas units, the coloured frame of a light
+constexpr float kScreenEdge = 36; // canvas units, the coloured frame of a light
 constexpr float kScreenEdgeAlpha = 0.75f, kScreenTintAlpha = 0.1f, kFlashAlpha = 0.42f;
 const Color kFog = Color::rgb(0xd8f0ff);
 constexpr float kFogStart = 70, kFogEnd = 320; // m: the doll reads from the start line
@@ -51,18 +51,19 @@ constexpr float kFogStart = 70, kFogEnd = 320; // m: the doll reads from the sta
 // The scene's own fog: far enough for the doll to read from the whole course. It puts the
 // previous fog back when the scene goes.
 class CourseLook : public eng::ComponentOf<CourseLook> {
-protected:
+  protected:
     void onEnable() override {
         if (eng::RenderWorld* w = eng::RenderWorld::find(engine())) {
             previous_ = w->lighting().fog;
-            w->lighting().fog = {.mode = eng::FogMode::Linear, .color = kFog, .start = kFogStart, .end = kFogEnd};
+            w->lighting().fog = {
+                .mode = eng::FogMode::Linear, .color = kFog, .start = kFogStart, .end = kFogEnd};
         }
     }
     void onDisable() override {
         if (eng::RenderWorld* w = eng::RenderWorld::find(engine())) w->lighting().fog = previous_;
     }
 
-private:
+  private:
     eng::Fog previous_;
 };
 
@@ -92,7 +93,8 @@ SceneObject* image(eng::Scene& s, SceneObject* parent, const char* name, const C
 // A light's overlay: the screen (a coloured frame and a faint tint, up for the whole light)
 // and the image (a short full-screen flash).
 void lightOverlay(eng::Scene& s, SceneObject* canvas, const char* screenName, const char* imageName,
-                  const Color& colour, eng::Ref<eng::CanvasGroup>& screen, eng::Ref<eng::CanvasGroup>& flash) {
+                  const Color& colour, eng::Ref<eng::CanvasGroup>& screen,
+                  eng::Ref<eng::CanvasGroup>& flash) {
     SceneObject* sc = s.create(screenName, canvas);
     rect(sc)->stretch();
     screen = sc->add<eng::CanvasGroup>();
@@ -143,7 +145,8 @@ SceneObject* buildRunnerTemplate(eng::Scene& s, const CourseDef& def) {
     // The player's ring on the ground, carried by the tag (hidden for bots).
     SceneObject* ring = s.create("PlayerRing", tag);
     ring->setLocalPosition({0, 0.02f - kNameTagHeight, 0});
-    auto* ringMesh = ring->add<eng::MeshRenderer>(eng::meshes::cylinder(0.62f, 0.01f, 24), eng::makeMaterial(kPlayerRing));
+    auto* ringMesh =
+        ring->add<eng::MeshRenderer>(eng::meshes::cylinder(0.62f, 0.01f, 24), eng::makeMaterial(kPlayerRing));
     ringMesh->castShadow = false;
 
     eng::Resources& res = eng::Resources::global();
@@ -166,7 +169,8 @@ SceneObject* buildRunnerTemplate(eng::Scene& s, const CourseDef& def) {
 
 void BuildScene(eng::Scene& s, const CourseDef& def) {
     ensureTemplates();
-    if (!eng::PhysicsWorld::of(s.engine())) eng::log::warn("red light: the engine has no physics world; runners will not move");
+    if (!eng::PhysicsWorld::of(s.engine()))
+        eng::log::warn("red light: the engine has no physics world; runners will not move");
     s.create("CourseLook")->add<CourseLook>();
 
     // --- light and camera
@@ -214,7 +218,8 @@ void BuildScene(eng::Scene& s, const CourseDef& def) {
             // Rows staggered by half a spacing so nobody stands right behind anyone.
             const float x = (static_cast<float>(col) - (kSpawnColumns - 1) * 0.5f) * kSpawnSpacing +
                             (row % 2 ? kSpawnSpacing * 0.5f : 0.0f) - kSpawnSpacing * 0.25f;
-            s.create("Spawn", spawns)->setPosition({x, 0, kSpawnFrontZ - kSpawnRowGap * static_cast<float>(row)});
+            s.create("Spawn", spawns)
+                ->setPosition({x, 0, kSpawnFrontZ - kSpawnRowGap * static_cast<float>(row)});
         }
     start->spawnPosition = spawns;
 

@@ -16,12 +16,12 @@ namespace RedLightGreenLight {
 inline constexpr const char* kSceneName = "RedLightGreenLight";
 
 struct CourseDef {
-    float finishZ = 110;     // m from the start line to the finish line
-    float duration = 180;    // s on the clock
-    float halfWidth = 15;    // m from the centre to a wall
-    float wallHeight = 9;    // m
-    float dollZ = 124;       // m, where the doll stands
-    float dollScale = 2.0f;  // the doll's size (1: 9 m tall): it towers over the walls
+    float finishZ = 110;    // m from the start line to the finish line
+    float duration = 180;   // s on the clock
+    float halfWidth = 15;   // m from the centre to a wall
+    float wallHeight = 9;   // m
+    float dollZ = 124;      // m, where the doll stands
+    float dollScale = 2.0f; // the doll's size (1: 9 m tall): it towers over the walls
     // The doll's rhythm: a 1 s head turn, watches of 2.5-4 s, look-aways from 5 s down to 2.5 s.
     float minAttackDuration = 2.5f, maxAttackDuration = 4; // s
     float attackCooldown = 5, minAttackCooldown = 2.5f;    // s

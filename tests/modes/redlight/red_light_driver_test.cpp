@@ -29,7 +29,8 @@ struct Game {
     void step(int frames) { driver.request({{"cmd", "step"}, {"frames", frames}}); }
     void hold(bool down) {
         if (down == holding) return;
-        driver.request({{"cmd", "touch"}, {"phase", down ? "down" : "up"}, {"x", 0.5}, {"y", 0.6}, {"id", 1}});
+        driver.request(
+            {{"cmd", "touch"}, {"phase", down ? "down" : "up"}, {"x", 0.5}, {"y", 0.6}, {"id", 1}});
         holding = down;
     }
     bool screenOpen(const std::string& id) { return until({{"screen", id}}, 0)["met"] == true; }
@@ -60,8 +61,8 @@ TEST(RedLightDriver, ACarefulPlayerCrossesTheLineAndTheWinPopupOpensThreeSeconds
     for (int i = 0; i < 60 * 170 / kStepFrames && crossedAt < 0; ++i) {
         s = g.state();
         const Json& mode = s["mode"];
-        ASSERT_EQ(mode["player"]["alive"], true) << "shot at z " << mode["runners"][0]["z"] << ", " << mode["timeLeft"]
-                                                 << " s left";
+        ASSERT_EQ(mode["player"]["alive"], true)
+            << "shot at z " << mode["runners"][0]["z"] << ", " << mode["timeLeft"] << " s left";
         if (mode["player"]["state"] == "Success") {
             crossedAt = s["time"].get<double>();
             break;

@@ -71,7 +71,8 @@ TEST_P(RedLightReviveCutOff, AReviveIsOfferedOnlyWithMoreThanFiveSecondsLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clock, RedLightReviveCutOff,
-                         ::testing::Values(ReviveCase{7.5f, true}, ReviveCase{6.5f, false}, ReviveCase{5.0f, false}));
+                         ::testing::Values(ReviveCase{7.5f, true}, ReviveCase{6.5f, false},
+                                           ReviveCase{5.0f, false}));
 
 TEST(RedLightRules, AtTimeOutEveryoneStillOnTheCourseIsShotInTheFirstFrameOfTheAttack) {
     RedLightRun r("redlight-timeout");
@@ -82,9 +83,11 @@ TEST(RedLightRules, AtTimeOutEveryoneStillOnTheCourseIsShotInTheFirstFrameOfTheA
     r.touch(true);
     r.frames(30);
     r.game()->timeLeft = 0.5f;
-    ASSERT_TRUE(r.run.until([&] { return r.dollState() == DollState::StartAttack; }, 1)) << "time-out forces a watch";
+    ASSERT_TRUE(r.run.until([&] { return r.dollState() == DollState::StartAttack; }, 1))
+        << "time-out forces a watch";
     ASSERT_TRUE(r.run.until([&] { return r.dollState() == DollState::Attacking; }, 1.1));
-    for (auto& runner : r.game()->players) EXPECT_TRUE(runner->alive()) << "nobody shot before the doll acts";
+    for (auto& runner : r.game()->players)
+        EXPECT_TRUE(runner->alive()) << "nobody shot before the doll acts";
     r.frames(1);
     int shot = 0;
     for (auto& runner : r.game()->players) {
@@ -127,7 +130,8 @@ TEST_P(RedLightPressure, FiresOnlyWithMoreThanFiveAlive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Alive, RedLightPressure,
-                         ::testing::Values(PressureCase{11, true}, PressureCase{6, true}, PressureCase{5, false}));
+                         ::testing::Values(PressureCase{11, true}, PressureCase{6, true},
+                                           PressureCase{5, false}));
 
 TEST(RedLightRules, LookAwaysShortenByTheDropPercentageDownToTheFloor) {
     RedLightRun r("redlight-cooldown");
@@ -158,7 +162,8 @@ TEST(RedLightRules, LookAwaysShortenByTheDropPercentageDownToTheFloor) {
         expected = std::max(next, floor);
         ASSERT_TRUE(r.run.until([&] { return r.dollState() == DollState::Idle; }, 3))
             << "watch " << k << ": " << RedLightGreenLight::ToString(r.dollState()) << ", game "
-            << RedLightGreenLight::ToString(r.game()->gameState) << ", " << r.doll()->curAttackDuration << " s left";
+            << RedLightGreenLight::ToString(r.game()->gameState) << ", " << r.doll()->curAttackDuration
+            << " s left";
     }
     EXPECT_FLOAT_EQ(expected, floor) << "nine watches bring 5 s down to the floor";
 }
@@ -176,7 +181,8 @@ TEST(RedLightRules, ARunnerPastTheFinishIsNeverShotEvenAtTimeOut) {
     r.frames(2);
     EXPECT_TRUE(me->alive()) << "at z " << me->bodyZ();
     int shot = 0;
-    for (auto& runner : r.game()->players) shot += !runner->alive();
+    for (auto& runner : r.game()->players)
+        shot += !runner->alive();
     EXPECT_EQ(shot, 10) << "the bots still on the course are shot";
 }
 

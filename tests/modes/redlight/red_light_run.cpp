@@ -14,7 +14,8 @@ testing_support::ShellRunDef RedLightDef(uint64_t seed) {
         return r;
     };
     testing_support::ShellRunDef def;
-    def.rows = {row(ModeName::RedLightGreenLight, "RedLightGreenLight"), row(ModeName::GlassBridge, "FixtureGlass")};
+    def.rows = {row(ModeName::RedLightGreenLight, "RedLightGreenLight"),
+                row(ModeName::GlassBridge, "FixtureGlass")};
     def.fixtureScenes = {"FixtureGlass"};
     def.seed = seed;
     return def;

@@ -17,14 +17,18 @@ using RedLightGreenLight::GameState;
 testing_support::ShellRunDef RedLightDef(uint64_t seed);
 
 class RedLightRun {
-public:
+  public:
     explicit RedLightRun(const std::string& name, uint64_t seed = 7) : run(name, RedLightDef(seed)) {}
     RedLightRun(const std::string& name, const testing_support::ShellRunDef& def) : run(name, def) {}
 
     testing_support::ShellRun run;
 
-    RedLightGreenLight::GameController* game() const { return RedLightGreenLight::GameController::instance(); }
-    RedLightGreenLight::DollController* doll() const { return game() ? game()->dollController.get() : nullptr; }
+    RedLightGreenLight::GameController* game() const {
+        return RedLightGreenLight::GameController::instance();
+    }
+    RedLightGreenLight::DollController* doll() const {
+        return game() ? game()->dollController.get() : nullptr;
+    }
     RedLightGreenLight::PlayerController* player() const { return game() ? game()->player.get() : nullptr; }
     DollState dollState() const { return doll() ? doll()->dollState : DollState::Idle; }
 
@@ -39,7 +43,7 @@ public:
     bool holding() const { return holding_; }
     double time() { return run.engine().time().time; }
 
-private:
+  private:
     bool holding_ = false;
 };
 

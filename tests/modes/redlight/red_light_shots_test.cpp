@@ -21,7 +21,7 @@ struct Rgb {
 };
 
 class RedLightShots : public ::testing::Test {
-protected:
+  protected:
     std::string dir = std::string(QUORREL_BINARY_DIR) + "/screenshots/redlight";
     std::unique_ptr<RedLightRun> r;
 
@@ -47,7 +47,9 @@ protected:
         return {p[0], p[1], p[2]};
     }
     // Where a world point lands on the picture.
-    eng::Vec3 onScreen(const eng::Vec3& world) const { return eng::Camera::main()->worldToScreenPoint(world); }
+    eng::Vec3 onScreen(const eng::Vec3& world) const {
+        return eng::Camera::main()->worldToScreenPoint(world);
+    }
     void expectDollInView(const eng::Image& img) {
         const eng::Vec3 dress = onScreen(r->doll()->object()->position() + eng::Vec3(0, 8.5f, 0));
         ASSERT_GT(dress.z, 0);
@@ -57,8 +59,10 @@ protected:
     }
     static void expectEdge(const eng::Image& img, bool red) {
         const Rgb c = at(img, 6, float(img.height) * 0.5f);
-        if (red) EXPECT_GT(c.r, c.g + 60) << "red frame";
-        else EXPECT_GT(c.g, c.r + 40) << "green frame";
+        if (red)
+            EXPECT_GT(c.r, c.g + 60) << "red frame";
+        else
+            EXPECT_GT(c.g, c.r + 40) << "green frame";
     }
 };
 
