@@ -16,6 +16,7 @@
 #include "engine/net/reachability.h"
 #include "engine/net/web_requests.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/components.h"
 #include "engine/ui/ui_system.h"
 #include "framework/ads/ads_manager.h"
 #include "framework/cloud/cloud_service_instance.h"
@@ -117,7 +118,13 @@ void registerGameSettings(eng::Settings& settings) {
 
 void registerGameContent(Host& host) {
     RecordStore* store = &host.keep(std::make_unique<PrefsStore>(host.prefs()));
-    host.engine().addSystem(&host.keep(std::make_unique<eng::UISystem>(host.engine())));
+    auto& ui = host.keep(std::make_unique<eng::UISystem>(host.engine()));
+    // Name tags and world canvases project through the scene's main camera; with none they hide.
+    ui.setViewProjection([] {
+        const eng::Camera* camera = eng::Camera::main();
+        return camera ? camera->viewProjection() : eng::Mat4(0.0f);
+    });
+    host.engine().addSystem(&ui);
     // Headless and offscreen runs mix into the null device: same sounds, nothing played.
     const bool silent = host.options().headless || host.options().offscreen;
     // The engine systems every mode scene runs on.

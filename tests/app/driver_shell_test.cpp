@@ -1,7 +1,10 @@
-// The driver's game requests through the game binary, on a fresh data folder. The shipped
-// mode table has no playable mode yet, so the run settles on the home menu.
+// The driver's game requests through the game binary. A first game ever goes straight
+// into the first mode; a returning player's run settles on the home menu.
 #include <gtest/gtest.h>
 
+#include "data/record/user_data.h"
+#include "engine/core/data_dir.h"
+#include "engine/core/prefs.h"
 #include "support/driver_process.h"
 
 using eng::Json;
@@ -10,6 +13,15 @@ using testing_support::freshDataDir;
 
 namespace {
 
+// A fresh data folder whose record says the first game has been played.
+std::string returningPlayerDir(const std::string& name) {
+    const std::string dir = freshDataDir(name);
+    eng::DataDirResult opened = eng::openDataDir(dir);
+    eng::Prefs prefs(opened.dir.prefsPath());
+    prefs.setString(UserData::kSaveKey, R"({"_firstTimePlayingGame":false})");
+    return dir;
+}
+
 Json until(DriverProcess& game, const Json& predicate, double timeout) {
     return game.request({{"cmd", "until"}, {"predicate", predicate}, {"timeout", timeout}});
 }
@@ -17,7 +29,7 @@ Json until(DriverProcess& game, const Json& predicate, double timeout) {
 } // namespace
 
 TEST(DriverShell, StateClicksEventsAndScreenPredicates) {
-    DriverProcess game({"--data-dir", freshDataDir("driver-shell"), "--seed", "3", "--network", "online"});
+    DriverProcess game({"--data-dir", returningPlayerDir("driver-shell"), "--seed", "3", "--network", "online"});
     ASSERT_EQ(until(game, {{"noScreen", "LoadingPopup"}, {"screen", "HomeMenu"}}, 5)["met"], true);
     Json s = game.request({{"cmd", "state"}});
     EXPECT_EQ(s["screens"]["Menu"], Json::array({"HomeMenu"}));
@@ -53,12 +65,16 @@ TEST(DriverShell, StateClicksEventsAndScreenPredicates) {
     const uint64_t next = events["next"].get<uint64_t>();
     EXPECT_TRUE(game.request({{"cmd", "events"}, {"since", next}})["events"].empty());
 
-    // A mode without a scene yet: logged, and the home menu comes back under a cover that lifts.
+    // A mode without a scene yet: logged, and a mode that has one (red light) is set up
+    // instead, with its HUD, under a cover that lifts.
     EXPECT_EQ(game.request({{"cmd", "select"}, {"mode", "Nonsense"}})["ok"], false);
     a = game.request({{"cmd", "select"}, {"mode", "GlassBridge"}});
     EXPECT_EQ(a["ok"], true) << a.dump();
-    EXPECT_EQ(until(game, {{"noScreen", "LoadingPopup"}, {"screen", "HomeMenu"}}, 3)["met"], true);
-    EXPECT_EQ(game.request({{"cmd", "state"}})["shell"]["curLevelId"], 1);
+    EXPECT_EQ(until(game, {{"gameState", "Ready"}}, 3)["met"], true);
+    EXPECT_EQ(until(game, {{"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}}, 3)["met"], true);
+    s = game.request({{"cmd", "state"}});
+    EXPECT_EQ(s["shell"]["curLevelId"], 0);
+    EXPECT_EQ(s["activeScene"], "RedLightGreenLight");
     EXPECT_EQ(game.finish(), 0);
 }
 
@@ -79,7 +95,7 @@ TEST(DriverShell, LosingTheNetworkOpensTheNoInternetPopupAgainUntilItReturns) {
 }
 
 TEST(DriverShell, EventsNameTheirSinkAndThePauseRequestRunsThePauseHandlers) {
-    const std::string dir = freshDataDir("driver-analytics");
+    const std::string dir = returningPlayerDir("driver-analytics");
     const std::string key = "Zq7Secret0Key1Value2x"; // 21 characters, like a real developer key
     eng::writeFileAtomic(dir + "/remote.json", R"({"af_custom_event_v2":"[{\"eventName\":\"MENU\",\"paramName\":\"\",\"paramValue\":\"\",\"comparisonMethod\":\"\",\"appsflyerEventName\":\"af_menu\"}]"})");
     eng::writeFileAtomic(dir + "/settings.json",

@@ -60,7 +60,8 @@ struct SlapRun {
               args.insert(args.end(), extra.begin(), extra.end());
               return args;
           }()) {}
-    bool started() { return until(game, {{"noScreen", "LoadingPopup"}, {"screen", "HomeMenu"}}, 5)["met"] == true; }
+    // A first game goes straight into the first ready mode with its HUD.
+    bool started() { return until(game, {{"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}}, 8)["met"] == true; }
 };
 
 // A fresh run to the slap scene with its needle swinging.

@@ -68,7 +68,7 @@ TEST(SlapPaperScreens, ShotsAndTheMeterWithItsNeedleWhereTheStateSays) {
     DriverProcess game({"--offscreen", "--data-dir", freshDataDir("slap-screens"), "--seed", "5", "--network", "online"});
     if (asan) setenv("ASAN_OPTIONS", saved.c_str(), 1);
     else unsetenv("ASAN_OPTIONS");
-    ASSERT_EQ(until(game, {{"noScreen", "LoadingPopup"}, {"screen", "HomeMenu"}}, 5)["met"], true);
+    ASSERT_EQ(until(game, {{"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}}, 8)["met"], true);
     ASSERT_TRUE(ok(game.request({{"cmd", "select"}, {"mode", "Game12"}})));
     ASSERT_EQ(until(game, {{"gameState", "Ready"}, {"noScreen", "LoadingPopup"}}, 5)["met"], true);
     EXPECT_TRUE(ok(shoot(game, dir, "slap_shot1.png")));

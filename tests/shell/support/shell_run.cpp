@@ -34,7 +34,9 @@ std::string writeAssets(const std::string& name, const std::vector<GamePlayConfi
     fs::create_directories(dir / "Data");
     fs::copy_file(real / "Data" / "SkinConfigs.json", dir / "Data" / "SkinConfigs.json");
     fs::copy_file(real / NameTable::kFileName, dir / NameTable::kFileName);
-    if (fs::exists(real / "Fonts")) fs::copy(real / "Fonts", dir / "Fonts", fs::copy_options::recursive);
+    // The clips and controllers for modes with animated figures, and the fonts for pictures.
+    for (const char* folder : {"Anim", "Fonts"})
+        if (fs::exists(real / folder)) fs::copy(real / folder, dir / folder, fs::copy_options::recursive);
     GamePlayConfigs table;
     table.Items = rows;
     eng::writeFileAtomic((dir / "Data" / "GamePlayConfigs.json").string(), table.ToJson().dump(2));
@@ -48,13 +50,22 @@ std::vector<GamePlayConfig> DefaultRows() {
             row(ModeName::SugarHoneyCombs, "FixtureCandy", true, 2), row(ModeName::TugOfWar, "FixtureTug", false, 5)};
 }
 
-ShellRun::ShellRun(const std::string& name, ShellRunDef def) {
+namespace {
+
+// ctest runs every case in its own process at once: each case gets its own folders, also
+// the cases of one parameterized test that pass the same name.
+std::string caseFolder(const std::string& name) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!info) return name;
+    const std::string full = std::string(info->test_suite_name()) + "." + info->name();
+    return name + "-" + std::to_string(std::hash<std::string>{}(full) % 1000000007u);
+}
+
+} // namespace
+
+ShellRun::ShellRun(const std::string& baseName, ShellRunDef def) {
+    const std::string name = caseFolder(baseName);
     if (def.rows.empty()) def.rows = DefaultRows();
-    if (def.registerFixtures) {
-        if (def.fixtureScenes.empty())
-            for (const auto& r : def.rows) def.fixtureScenes.push_back(r.sceneName);
-        for (const auto& s : def.fixtureScenes) FixtureMode::Register(s);
-    }
     eng::Resources::global().setAssetRoot(writeAssets(name, def.rows));
     app::Options o;
     o.headless = !def.offscreen;
@@ -69,6 +80,12 @@ ShellRun::ShellRun(const std::string& name, ShellRunDef def) {
     host_ = std::make_unique<app::Host>(o);
     std::string error;
     if (!host_->start(error)) ADD_FAILURE() << "the run did not start: " << error;
+    // After the start, which registers the real modes: the fixtures stand in for them.
+    if (def.registerFixtures) {
+        if (def.fixtureScenes.empty())
+            for (const auto& r : def.rows) def.fixtureScenes.push_back(r.sceneName);
+        for (const auto& sc : def.fixtureScenes) FixtureMode::Register(sc);
+    }
     for (const auto& [key, value] : def.prefsInts) host_->prefs().setInt(key, value);
     for (const auto& [key, value] : def.prefsStrings) host_->prefs().setString(key, value);
 }

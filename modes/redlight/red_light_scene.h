@@ -1,0 +1,38 @@
+#pragma once
+// The red light, green light scene: a sand course along +z between high walls, the start
+// area with its spawn points, the finish line, the giant doll at the far end with its
+// head states and the guards' guns, the red and green overlays, the camera that follows
+// the player's name tag, and the controller. Its authored numbers are CourseDef's.
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace eng {
+class Scene;
+}
+
+namespace RedLightGreenLight {
+
+inline constexpr const char* kSceneName = "RedLightGreenLight";
+
+struct CourseDef {
+    float finishZ = 110;    // m from the start line to the finish line
+    float duration = 180;   // s on the clock
+    float halfWidth = 15;   // m from the centre to a wall
+    float wallHeight = 9;   // m
+    float dollZ = 124;      // m, where the doll stands
+    float dollScale = 2.0f; // the doll's size (1: 9 m tall): it towers over the walls
+    // The doll's rhythm: a 1 s head turn, watches of 2.5-4 s, look-aways from 5 s down to 2.5 s.
+    float minAttackDuration = 2.5f, maxAttackDuration = 4; // s
+    float attackCooldown = 5, minAttackCooldown = 2.5f;    // s
+    float dropCooldownPercentage = 10;                     // %
+    float runnerVelocity = 4;                              // 1/s, pace change rate
+    eng::Vec3 cameraOffset{0, 6.0f, -9};                   // m from the player's name tag
+};
+
+// Builds the scene into scene (its builder, also used by tests and benchmarks).
+void BuildScene(eng::Scene& scene, const CourseDef& def = {});
+// Registers the mode's scene with the shell (once at start-up) and the runner template.
+void Register();
+
+} // namespace RedLightGreenLight
