@@ -11,6 +11,7 @@
 #include "framework/ads/ads_manager.h"
 #include "framework/core/main_thread_dispatcher.h"
 #include "framework/core/utility.h"
+#include "modes/dalgona/dalgona_scene.h"
 #include "shell/game/game_ads.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/game_tracking.h"
@@ -50,6 +51,7 @@ void registerGameContent(Host& host) {
     setNetwork(host.options().network);
 
     Quorrel::RegisterShellScreens();
+    Dalgona_Candy::Register();
     // The resident scene: the UI stack's canvas, the shell and the framework services.
     eng::SceneRegistry::global().add("MainMenu", 1, [store](eng::Scene& scene) {
         scene.create("UICanvas")->add<Orvane::UI::CanvasManager>();

@@ -33,6 +33,8 @@ std::string writeAssets(const std::string& name, const std::vector<GamePlayConfi
     fs::create_directories(dir / "Data");
     fs::copy_file(real / "Data" / "SkinConfigs.json", dir / "Data" / "SkinConfigs.json");
     fs::copy_file(real / NameTable::kFileName, dir / NameTable::kFileName);
+    // Fonts too, so offscreen pictures show their texts.
+    if (fs::exists(real / "Fonts")) fs::copy(real / "Fonts", dir / "Fonts", fs::copy_options::recursive);
     GamePlayConfigs table;
     table.Items = rows;
     eng::writeFileAtomic((dir / "Data" / "GamePlayConfigs.json").string(), table.ToJson().dump(2));
@@ -55,7 +57,8 @@ ShellRun::ShellRun(const std::string& name, ShellRunDef def) {
     }
     eng::Resources::global().setAssetRoot(writeAssets(name, def.rows));
     app::Options o;
-    o.headless = true;
+    o.headless = !def.offscreen;
+    o.offscreen = def.offscreen;
     o.dataDir = freshDataDir(name);
     o.seed = def.seed;
     o.seedGiven = true;

@@ -23,6 +23,8 @@ struct ShellRunDef {
     // Preference integers written before the first frame ("no_menu", "back_to_main", ...).
     std::map<std::string, int> prefsInts;
     uint64_t seed = 1;
+    // Render offscreen (EGL) so the driver's screenshot works; headless otherwise.
+    bool offscreen = false;
 };
 
 // Red light and glass bridge free and ready, the candy at 2 badges, tug of war not ready.
