@@ -29,7 +29,7 @@ TEST(ModeTable, ShippedTableHasElevenDistinctModes) {
         scenes.insert(row.sceneName);
         EXPECT_FALSE(row.gameName.empty());
         EXPECT_FALSE(row.gameImage.empty());
-        EXPECT_FALSE(row.isReady) << "a mode marks itself ready when it lands: " << row.sceneName;
+        // A row turns ready when its mode lands; each mode's tests check its own row.
     }
     EXPECT_EQ(modes.size(), 11u);
     EXPECT_EQ(scenes.size(), 11u);

@@ -18,6 +18,18 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
+size_t countObjects(const eng::SceneObject& o) {
+    size_t n = 1;
+    for (size_t i = 0; i < o.childCount(); ++i) n += countObjects(*o.child(i));
+    return n;
+}
+
+size_t countObjects(const eng::Scene& s) {
+    size_t n = 0;
+    for (size_t i = 0; i < s.rootCount(); ++i) n += countObjects(*s.root(i));
+    return n;
+}
+
 bool allFragmentsDynamic(const DalgonaCandy_PhysicController& p) {
     for (const auto& b : p.rigids)
         if (!b || b->isKinematic()) return false;
@@ -193,4 +205,15 @@ TEST(CandyScenario, AReplaySetsTheCandyUpWholeAgain) {
     for (const auto& layer : c.gc()->currentCandy->layers)
         for (const auto& p : layer->pieces) EXPECT_TRUE(p->object()->activeSelf());
     for (const auto& k : c.gc()->cracks) EXPECT_FALSE(k->activeSelf());
+    // Replays build nothing new in the mode's scene.
+    c.run().frames(2);
+    const eng::Scene& scene = *c.gc()->object()->scene();
+    const size_t objects = countObjects(scene);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(c.play());
+        c.traceGroove(0.2f);
+        GameManager::loadSceneCompleted.invoke();
+        c.run().frames(2);
+    }
+    EXPECT_EQ(countObjects(scene), objects);
 }

@@ -2,7 +2,10 @@
 // that follow them closely, and a shape collider that stays clear of the groove's middle.
 #include <gtest/gtest.h>
 
+#include "data/tables/game_play_config.h"
+#include "engine/core/scene.h"
 #include "modes/dalgona/candy_shapes.h"
+#include "modes/dalgona/dalgona_scene.h"
 
 using namespace Dalgona_Candy;
 
@@ -58,4 +61,17 @@ TEST(CandyShapes, FourCandiesCircleTriangleStarUmbrella) {
     std::vector<std::string> names;
     for (const auto& s : AuthoredShapes()) names.push_back(s.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Circle", "Triangle", "Star", "Umbrella"}));
+}
+
+TEST(CandyTable, TheShippedRowIsReadyAndNamesTheRegisteredScene) {
+    Dalgona_Candy::Register();
+    TableStatus status = TableStatus::Missing;
+    const GamePlayConfigs t = GamePlayConfigs::Load(QUORREL_SOURCE_DIR "/assets", &status);
+    ASSERT_EQ(status, TableStatus::Loaded);
+    const auto index = t.IndexOf(ModeName::SugarHoneyCombs);
+    ASSERT_TRUE(index.has_value());
+    const GamePlayConfig& row = t.Items[*index];
+    EXPECT_TRUE(row.isReady);
+    EXPECT_EQ(row.sceneName, Dalgona_Candy::kSceneName);
+    EXPECT_TRUE(eng::SceneRegistry::global().has(row.sceneName));
 }
