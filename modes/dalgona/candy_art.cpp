@@ -131,7 +131,6 @@ std::shared_ptr<eng::Image> CrackImage(uint32_t seed, int width, int height) {
     walk(mid, 0, half, 6.0f);
     walk(mid, 180, half, 6.0f);
     disc(*img, mid, 6.0f, ink);
-    (void)segmentDistance;
     return img;
 }
 

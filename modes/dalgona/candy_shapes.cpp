@@ -228,8 +228,6 @@ std::vector<GrooveSegment> GrooveLayout(const Outline& o, float pieceLength) {
     std::vector<GrooveSegment> out;
     const size_t n = o.points.size();
     // Short edges (arcs) are walked as one run so pieces keep their length.
-    Vec2 runStart = o.points[0];
-    float carried = 0;
     std::vector<Vec2> run;
     auto flush = [&](const std::vector<Vec2>& pts) {
         // pts is a polyline; cut it into equal pieces by length.
@@ -255,8 +253,6 @@ std::vector<GrooveSegment> GrooveLayout(const Outline& o, float pieceLength) {
             out.push_back(g);
         }
     };
-    (void)runStart;
-    (void)carried;
     // A corner is where the outline turns by more than 20 degrees; runs go corner to corner.
     auto turn = [&](size_t i) {
         const Vec2 e0 = o.points[i] - o.points[(i + n - 1) % n], e1 = o.points[(i + 1) % n] - o.points[i];
