@@ -71,6 +71,9 @@ public:
     // Colliders overlapping the sphere, in creation order.
     std::vector<Collider*> overlapSphere(const Vec3& center, float radius, LayerMask mask = kAllLayers,
                                          bool includeTriggers = false);
+    // The same into out (cleared first), so a per-frame caller can reuse its buffer.
+    void overlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, LayerMask mask = kAllLayers,
+                       bool includeTriggers = false);
 
     // --- stepping
     void fixedStep(float dt) override;

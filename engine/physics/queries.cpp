@@ -165,7 +165,14 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vec3& origin, float rad
 std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float radius, LayerMask mask,
                                                    bool includeTriggers) {
     std::vector<Collider*> out;
-    if (!(radius > 0)) return out;
+    overlapSphere(center, radius, out, mask, includeTriggers);
+    return out;
+}
+
+void PhysicsWorld::overlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, LayerMask mask,
+                                 bool includeTriggers) {
+    out.clear();
+    if (!(radius > 0)) return;
     impl_->flushStructure();
     struct Overlap : btCollisionWorld::ContactResultCallback {
         LayerMask mask;
@@ -194,7 +201,6 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float rad
     impl_->world.contactTest(&probe, cb);
     std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return a->id() < b->id(); });
     out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
 }
 
 } // namespace eng

@@ -1,0 +1,352 @@
+#include "modes/dalgona/dalgona_candy_game_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/store/record_store.h"
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/core/tween.h"
+#include "modes/dalgona/dalgona_candy_aim_cursor.h"
+#include "shell/game/game_manager.h"
+#include "ui/screens/game_play_menu.h"
+
+namespace Dalgona_Candy {
+
+using Quorrel::GameManager;
+
+namespace {
+
+constexpr float kNeedleRestLift = 1.0f / 3.0f; // metres above the start point at set-up
+constexpr float kCrackInFront = 0.033f;        // crack decals sit on the plate's face
+constexpr float kPuffInFront = 0.06f;          // crumbs start in front of the plate
+constexpr float kSoundOneDelay = 0.1f;         // seconds between two crumbles of one clip
+constexpr float kWinSlide = 5;                 // metres along x
+constexpr float kWinSeconds = 1;
+
+} // namespace
+
+const char* ToString(GameState state) {
+    switch (state) {
+    case GameState::Loading: return "Loading";
+    case GameState::Ready: return "Ready";
+    case GameState::Play: return "Play";
+    case GameState::End: return "End";
+    }
+    return "Loading";
+}
+
+void DalgonaCandy_GameController::onEnable() {
+    instance_ = this;
+    ids_[0] = GameManager::loadSceneCompleted.add([this] { Initialize(); });
+    ids_[1] = GameManager::onClickButtonRestartGame.add([this] { ResetGame(); });
+    ids_[2] = GameManager::onClickButtonRevive.add([this] { Revive(); });
+    ids_[3] = GameManager::onClickButtonTapToPlay.add([this] { StartGame(); });
+    // The candy takes the cheat in every build.
+    ids_[4] = GameManager::onShowCheat.add([this] { OnCheat(); });
+}
+
+void DalgonaCandy_GameController::onDisable() {
+    // The events are static: detaching is safe while the run closes too.
+    GameManager::loadSceneCompleted.remove(ids_[0]);
+    GameManager::onClickButtonRestartGame.remove(ids_[1]);
+    GameManager::onClickButtonRevive.remove(ids_[2]);
+    GameManager::onClickButtonTapToPlay.remove(ids_[3]);
+    GameManager::onShowCheat.remove(ids_[4]);
+}
+
+void DalgonaCandy_GameController::Initialize() {
+    stopAllRoutines();
+    GameManager* gm = GameManager::I();
+    RecordStore* store = gm ? gm->store() : nullptr;
+    alreadyShowTutorial = store && store->getInt(Options::tutorialKey, 0) > 0;
+    gameState = GameState::Loading;
+    timeLeft = Options::timeLimit;
+    warned_ = false;
+    reported_ = false;
+    if (gm) gm->SetClock(Options::timeLimit, false);
+
+    isPress = false;
+    canPress = true;
+    if (eng::SceneObject* tip = transformPaperCutter.get()) {
+        engine().tweens().killAll(tip);
+        if (transformStartPoint) tip->setPosition(transformStartPoint->position() + eng::Vec3(0, kNeedleRestLift, 0));
+    }
+    TurnNeedle();
+    if (aimCursor) aimCursor->Teleport();
+
+    currentPrice = 0;
+    SetProgress();
+    if (TextProgress) TextProgress->text = "0%";
+    distance = transformCamera ? glm::length(transformCamera->position()) : 0;
+    isPlaying = false;
+
+    const int count = int(Candies.size());
+    candyIndex = Options::candyIndex >= 0 && Options::candyIndex < count ? Options::candyIndex
+                                                                           : eng::Random::global().range(0, count);
+    for (int i = 0; i < count; ++i)
+        if (Candies[i]) Candies[i]->object()->setActive(i == candyIndex);
+    currentCandy = count > 0 ? Candies[candyIndex] : nullptr;
+    totalPiece = 0;
+    if (DalgonaCandy_CandyController* c = currentCandy.get()) {
+        c->Init();
+        cracks = c->cracks;
+        totalPiece = c->PieceCount();
+    }
+    if (particle) particle->clear();
+
+    gameState = GameState::Ready;
+    if (gm) gm->LoadingCompleted();
+    if (handTutorial) handTutorial->setActive(false);
+    if (Quorrel::GamePlayMenu::isShow && gameSound) gameSound->PlayMusic();
+}
+
+void DalgonaCandy_GameController::StartGame() {
+    if (gameState != GameState::Ready) return;
+    gameState = GameState::Play;
+    isPlaying = true;
+    if (!alreadyShowTutorial) {
+        if (handTutorial) handTutorial->setActive(true);
+        if (GameManager* gm = GameManager::Find(); gm && gm->store()) gm->store()->setInt(Options::tutorialKey, 1);
+        alreadyShowTutorial = true;
+    }
+    startRoutine(CRClock());
+}
+
+void DalgonaCandy_GameController::ResetGame() {
+    stopAllRoutines();
+    isPlaying = false;
+    if (GameManager* gm = GameManager::Find()) gm->LoadingCompleted();
+}
+
+void DalgonaCandy_GameController::OnCheat() {
+    // Only a running match can be won; the count stops at the whole groove.
+    if (!isPlaying || totalPiece <= 0) return;
+    currentPrice = totalPiece - 1;
+    RemovePiece(transformPaperCutter ? transformPaperCutter->position() : eng::Vec3(0));
+}
+
+eng::Vec3 DalgonaCandy_GameController::PointerOnCandy(eng::Vec2 pixels) const {
+    const eng::Camera* cam = cameraMain.get();
+    if (!cam) return eng::Vec3(Options::candyPlaneX, 0, 0);
+    const eng::Ray ray = cam->screenPointToRay(pixels);
+    // Where the ray meets the candy's plane, so the needle stays under the finger; a ray
+    // along the plane falls back to the camera's distance.
+    if (std::fabs(ray.direction.x) > 1e-5f) {
+        const float t = (Options::candyPlaneX - ray.origin.x) / ray.direction.x;
+        if (t > 0) return ray.at(t);
+    }
+    return ray.at(distance);
+}
+
+void DalgonaCandy_GameController::onUpdate(float) {
+    if (!isPlaying || !canPress) return;
+    eng::SceneObject* tip = transformPaperCutter.get();
+    if (!tip) return;
+    const eng::Input& in = engine().input();
+    if (in.pointerPressed()) {
+        if (handTutorial) handTutorial->setActive(false);
+        isPress = true;
+        offset = PointerOnCandy(in.pointerPosition()) - tip->position();
+    }
+    if (isPress && in.pointerHeld()) {
+        const eng::Vec3 p = PointerOnCandy(in.pointerPosition());
+        tip->setPosition({Options::candyPlaneX, p.y - offset.y, p.z - offset.z});
+        TurnNeedle();
+    }
+    if (in.pointerReleased()) isPress = false;
+}
+
+void DalgonaCandy_GameController::TurnNeedle() {
+    eng::SceneObject* pivot = transformBlade_Pivot.get();
+    if (!pivot || !transformPaperCutter || !transformStartPoint) return;
+    const eng::Vec3 along = transformPaperCutter->position() - transformStartPoint->position();
+    // The needle lies in the candy's plane; its up faces the camera so the turn never
+    // degenerates when it points straight up.
+    if (glm::length(along) > 1e-4f) pivot->setRotation(eng::lookRotation(along, {-1, 0, 0}));
+}
+
+void DalgonaCandy_GameController::OnTouchPath(eng::SceneObject& piece) {
+    // A needle on its way back to rest cuts nothing.
+    if (!isPlaying || !canPress) return;
+    DalgonaCandy_Piece* p = piece.get<DalgonaCandy_Piece>();
+    if (!p || p->live <= 0) return;
+    p->live -= 1;
+    if (p->live > 0) return;
+    const eng::Vec3 at = piece.position();
+    piece.setActive(false);
+    RemovePiece(at);
+}
+
+void DalgonaCandy_GameController::OnTouchStar(const eng::Vec3& at) {
+    if (!isPlaying || !canPress) return;
+    Crack(at);
+}
+
+void DalgonaCandy_GameController::SetProgress() {
+    const float fill = std::min(1.0f, Progress());
+    if (myProgress) myProgress->fillAmount = fill;
+    if (TextProgress) TextProgress->text = std::to_string(int(fill * 100));
+}
+
+void DalgonaCandy_GameController::RemovePiece(const eng::Vec3& at) {
+    if (!isPlaying) return;
+    if (eng::ParticleSystem* ps = particle.get()) {
+        ps->object()->setPosition(at - eng::Vec3(kPuffInFront, 0, 0));
+        ps->play();
+    }
+    ++currentPrice;
+    SetProgress();
+    if (Progress() >= Options::winShare) Win();
+    if (DalgonaCandy_GameSound* s = gameSound.get(); s && !s->hitSound.empty())
+        s->PlaySoundOne(s->hitSound[size_t(eng::Random::global().range(0, int(s->hitSound.size())))], kSoundOneDelay);
+}
+
+void DalgonaCandy_GameController::Crack(const eng::Vec3& at) {
+    DalgonaCandy_CandyController* candy = currentCandy.get();
+    if (!isPlaying || !candy) return;
+    candy->crackIndex += 1;
+    const int k = candy->crackIndex;
+    if (DalgonaCandy_GameSound* s = gameSound.get(); s && !s->breakSound.empty())
+        s->Play(s->breakSound[size_t(std::min(k, int(s->breakSound.size()) - 1))]);
+    if (k < int(cracks.size()))
+        if (eng::SceneObject* decal = cracks[size_t(k)].get()) {
+            const float a = std::atan2(at.y, at.z) * 180.0f / 3.14159265f;
+            decal->setActive(true);
+            decal->setPosition({Options::candyPlaneX - kCrackInFront, at.y, at.z});
+            decal->setEuler({0, 90, 180 - a});
+        }
+    if (k >= Options::cracksToBreak - 1) {
+        isPlaying = false;
+        gameState = GameState::End;
+        BreakCandy();
+        startRoutine(CRLoseAfter(Options::loseDelay, true));
+    }
+    ReturnNeedle();
+}
+
+void DalgonaCandy_GameController::ReturnNeedle() {
+    isPress = false;
+    canPress = false;
+    eng::SceneObject* tip = transformPaperCutter.get();
+    if (!tip || !transformStartPoint) {
+        canPress = true;
+        return;
+    }
+    eng::Ref<DalgonaCandy_GameController> self(this);
+    eng::Ref<eng::SceneObject> tipRef(tip);
+    engine().tweens().to([tipRef] { return tipRef ? tipRef->position() : eng::Vec3(0); },
+                         [self, tipRef](const eng::Vec3& p) {
+                             if (!tipRef) return;
+                             tipRef->setPosition(p);
+                             if (self) self->TurnNeedle();
+                         },
+                         transformStartPoint->position(),
+                         {.duration = Options::returnSeconds, .target = tip, .onComplete = [self] {
+                              if (self) self->canPress = true;
+                          }});
+}
+
+void DalgonaCandy_GameController::BreakCandy() {
+    if (DalgonaCandy_CandyController* c = currentCandy.get()) c->BreakCandy(eng::Random::global());
+}
+
+void DalgonaCandy_GameController::Win() {
+    DalgonaCandy_CandyController* candy = currentCandy.get();
+    if (!isPlaying || !candy) return;
+    candy->HideLayers();
+    if (!candy->physics.empty() && candy->physics[0]) candy->physics[0]->Break(eng::Random::global());
+    if (eng::SceneObject* inner = candy->transformInner.get()) {
+        // One turn about z while it slides away along x, both linear over a second.
+        const eng::Vec3 from = inner->position();
+        const eng::Quat turnFrom = inner->rotation();
+        eng::Ref<eng::SceneObject> ref(inner);
+        engine().tweens().tweenValue(0.0f, 1.0f, kWinSeconds,
+                                     [ref, from, turnFrom](float t) {
+                                         if (!ref) return;
+                                         ref->setPositionAndRotation(
+                                             from + eng::Vec3(kWinSlide * t, 0, 0),
+                                             eng::angleAxisDegrees(360 * t, {0, 0, 1}) * turnFrom);
+                                     },
+                                     {.ease = eng::Ease::Linear, .target = inner});
+    }
+    isPlaying = false;
+    gameState = GameState::End;
+    startRoutine(CRWinAfter(Options::winDelay));
+}
+
+eng::Routine DalgonaCandy_GameController::CRClock() {
+    float t = Options::timeLimit;
+    timeLeft = t;
+    if (GameManager* gm = GameManager::Find()) gm->SetClock(t, false);
+    while (t > 0 && isPlaying) {
+        co_await eng::wait::nextFrame();
+        if (!isPlaying) co_return;
+        t -= engine().time().deltaTime;
+        timeLeft = std::max(0.0f, t);
+        if (GameManager* gm = GameManager::Find()) gm->SetClock(timeLeft, false);
+        if (!warned_ && t <= Options::warningAt) {
+            warned_ = true;
+            if (gameSound) gameSound->Play(gameSound->cooldownSoundFx);
+        }
+    }
+    if (!isPlaying) co_return;
+    // Out of time: the candy breaks and the match is over at once (no cut counts after).
+    isPlaying = false;
+    gameState = GameState::End;
+    BreakCandy();
+    co_await eng::wait::seconds(Options::loseDelay);
+    Report(false);
+}
+
+eng::Routine DalgonaCandy_GameController::CRLoseAfter(float seconds, bool realTime) {
+    if (realTime) co_await eng::wait::realSeconds(seconds);
+    else co_await eng::wait::seconds(seconds);
+    Report(false);
+}
+
+eng::Routine DalgonaCandy_GameController::CRWinAfter(float seconds) {
+    co_await eng::wait::seconds(seconds);
+    Report(true);
+}
+
+void DalgonaCandy_GameController::Report(bool won) {
+    if (reported_) return;
+    reported_ = true;
+    GameManager* gm = GameManager::Find();
+    if (!gm) return;
+    if (won) gm->LevelCompleted(false);
+    else gm->LevelFailed(false);
+}
+
+void DalgonaCandy_GameController::ReportState(eng::Json& mode) const {
+    mode["name"] = object()->scene()->name();
+    mode["gameState"] = ToString(gameState);
+    mode["reviveLeft"] = 0;
+    mode["timeLeft"] = timeLeft;
+    const eng::Vec3 tip = transformPaperCutter ? transformPaperCutter->position() : eng::Vec3(0);
+    mode["player"] = {{"alive", !(currentCandy && currentCandy->crackIndex >= Options::cracksToBreak - 1)},
+                      {"position", {tip.x, tip.y, tip.z}}};
+    mode["candy"] = currentCandy ? currentCandy->object()->name() : std::string();
+    mode["progress"] = Progress();
+    mode["progressText"] = TextProgress ? TextProgress->text : std::string();
+    mode["piecesRemoved"] = currentPrice;
+    mode["totalPieces"] = totalPiece;
+    mode["cracks"] = CrackCount();
+    mode["isPlaying"] = isPlaying;
+    mode["canPress"] = canPress;
+    mode["isPress"] = isPress;
+    mode["needleTip"] = {tip.x, tip.y, tip.z};
+    if (const eng::Camera* cam = cameraMain.get()) {
+        const eng::Vec3 s = cam->worldToScreenPoint(tip);
+        const eng::Vec2 size = cam->screenSize();
+        mode["needleTipScreen"] = {s.x / size.x, s.y / size.y};
+    }
+    mode["handTutorial"] = handTutorial && handTutorial->activeSelf();
+    eng::Json sounds = eng::Json::object();
+    if (const DalgonaCandy_GameSound* s = gameSound.get())
+        for (const auto& [clip, n] : s->plays()) sounds[clip] = n;
+    mode["sounds"] = sounds;
+}
+
+} // namespace Dalgona_Candy
