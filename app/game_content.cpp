@@ -12,13 +12,19 @@
 #include "framework/ads/ads_manager.h"
 #include "framework/core/main_thread_dispatcher.h"
 #include "framework/core/utility.h"
+#include "platform/review/in_app_review.h"
+#include "platform/url/url_opener.h"
 #include "shell/game/game_ads.h"
+#include "shell/game/game_iap.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/game_tracking.h"
+#include "shell/game/global_info.h"
 #include "shell/sound/audio_manager.h"
 #include "shell/sound/shell_sound_hooks.h"
 #include "shell/sound/sound_controller.h"
 #include "shell/sound/sound_set.h"
+#include "ui/screens/cheat_menu.h"
+#include "ui/screens/rate_popup.h"
 #include "ui/screens/shell_screens.h"
 #include "ui/stack/canvas_manager.h"
 
@@ -39,9 +45,25 @@ std::string deviceId(eng::Prefs& prefs) {
     return id;
 }
 
+// With --cheats: opens the developer menu once the start-up sequence has finished.
+class CheatEntry : public eng::ComponentOf<CheatEntry> {
+protected:
+    void onUpdate(float) override {
+        if (!Quorrel::GameManager::isLoad) return;
+        if (!Orvane::UI::CanvasManager::IsSpecificUIShown(Quorrel::GlobalInfo::CheatMenu))
+            Orvane::UI::CanvasManager::Push(Quorrel::GlobalInfo::CheatMenu);
+        eng::destroy(this);
+    }
+};
+
 } // namespace
 
-void registerGameSettings(eng::Settings& settings) { Orvane::Ads::AdsManager::RegisterSettings(settings); }
+void registerGameSettings(eng::Settings& settings) {
+    Orvane::Ads::AdsManager::RegisterSettings(settings);
+    Orvane::IAP::IAPManager::RegisterSettings(settings);
+    Platform::InAppReview::RegisterSettings(settings);
+    Quorrel::RatePopup::RegisterSettings(settings);
+}
 
 void registerGameContent(Host& host) {
     RecordStore* store = &host.keep(std::make_unique<PrefsStore>(host.prefs()));
@@ -60,10 +82,14 @@ void registerGameContent(Host& host) {
     eng::Prefs* prefs = &host.prefs();
     Orvane::Utility::SetDeviceIdSource([prefs] { return deviceId(*prefs); });
     setNetwork(host.options().network);
+    // Links open in the system's browser or mail client only when a player can see them.
+    const bool windowed = !host.options().headless && !host.options().offscreen;
+    Platform::UrlOpener::SetMode(windowed ? Platform::UrlOpenMode::System : Platform::UrlOpenMode::LogOnly);
 
     Quorrel::RegisterShellScreens();
     // The resident scene: the UI stack's canvas, the shell and the framework services.
-    eng::SceneRegistry::global().add("MainMenu", 1, [store](eng::Scene& scene) {
+    const bool cheats = host.options().cheats;
+    eng::SceneRegistry::global().add("MainMenu", 1, [store, cheats](eng::Scene& scene) {
         scene.create("UICanvas")->add<Orvane::UI::CanvasManager>();
         scene.create("GameManager")->add<Quorrel::GameManager>(store);
         Quorrel::BuildAudioManager(scene);
@@ -71,6 +97,8 @@ void registerGameContent(Host& host) {
         scene.create("AdsManager")->add<GameAds>(store);
         scene.create("TrackingManager")->add<GameTracking>();
         scene.create("MainThreadDispatcher")->add<Orvane::MainThreadDispatcher>();
+        scene.create("IAPManager")->add<GameIAP>(store);
+        if (cheats) scene.create("CheatEntry")->add<CheatEntry>();
     });
     addShellCommands(host.driver(), host.engine(), [&host] { host.frame(); });
 }
