@@ -11,6 +11,7 @@
 #include "shell/game/global_info.h"
 #include "shell/game/mode_contract.h"
 #include "ui/screens/game_play_menu.h"
+#include "ui/screens/popup_parts.h"
 #include "ui/stack/canvas_manager.h"
 
 namespace app {
@@ -86,8 +87,10 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
         if (!o) throw DriverError("click: nothing at '" + path + "'");
         if (!o->activeInHierarchy()) throw DriverError("click: '" + path + "' is inactive");
         eng::UISystem& ui = uiSystem(engine);
-        // A frame first, so what just opened is laid out where the press will land.
+        // A frame first, so what just opened is laid out where the press will land, and
+        // the popup it sits on has finished popping in.
         runFrame();
+        for (int i = 0; i < 120 && !o->isDestroyed() && Quorrel::PopupParts::PopIn::AnyRunningAt(*o); ++i) runFrame();
         if (o->isDestroyed() || !o->activeInHierarchy()) throw DriverError("click: '" + path + "' went away");
         const eng::UIElementInfo info = ui.describe(*o);
         if (!info.onCanvas) throw DriverError("click: '" + path + "' is not on a canvas");

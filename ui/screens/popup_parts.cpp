@@ -176,6 +176,12 @@ void ToggleSwitch::onLateUpdate(float) {
         if (auto* rt = k->get<eng::RectTransform>()) rt->anchoredPosition.x = (on ? 0.5f : -0.5f) * kTravel;
 }
 
+bool PopIn::AnyRunningAt(const eng::SceneObject& object) {
+    for (const eng::SceneObject* o = &object; o; o = o->parent())
+        if (const PopIn* p = o->get<PopIn>(); p && p->isActiveAndEnabled() && p->running()) return true;
+    return false;
+}
+
 void PopIn::onEnable() {
     t_ = 0;
     object()->setLocalScale({0.01f, 0.01f, 1});

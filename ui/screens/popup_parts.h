@@ -78,6 +78,10 @@ protected:
 class PopIn : public Orvane::UI::UICompOf<PopIn> {
 public:
     static constexpr float kSeconds = 0.35f;
+    // True while the pop-in of this object or of one above it still runs (the driver
+    // waits for it before pressing what is inside).
+    static bool AnyRunningAt(const eng::SceneObject& object);
+    bool running() const { return t_ < 1; }
 
 protected:
     void onEnable() override;

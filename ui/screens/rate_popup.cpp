@@ -131,14 +131,18 @@ eng::Routine RatePopup::RoutineReview() {
     GameManager* gm = GameManager::I();
     if (!gm) co_return;
     Platform::InAppReview& review = Platform::InAppReview::For(*gm->object()->scene());
+    // Named awaiters: a temporary holding a shared pointer in a co_await expression is
+    // destroyed twice by this compiler (GCC 12).
     auto request = review.RequestReviewFlow();
-    co_await eng::wait::until([request] { return request->isDone; });
+    eng::WaitAwaiter requested = eng::wait::until([task = request.get()] { return task->isDone; });
+    co_await requested;
     if (!request->error.empty()) {
         eng::log::info("Review flow not offered: {}", request->error);
         co_return;
     }
     auto launch = review.LaunchReviewFlow(request->result);
-    co_await eng::wait::until([launch] { return launch->isDone; });
+    eng::WaitAwaiter launched = eng::wait::until([task = launch.get()] { return task->isDone; });
+    co_await launched;
     if (!launch->error.empty()) eng::log::info("Review flow ended: {}", launch->error);
 }
 

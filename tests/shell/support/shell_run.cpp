@@ -33,6 +33,9 @@ std::string writeAssets(const std::string& name, const std::vector<GamePlayConfi
     fs::create_directories(dir / "Data");
     fs::copy_file(real / "Data" / "SkinConfigs.json", dir / "Data" / "SkinConfigs.json");
     fs::copy_file(real / NameTable::kFileName, dir / NameTable::kFileName);
+    // Clips and fonts as the game ships them (the figures animate, texts draw).
+    for (const char* folder : {"Anim", "Fonts"})
+        if (fs::exists(real / folder)) fs::copy(real / folder, dir / folder, fs::copy_options::recursive);
     GamePlayConfigs table;
     table.Items = rows;
     eng::writeFileAtomic((dir / "Data" / "GamePlayConfigs.json").string(), table.ToJson().dump(2));
@@ -55,8 +58,10 @@ ShellRun::ShellRun(const std::string& name, ShellRunDef def) {
     }
     eng::Resources::global().setAssetRoot(writeAssets(name, def.rows));
     app::Options o;
-    o.headless = true;
-    o.dataDir = freshDataDir(name);
+    o.headless = !def.offscreen;
+    o.offscreen = def.offscreen;
+    dataDir_ = def.dataDir.empty() ? freshDataDir(name) : def.dataDir;
+    o.dataDir = dataDir_;
     o.seed = def.seed;
     o.seedGiven = true;
     o.network = app::NetworkMode::Online;

@@ -23,6 +23,10 @@ struct ShellRunDef {
     // Preference integers written before the first frame ("no_menu", "back_to_main", ...).
     std::map<std::string, int> prefsInts;
     uint64_t seed = 1;
+    // The data folder to use as it is (a restart); empty: a fresh one named after the run.
+    std::string dataDir;
+    // Render offscreen (screenshots) instead of running headless.
+    bool offscreen = false;
 };
 
 // Red light and glass bridge free and ready, the candy at 2 badges, tug of war not ready.
@@ -34,6 +38,7 @@ public:
     ~ShellRun();
 
     app::Host& host() { return *host_; }
+    const std::string& dataDir() const { return dataDir_; }
     eng::Engine& engine() { return host_->engine(); }
     Quorrel::GameManager& gm();
     FixtureMode::GameController* mode() { return FixtureMode::GameController::I(); }
@@ -61,6 +66,7 @@ public:
 
 private:
     std::unique_ptr<app::Host> host_;
+    std::string dataDir_;
 };
 
 } // namespace testing_support
