@@ -1,5 +1,8 @@
 #include "ui/screens/skin_items.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "shell/game/game_manager.h"
@@ -15,33 +18,58 @@ using eng::sprites::Icon;
 
 namespace {
 
-constexpr float kTile = 180; // canvas units
+constexpr float kTile = 156; // canvas units
 
 UserData* record() {
     GameManager* gm = GameManager::I();
     return gm ? &gm->userData : nullptr;
 }
 
+// A rounded frame, 9-sliced: only the rim is drawn.
+eng::Sprite ringSprite() {
+    static const eng::Sprite ring = [] {
+        constexpr int r = 40, rim = 10, n = 2 * r + 4;
+        auto img = std::make_shared<eng::Image>(n, n);
+        const auto box = [](float px, float py, float half, float radius) {
+            const float qx = std::abs(px) - half + radius, qy = std::abs(py) - half + radius;
+            return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+        };
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float px = x + 0.5f - n * 0.5f, py = y + 0.5f - n * 0.5f;
+                const float outer = box(px, py, n * 0.5f - 1, r), inner = box(px, py, n * 0.5f - 1 - rim, r - rim);
+                const float a = std::clamp(0.5f - outer, 0.0f, 1.0f) * std::clamp(0.5f + inner, 0.0f, 1.0f);
+                uint8_t* p = img->pixel(x, y);
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<uint8_t>(a * 255);
+            }
+        const float b = r + 1;
+        return eng::Sprite{img, {0, 0, 1, 1}, {b, b, b, b}, 1};
+    }();
+    return ring;
+}
+
 // The parts every tile has: background, picture, selection ring, lock, ad badge.
 eng::SceneObject* buildTile(eng::SceneObject* parent, const std::string& name, bool withPrice) {
     eng::SceneObject* tile = P::Rounded(parent, name, P::At(0, 0, kTile, kTile), {1, 1, 1, 1}, 32);
     P::Picture(tile, "imgAvatar", P::At(0, 4, kTile - 24, kTile - 24), eng::Sprite{})->raycastTarget = false;
-    eng::SceneObject* lock = P::Rounded(tile, "objLock", P::At(0, 0, kTile, kTile), {0.09f, 0.12f, 0.25f, 0.45f}, 32);
+    eng::SceneObject* lock = P::Rounded(tile, "objLock", P::At(0, 0, kTile, kTile), {0.09f, 0.12f, 0.25f, 0.3f}, 32);
     lock->get<eng::UIImage>()->raycastTarget = false;
-    P::IconImage(lock, "Lock", P::At(0, withPrice ? 18 : 0, 78, 78), Icon::Lock);
+    P::IconImage(lock, "Lock", P::At(0, withPrice ? 16 : 0, 64, 64), Icon::Lock);
     if (withPrice) {
-        eng::SceneObject* tag = P::Rounded(lock, "PriceTag", P::At(0, -58, 150, 52), P::Colors::Navy, 26);
+        eng::SceneObject* tag = P::Rounded(lock, "PriceTag", P::At(0, -50, 140, 46), P::Colors::Navy, 23);
         tag->get<eng::UIImage>()->raycastTarget = false;
-        P::IconImage(tag, "Coin", P::At(-48, 0, 40, 40), Icon::Coin);
-        P::Caption(tag, "textPrice", P::At(18, 0, 96, 46), "", 34, P::Colors::Yellow)->alignment = eng::TextAnchor::MiddleLeft;
+        P::IconImage(tag, "Coin", P::At(-46, 0, 36, 36), Icon::Coin);
+        P::Caption(tag, "textPrice", P::At(16, 0, 90, 40), "", 30, P::Colors::Yellow)->alignment = eng::TextAnchor::MiddleLeft;
     }
-    eng::SceneObject* free = P::Rounded(tile, "groupFree", P::At(0, -66, 140, 52), P::Colors::Green, 26);
+    eng::SceneObject* free = P::Rounded(tile, "groupFree", P::At(0, -56, 128, 46), P::Colors::Green, 23);
     free->get<eng::UIImage>()->raycastTarget = false;
-    P::IconImage(free, "Ad", P::At(-40, 0, 42, 42), Icon::Ad);
-    P::Caption(free, "Label", P::At(16, 0, 80, 44), "FREE", 32, {1, 1, 1, 1});
+    P::IconImage(free, "Ad", P::At(-38, 0, 38, 38), Icon::Ad);
+    P::Caption(free, "Label", P::At(14, 0, 74, 40), "FREE", 28, {1, 1, 1, 1});
     eng::SceneObject* ring = P::Rounded(tile, "objSelected", P::At(0, 0, kTile + 16, kTile + 16), {1, 1, 1, 1}, 40);
     auto* ringImage = ring->get<eng::UIImage>();
-    ringImage->sprite = eng::sprites::roundedRect(40, 10, {1, 1, 1, 0}, P::Colors::Yellow);
+    ringImage->sprite = ringSprite();
+    ringImage->color = P::Colors::Yellow;
     ringImage->raycastTarget = false;
     tile->add<eng::Button>();
     tile->add<P::PressGrow>();
@@ -183,13 +211,22 @@ void OutfitItemUi::SetNormal() { Kit::SetActive(objSelected, false); }
 
 // --- tabs
 
+void SkinButtonTab::onCreate() { bind(); }
+
+void SkinButtonTab::bind() {
+    if (!imgBg) imgBg = object()->get<eng::UIImage>();
+    if (!objChoose) objChoose = object()->findChild("objChoose");
+}
+
 void SkinButtonTab::SetActive() {
+    bind();
     active_ = true;
     if (eng::UIImage* bg = imgBg.get()) bg->color = spriteActive;
     Kit::SetActive(objChoose, true);
 }
 
 void SkinButtonTab::SetDeActive() {
+    bind();
     active_ = false;
     if (eng::UIImage* bg = imgBg.get()) bg->color = spriteDeActive;
     Kit::SetActive(objChoose, false);

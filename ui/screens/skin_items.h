@@ -89,7 +89,11 @@ public:
     void SetDeActive();
     bool isActive() const { return active_; }
 
+protected:
+    void onCreate() override;
+
 private:
+    void bind();
     bool active_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
 #include "ui/screens/popup_parts.h"
+#include "ui/stack/canvas_manager.h"
 
 namespace Quorrel {
 
@@ -20,9 +21,9 @@ using eng::sprites::Icon;
 namespace {
 
 // Canvas layout (1080 x 1920, origin bottom left): the stage shows above the panel.
-constexpr float kPanelHeight = 900;
-constexpr float kTileStep = 200; // canvas units between tile centres
-constexpr int kSkinColumns = 5;
+constexpr float kPanelHeight = 760;
+constexpr float kTileStep = 172; // canvas units between tile centres
+constexpr int kSkinColumns = 6;
 constexpr int kOutfitColumns = 3;
 
 eng::Vec2 tilePosition(size_t index, int columns, float step) {
@@ -54,9 +55,7 @@ eng::SceneObject* tab(eng::SceneObject* panel, const char* name, float x, const 
     choose->get<eng::UIImage>()->raycastTarget = false;
     t->add<eng::Button>();
     t->add<P::PressGrow>();
-    auto* tabPart = t->add<SkinButtonTab>();
-    tabPart->imgBg = t->get<eng::UIImage>();
-    tabPart->objChoose = choose;
+    t->add<SkinButtonTab>();
     return t;
 }
 
@@ -65,27 +64,31 @@ eng::SceneObject* tab(eng::SceneObject* panel, const char* name, float x, const 
 std::unique_ptr<eng::SceneObject> SkinPopup::Build() {
     auto root = Kit::Root(GlobalInfo::SkinPopup);
     eng::SceneObject* r = root.get();
-    // A soft vignette at the top keeps the bar readable over the stage.
-    eng::SceneObject* top = P::Rounded(r, "topBar", {.anchor = {0.5f, 1}, .position = {0, 0}, .size = {1080, 210}},
-                                       {0.06f, 0.08f, 0.18f, 0.35f}, 4);
+    // Nothing under the shop takes presses; the stage shows through this clear layer.
+    eng::SceneObject* blocker = r->createChild("Blocker");
+    blocker->add<eng::RectTransform>()->stretch();
+    blocker->add<eng::UIImage>()->color = {0, 0, 0, 0};
+    eng::SceneObject* top = P::Rounded(r, "topBar", {.anchor = {0.5f, 1}, .position = {0, 40}, .size = {1080, 260}},
+                                       P::Colors::Navy, 44);
     top->get<eng::RectTransform>()->pivot = {0.5f, 1};
     top->get<eng::UIImage>()->raycastTarget = false;
-    eng::SceneObject* back = P::RoundButton(r, "buttonBack", {.anchor = {0, 1}, .position = {110, -110}, .size = {150, 150}},
+    P::Caption(top, "title", P::At(-60, -15, 300, 90), "SHOP", 64, {1, 1, 1, 1}, 4, P::Darker(P::Colors::Navy, 0.5f));
+    eng::SceneObject* back = P::RoundButton(r, "buttonBack", {.anchor = {0, 1}, .position = {30, -40}, .size = {150, 150}},
                                             Icon::Arrow, P::Colors::Blue);
     if (eng::SceneObject* arrow = P::FaceOf(back)->findChild("Icon")) arrow->setLocalEuler({0, 0, 180});
-    eng::SceneObject* money = P::Rounded(r, "moneyBar", {.anchor = {1, 1}, .position = {-200, -110}, .size = {330, 110}},
+    eng::SceneObject* money = P::Rounded(r, "moneyBar", {.anchor = {1, 1}, .position = {-30, -60}, .size = {330, 110}},
                                          P::Colors::Navy, 55);
     P::IconImage(money, "Coin", P::At(-115, 0, 92, 92), Icon::Coin);
     P::Caption(money, "textMoney", P::At(40, 0, 210, 90), "0", 60, {1, 1, 1, 1})->alignment = eng::TextAnchor::MiddleCenter;
-    P::Caption(r, "textCharacterName", {.anchor = {0.5f, 1}, .position = {0, -300}, .size = {900, 140}}, "", 96,
+    P::Caption(r, "textCharacterName", {.anchor = {0.5f, 1}, .position = {0, -300}, .size = {900, 120}}, "", 84,
                {1, 1, 1, 1}, 7, P::Colors::Navy);
     // The unlock buttons stand on the stage's floor, above the panel.
-    eng::SceneObject* coin = P::Button(r, "buttonUnlockByCoin", {.anchor = {0.5f, 0}, .position = {0, kPanelHeight + 110}, .size = {520, 170}},
+    eng::SceneObject* coin = P::Button(r, "buttonUnlockByCoin", {.anchor = {0.5f, 0}, .position = {0, kPanelHeight + 100}, .size = {480, 160}},
                                        "", P::Colors::Yellow);
     P::IconImage(P::FaceOf(coin), "Coin", P::At(-150, 0, 100, 100), Icon::Coin);
     P::Caption(P::FaceOf(coin), "textCoinPrice", P::At(50, 2, 300, 130), "0", 76, {1, 1, 1, 1}, 5,
                P::Darker(P::Colors::Yellow, 0.45f));
-    eng::SceneObject* ads = P::Button(r, "buttonUnlockByAds", {.anchor = {0.5f, 0}, .position = {0, kPanelHeight + 110}, .size = {520, 170}},
+    eng::SceneObject* ads = P::Button(r, "buttonUnlockByAds", {.anchor = {0.5f, 0}, .position = {0, kPanelHeight + 100}, .size = {480, 160}},
                                       "UNLOCK", P::Colors::Green, true, Icon::Ad);
     (void)ads;
     // The panel with the tabs and the lists.
@@ -95,11 +98,11 @@ std::unique_ptr<eng::SceneObject> SkinPopup::Build() {
     tab(panel, "buttonSkin", -240, "SKINS", Icon::Heart);
     tab(panel, "buttonOutfit", 240, "OUTFITS", Icon::Star);
     eng::SceneObject* skins = panel->createChild("listSkins");
-    skins->add<eng::RectTransform>()->place({0.5f, 1}, {0, -170}, {1040, 820});
+    skins->add<eng::RectTransform>()->place({0.5f, 1}, {0, -175}, {1040, 560});
     skins->get<eng::RectTransform>()->pivot = {0.5f, 1};
     SkinItemUi::BuildTemplate(skins, "skinItemTemplate");
     eng::SceneObject* outfits = panel->createChild("listOutfits");
-    outfits->add<eng::RectTransform>()->place({0.5f, 1}, {0, -170}, {1040, 820});
+    outfits->add<eng::RectTransform>()->place({0.5f, 1}, {0, -175}, {1040, 560});
     outfits->get<eng::RectTransform>()->pivot = {0.5f, 1};
     eng::SceneObject* container = outfits->createChild("outfitContainer");
     container->add<eng::RectTransform>()->stretch();
@@ -133,13 +136,28 @@ void SkinPopup::onCreate() {
     InitListSkins();
 }
 
+namespace {
+
+// The screens under the shop would draw over its stage; they fade out while it is open.
+eng::CanvasGroup* menuLayer() {
+    eng::RectTransform* ui = CanvasManager::UIRectTrans();
+    eng::SceneObject* menus = ui ? ui->object()->findChild(LayerName(eUILayer::Menu)) : nullptr;
+    if (!menus) return nullptr;
+    auto* g = menus->get<eng::CanvasGroup>();
+    return g ? g : menus->add<eng::CanvasGroup>();
+}
+
+} // namespace
+
 void SkinPopup::onEnable() {
+    if (eng::CanvasGroup* g = menuLayer()) g->alpha = 0;
     SetStageVisible(true);
     ShowMoney();
     moneyListener_ = UserData::onMoneyChanged.add([this] { ShowMoney(); });
 }
 
 void SkinPopup::onDisable() {
+    if (eng::CanvasGroup* g = menuLayer()) g->alpha = 1;
     UserData::onMoneyChanged.remove(moneyListener_);
     SetStageVisible(false);
 }
@@ -198,7 +216,7 @@ void SkinPopup::InitListSkins() {
         OutfitItemUi* item = TakeOutfitItem();
         if (!item) break;
         item->object()->setLocalScale({1, 1, 1});
-        placeTile(item->object(), outfitItems.size(), kOutfitColumns, kTileStep + 60);
+        placeTile(item->object(), outfitItems.size(), kOutfitColumns, kTileStep + 80);
         item->outfitId = row.id;
         item->object()->setName(fmt::format("outfitItem{}", row.id));
         item->Init(row, this);

@@ -22,12 +22,12 @@ namespace {
 
 // Authored numbers of the stage (metres, degrees).
 const eng::Vec3 kStageOrigin{600, 0, 0};        // far from every mode's ground
-const eng::Vec3 kCameraOffset{0, 1.55f, -6.2f}; // from the stage origin
-const eng::Vec3 kLookOffset{0, 0.55f, 0};
-constexpr float kFieldOfView = 34;
+const eng::Vec3 kCameraOffset{0, 1.7f, -8.4f}; // from the stage origin
+const eng::Vec3 kLookOffset{0, 0.2f, 0};
+constexpr float kFieldOfView = 36;
 constexpr float kFarClip = 24;                   // ends before anything outside the stage
 constexpr int kCameraDepth = 50;                 // above every mode's camera
-const eng::Vec3 kPreviewAt[3] = {{0, 0.14f, 0}, {-1.35f, 0.0f, 0.9f}, {1.35f, 0.0f, 0.9f}};
+const eng::Vec3 kPreviewAt[3] = {{0, 0.14f, 0}, {-1.2f, 0.0f, 1.3f}, {1.2f, 0.0f, 1.3f}};
 const eng::Color kFloor = eng::Color::rgb(0xF2D9A6);
 const eng::Color kPodium = eng::Color::rgb(0xFFFFFF);
 const eng::Color kPodiumRim = eng::Color::rgb(0xFFC21A);
