@@ -84,7 +84,7 @@ eng::SceneObject* Button(eng::SceneObject* parent, const std::string& name, cons
     eng::UIImage* faceImage = imageOn(face, eng::sprites::roundedRect(radius), color);
     faceImage->raycastTarget = false;
     eng::SceneObject* shine = face->createChild("Shine");
-    shine->add<eng::RectTransform>()->stretch({14, (place.size.y - kLip) * 0.5f}, {-14, -8});
+    shine->add<eng::RectTransform>()->stretch({14, (place.size.y - kLip) * 0.5f}, {14, 8}); // insets, inward
     imageOn(shine, eng::sprites::roundedRect(cornerFor({place.size.x, place.size.y * 0.5f}, radius - 8)), {1, 1, 1, 0.18f})
         ->raycastTarget = false;
     auto* b = o->add<eng::Button>();
