@@ -26,8 +26,8 @@ eng::SceneObject* element(eng::SceneObject* parent, const char* name, eng::Vec2 
     return o;
 }
 
-eng::SceneObject* sheetButton(eng::SceneObject* parent, const char* name, eng::Vec2 position, const char* label,
-                              eng::Color color, std::function<void()> onClick) {
+eng::SceneObject* sheetButton(eng::SceneObject* parent, const char* name, eng::Vec2 position,
+                              const char* label, eng::Color color, std::function<void()> onClick) {
     eng::SceneObject* b = element(parent, name, position, {380, 140});
     auto* im = b->add<eng::UIImage>();
     im->sprite = eng::sprites::roundedRect(56);
@@ -71,7 +71,8 @@ const PackageInfo* IAPManager::GetActivePackage(const std::string& packageName) 
     return it == packages_.end() ? nullptr : &it->second;
 }
 
-void IAPManager::PurchaseItem(const std::string& packageName, PurchaseCallback callback, const std::string& location) {
+void IAPManager::PurchaseItem(const std::string& packageName, PurchaseCallback callback,
+                              const std::string& location) {
     CallRecord::global().add("iap", "PurchaseItem", {{"package", packageName}, {"location", location}});
     const PackageInfo* package = GetActivePackage(packageName);
     if (!package) {
@@ -97,10 +98,13 @@ void IAPManager::PurchaseItem(const std::string& packageName, PurchaseCallback c
     bg->type = eng::ImageType::Sliced;
     auto* title = element(card, "Title", {0, 170}, {820, 100})->add<eng::Text>(package->Title, 64);
     title->color = eng::Color::rgb(0x2B3A67);
-    auto* price = element(card, "Price", {0, 60}, {820, 90})->add<eng::Text>(package->DisplayPrice + " (test purchase)", 46);
+    auto* price = element(card, "Price", {0, 60}, {820, 90})
+                      ->add<eng::Text>(package->DisplayPrice + " (test purchase)", 46);
     price->color = eng::Color::rgb(0x6B6A75);
-    sheetButton(card, "buttonCancelPurchase", {-210, -150}, "Cancel", eng::Color::rgb(0xA7AEBF), [this] { pending_ = -1; });
-    sheetButton(card, "buttonConfirmPurchase", {210, -150}, "Buy", eng::Color::rgb(0x35C35A), [this] { pending_ = 1; });
+    sheetButton(card, "buttonCancelPurchase", {-210, -150}, "Cancel", eng::Color::rgb(0xA7AEBF),
+                [this] { pending_ = -1; });
+    sheetButton(card, "buttonConfirmPurchase", {210, -150}, "Buy", eng::Color::rgb(0x35C35A),
+                [this] { pending_ = 1; });
     sheet_ = root;
 }
 
@@ -112,7 +116,8 @@ void IAPManager::onUpdate(float) {
     sheet_ = nullptr;
     if (bought)
         if (const PackageInfo* p = GetActivePackage(package_))
-            for (const RewardInfo& r : p->Rewards) HandleReward(r.Name, r.Amount);
+            for (const RewardInfo& r : p->Rewards)
+                HandleReward(r.Name, r.Amount);
     answer(bought, bought ? "purchased" : "cancelled by the player");
 }
 
@@ -124,6 +129,8 @@ void IAPManager::answer(bool success, const std::string& message) {
     if (done) done(success, message);
 }
 
-void IAPManager::HandleReward(const std::string& rewardName, int32_t) { eng::log::warn("Need to override ({})", rewardName); }
+void IAPManager::HandleReward(const std::string& rewardName, int32_t) {
+    eng::log::warn("Need to override ({})", rewardName);
+}
 
 } // namespace Orvane::IAP

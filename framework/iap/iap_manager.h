@@ -32,7 +32,7 @@ struct PackageInfo {
 };
 
 class IAPManager : public eng::Component, public SingletonMono<IAPManager> {
-public:
+  public:
     static constexpr const char* kSingletonName = "IAPManager";
     static constexpr const char* kConfirmSheet = "BillingConfirm";
     using PurchaseCallback = std::function<void(bool success, const std::string& message)>;
@@ -55,11 +55,11 @@ public:
     // What a delivered reward does; the game's subclass says.
     virtual void HandleReward(const std::string& rewardName, int32_t rewardAmount);
 
-protected:
+  protected:
     void onCreate() override;
     void onUpdate(float dt) override;
 
-private:
+  private:
     void answer(bool success, const std::string& message);
 
     std::map<std::string, PackageInfo> packages_;

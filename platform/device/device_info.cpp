@@ -12,8 +12,12 @@ std::string Model() {
     return fmt::format("{} {}", u.sysname, u.machine);
 }
 
-std::string ApplicationVersion() { return QUORREL_VERSION; }
+std::string ApplicationVersion() {
+    return QUORREL_VERSION;
+}
 
-std::string ProductName() { return "Quorrel 3D"; }
+std::string ProductName() {
+    return "Quorrel 3D";
+}
 
 } // namespace Platform::DeviceInfo

@@ -16,6 +16,8 @@ void Vibration::Vibrate(int milliseconds) {
     eng::log::debug("Vibrate {} ms (no motor on this device)", milliseconds);
 }
 
-int64_t Vibration::Count() { return count(); }
+int64_t Vibration::Count() {
+    return count();
+}
 
 } // namespace Platform

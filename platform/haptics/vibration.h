@@ -6,7 +6,7 @@
 namespace Platform {
 
 class Vibration {
-public:
+  public:
     static constexpr int kShortMilliseconds = 40; // a tap-sized buzz
 
     static void Vibrate(int milliseconds = kShortMilliseconds);

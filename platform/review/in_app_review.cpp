@@ -21,7 +21,8 @@ const eng::Color kInk = eng::Color::rgb(0x2B3A67);
 const eng::Color kStar = eng::Color::rgb(0xFFC21A);
 const eng::Color kButton = eng::Color::rgb(0x2F7DE1);
 
-eng::SceneObject* element(eng::SceneObject* parent, const char* name, eng::Vec2 anchor, eng::Vec2 position, eng::Vec2 size) {
+eng::SceneObject* element(eng::SceneObject* parent, const char* name, eng::Vec2 anchor, eng::Vec2 position,
+                          eng::Vec2 size) {
     eng::SceneObject* o = parent->createChild(name);
     o->add<eng::RectTransform>()->place(anchor, position, size);
     return o;
@@ -43,11 +44,14 @@ eng::SceneObject* buildSheet(eng::Scene& scene, eng::SceneObject* owner, std::fu
     root->add<eng::UIImage>()->color = kShade;
     eng::SceneObject* sheet = element(root, "Sheet", {0.5f, 0}, {0, 330}, {1080, 760});
     sliced(sheet, eng::sprites::roundedRect(56), kSheet);
-    element(sheet, "Title", {0.5f, 0.5f}, {0, 230}, {960, 110})->add<eng::Text>("Thank you!", 84)->color = kInk;
-    auto* body = element(sheet, "Body", {0.5f, 0.5f}, {0, 120}, {940, 110})->add<eng::Text>("Your rating helps other players find the game.", 44);
+    element(sheet, "Title", {0.5f, 0.5f}, {0, 230}, {960, 110})->add<eng::Text>("Thank you!", 84)->color =
+        kInk;
+    auto* body = element(sheet, "Body", {0.5f, 0.5f}, {0, 120}, {940, 110})
+                     ->add<eng::Text>("Your rating helps other players find the game.", 44);
     body->color = eng::Color::rgb(0x6B6A75);
     for (int i = 0; i < 5; ++i) {
-        eng::SceneObject* star = element(sheet, "Star", {0.5f, 0.5f}, {-300.0f + 150.0f * static_cast<float>(i), -20}, {130, 130});
+        eng::SceneObject* star =
+            element(sheet, "Star", {0.5f, 0.5f}, {-300.0f + 150.0f * static_cast<float>(i), -20}, {130, 130});
         auto* im = star->add<eng::UIImage>();
         im->sprite = eng::sprites::icon(eng::sprites::Icon::Star, 128);
         im->color = kStar;
@@ -62,7 +66,9 @@ eng::SceneObject* buildSheet(eng::Scene& scene, eng::SceneObject* owner, std::fu
 
 } // namespace
 
-void InAppReview::RegisterSettings(eng::Settings& settings) { settings.setDefault(kAvailableSetting, true); }
+void InAppReview::RegisterSettings(eng::Settings& settings) {
+    settings.setDefault(kAvailableSetting, true);
+}
 
 InAppReview& InAppReview::For(eng::Scene& scene) {
     eng::SceneObject* o = scene.findRoot(kObjectName);
@@ -95,7 +101,9 @@ std::shared_ptr<ReviewTask> InAppReview::LaunchReviewFlow(const ReviewInfo& info
     return task;
 }
 
-bool InAppReview::IsSheetShown() const { return static_cast<bool>(sheet_); }
+bool InAppReview::IsSheetShown() const {
+    return static_cast<bool>(sheet_);
+}
 
 void InAppReview::onUpdate(float) {
     if (!pendingRequest_) return;

@@ -24,7 +24,7 @@ struct ReviewTask {
 };
 
 class InAppReview : public eng::ComponentOf<InAppReview> {
-public:
+  public:
     static constexpr const char* kObjectName = "InAppReview";
     static constexpr const char* kAvailableSetting = "review_local_available";
 
@@ -36,10 +36,10 @@ public:
     std::shared_ptr<ReviewTask> LaunchReviewFlow(const ReviewInfo& info);
     bool IsSheetShown() const;
 
-protected:
+  protected:
     void onUpdate(float dt) override;
 
-private:
+  private:
     void closeSheet();
 
     uint64_t nextTicket_ = 1;

@@ -38,14 +38,32 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 bool plainUrlChar(char c) {
     if (std::isalnum(static_cast<unsigned char>(c))) return true;
     switch (c) {
-    case '-': case '.': case '_': case '~': case ':': case '/': case '?': case '#': case '@':
-    case '!': case '&': case '*': case '+': case ',': case ';': case '=': case '%':
+    case '-':
+    case '.':
+    case '_':
+    case '~':
+    case ':':
+    case '/':
+    case '?':
+    case '#':
+    case '@':
+    case '!':
+    case '&':
+    case '*':
+    case '+':
+    case ',':
+    case ';':
+    case '=':
+    case '%':
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
-bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool isHex(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 bool refuse(std::string* why, std::string text) {
     if (why) *why = std::move(text);
@@ -54,7 +72,8 @@ bool refuse(std::string* why, std::string text) {
 
 bool posixSpawn(const std::vector<std::string>& args, std::string& error) {
     std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
@@ -76,14 +95,20 @@ bool UrlOpener::IsAllowed(std::string_view url, std::string* why) {
     if (url.empty()) return refuse(why, "the link is empty");
     if (url.size() > 8192) return refuse(why, "the link is too long");
     size_t rest = 0;
-    if (startsWithNoCase(url, "mailto:")) rest = 7;
-    else if (startsWithNoCase(url, "https://")) rest = 8;
-    else if (startsWithNoCase(url, "http://")) rest = 7;
-    else return refuse(why, "only mailto:, http: and https: links are opened");
+    if (startsWithNoCase(url, "mailto:"))
+        rest = 7;
+    else if (startsWithNoCase(url, "https://"))
+        rest = 8;
+    else if (startsWithNoCase(url, "http://"))
+        rest = 7;
+    else
+        return refuse(why, "only mailto:, http: and https: links are opened");
     if (rest >= url.size()) return refuse(why, "the link has nothing after its scheme");
     for (size_t i = 0; i < url.size(); ++i) {
         const char c = url[i];
-        if (!plainUrlChar(c)) return refuse(why, fmt::format("character {:#04x} at {} must be percent-escaped", static_cast<unsigned char>(c), i));
+        if (!plainUrlChar(c))
+            return refuse(why, fmt::format("character {:#04x} at {} must be percent-escaped",
+                                           static_cast<unsigned char>(c), i));
         if (c == '%' && (i + 2 >= url.size() || !isHex(url[i + 1]) || !isHex(url[i + 2])))
             return refuse(why, fmt::format("broken percent escape at {}", i));
     }
@@ -113,10 +138,20 @@ UrlOpenResult UrlOpener::Open(const std::string& url) {
     return {true, {}};
 }
 
-void UrlOpener::SetMode(UrlOpenMode mode) { state().mode = mode; }
-UrlOpenMode UrlOpener::Mode() { return state().mode; }
-void UrlOpener::SetSpawner(Spawner spawner) { state().spawner = std::move(spawner); }
-const std::vector<std::string>& UrlOpener::Opened() { return state().opened; }
-void UrlOpener::ClearOpened() { state().opened.clear(); }
+void UrlOpener::SetMode(UrlOpenMode mode) {
+    state().mode = mode;
+}
+UrlOpenMode UrlOpener::Mode() {
+    return state().mode;
+}
+void UrlOpener::SetSpawner(Spawner spawner) {
+    state().spawner = std::move(spawner);
+}
+const std::vector<std::string>& UrlOpener::Opened() {
+    return state().opened;
+}
+void UrlOpener::ClearOpened() {
+    state().opened.clear();
+}
 
 } // namespace Platform

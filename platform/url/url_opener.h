@@ -22,7 +22,7 @@ struct UrlOpenResult {
 };
 
 class UrlOpener {
-public:
+  public:
     static constexpr const char* kSystemOpener = "xdg-open";
 
     // Starts argv[0] with the arguments argv[1..]; false with a message when it cannot.

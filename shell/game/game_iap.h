@@ -4,7 +4,7 @@
 #include "framework/iap/iap_manager.h"
 
 class GameIAP : public Orvane::IAP::IAPManager {
-public:
+  public:
     static constexpr const char* REMOVE_ADS_PACK = "removeads";
     static constexpr const char* REMOVE_ADS_KEY = "remove_ads_feature";
 
@@ -16,6 +16,6 @@ public:
     // The live purchase manager's store says ads were bought off.
     static bool IsRemoveAds();
 
-private:
+  private:
     RecordStore* store_;
 };

@@ -22,20 +22,28 @@ constexpr int kBackspace = 8; // our index for ImGui's backspace key
 // ImGui works on one current context; ours is current only while we use it.
 struct ContextScope {
     ImGuiContext* previous;
-    explicit ContextScope(ImGuiContext* c) : previous(ImGui::GetCurrentContext()) { ImGui::SetCurrentContext(c); }
+    explicit ContextScope(ImGuiContext* c) : previous(ImGui::GetCurrentContext()) {
+        ImGui::SetCurrentContext(c);
+    }
     ~ContextScope() { ImGui::SetCurrentContext(previous); }
     ContextScope(const ContextScope&) = delete;
     ContextScope& operator=(const ContextScope&) = delete;
 };
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 ImVec4 levelColor(eng::log::Level l) {
     switch (l) {
-    case eng::log::Level::Debug: return {0.62f, 0.66f, 0.75f, 1};
-    case eng::log::Level::Info: return {0.92f, 0.94f, 0.98f, 1};
-    case eng::log::Level::Warn: return {1.0f, 0.78f, 0.2f, 1};
-    case eng::log::Level::Error: return {1.0f, 0.38f, 0.4f, 1};
+    case eng::log::Level::Debug:
+        return {0.62f, 0.66f, 0.75f, 1};
+    case eng::log::Level::Info:
+        return {0.92f, 0.94f, 0.98f, 1};
+    case eng::log::Level::Warn:
+        return {1.0f, 0.78f, 0.2f, 1};
+    case eng::log::Level::Error:
+        return {1.0f, 0.38f, 0.4f, 1};
     }
     return {1, 1, 1, 1};
 }
@@ -59,7 +67,9 @@ bool DebugConsole::Matches(const eng::log::Line& line, std::string_view filter, 
     return it != line.text.end();
 }
 
-DebugConsole::DebugConsole() { raycastTarget = true; }
+DebugConsole::DebugConsole() {
+    raycastTarget = true;
+}
 
 // A copy (a template's clone) makes its own ImGui context when it first runs.
 DebugConsole::DebugConsole(const DebugConsole& o) : DebugConsole() {
@@ -82,7 +92,8 @@ void DebugConsole::ensureContext() {
     io.KeyMap[ImGuiKey_Backspace] = kBackspace;
     const std::string fontPath = eng::Resources::global().assetRoot() + "/Fonts/DejaVuSans-Bold.ttf";
     std::error_code ec;
-    if (!std::filesystem::exists(fontPath, ec) || !io.Fonts->AddFontFromFileTTF(fontPath.c_str(), kFontPixels)) {
+    if (!std::filesystem::exists(fontPath, ec) ||
+        !io.Fonts->AddFontFromFileTTF(fontPath.c_str(), kFontPixels)) {
         ImFontConfig config;
         config.SizePixels = kFontPixels;
         io.Fonts->AddFontDefault(&config);
@@ -113,13 +124,15 @@ void DebugConsole::pullLog() {
         nextSeq_ = l.seq + 1;
         lines_.push_back(std::move(l));
     }
-    while (lines_.size() > kKeepLines) lines_.pop_front();
+    while (lines_.size() > kKeepLines)
+        lines_.pop_front();
 }
 
 void DebugConsole::feedInput() {
     ImGuiIO& io = ImGui::GetIO();
     const eng::Input& in = engine().input();
-    io.DisplaySize = {static_cast<float>(std::max(1, in.screenWidth())), static_cast<float>(std::max(1, in.screenHeight()))};
+    io.DisplaySize = {static_cast<float>(std::max(1, in.screenWidth())),
+                      static_cast<float>(std::max(1, in.screenHeight()))};
     io.DeltaTime = std::max(1e-4f, static_cast<float>(engine().time().unscaledDeltaTime));
     io.MousePos = {in.pointerPosition().x, in.pointerPosition().y};
     io.MouseDown[0] = in.pointerHeld();
@@ -178,16 +191,19 @@ void DebugConsole::convert() {
     for (int n = 0; n < data->CmdListsCount; ++n) {
         const ImDrawList* list = data->CmdLists[n];
         const uint32_t base = static_cast<uint32_t>(frame_.vertices.size());
-        for (const ImDrawVert& v : list->VtxBuffer) frame_.vertices.push_back({{v.pos.x, v.pos.y}, {v.uv.x, v.uv.y}, v.col});
+        for (const ImDrawVert& v : list->VtxBuffer)
+            frame_.vertices.push_back({{v.pos.x, v.pos.y}, {v.uv.x, v.uv.y}, v.col});
         for (const ImDrawCmd& cmd : list->CmdBuffer) {
             if (cmd.UserCallback || cmd.ElemCount == 0) continue;
             eng::DrawCmd2D out;
             out.image = static_cast<const eng::Image*>(cmd.TextureId);
             out.firstIndex = static_cast<uint32_t>(frame_.indices.size());
             out.indexCount = cmd.ElemCount;
-            out.clip = {cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z - cmd.ClipRect.x, cmd.ClipRect.w - cmd.ClipRect.y};
+            out.clip = {cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z - cmd.ClipRect.x,
+                        cmd.ClipRect.w - cmd.ClipRect.y};
             for (unsigned i = 0; i < cmd.ElemCount; ++i)
-                frame_.indices.push_back(base + cmd.VtxOffset + list->IdxBuffer[static_cast<int>(cmd.IdxOffset + i)]);
+                frame_.indices.push_back(base + cmd.VtxOffset +
+                                         list->IdxBuffer[static_cast<int>(cmd.IdxOffset + i)]);
             frame_.commands.push_back(out);
         }
     }
@@ -209,7 +225,8 @@ void DebugConsole::populate(const eng::DrawContext& ctx) {
     const uint32_t base = static_cast<uint32_t>(out.vertices.size());
     const uint32_t firstIndex = static_cast<uint32_t>(out.indices.size());
     out.vertices.insert(out.vertices.end(), frame_.vertices.begin(), frame_.vertices.end());
-    for (uint32_t i : frame_.indices) out.indices.push_back(base + i);
+    for (uint32_t i : frame_.indices)
+        out.indices.push_back(base + i);
     for (eng::DrawCmd2D c : frame_.commands) {
         c.firstIndex += firstIndex;
         out.commands.push_back(c);

@@ -18,7 +18,7 @@ struct ImGuiContext;
 namespace Quorrel {
 
 class DebugConsole : public eng::GraphicOf<DebugConsole> {
-public:
+  public:
     static constexpr const char* kObjectName = "DebugConsole";
     static constexpr size_t kKeepLines = 2000;
     static constexpr int kSortOrder = 31000; // over every screen and the test ad
@@ -42,11 +42,11 @@ public:
     void populate(const eng::DrawContext& ctx) override;
     bool hitTest(eng::Vec2 local, const eng::Rect& rect) const override;
 
-protected:
+  protected:
     void onEnable() override;
     void onUpdate(float dt) override;
 
-private:
+  private:
     void ensureContext();
     void pullLog();
     void feedInput();
@@ -58,7 +58,7 @@ private:
     std::deque<eng::log::Line> lines_;
     uint64_t nextSeq_ = 0;
     size_t shown_ = 0;
-    eng::DrawList2D frame_;     // ImGui's last frame, in pixels
+    eng::DrawList2D frame_;            // ImGui's last frame, in pixels
     eng::Vec4 windowRect_{0, 0, 0, 0}; // x, y, w, h in pixels of the console window
     bool textFocus_ = false;
 };

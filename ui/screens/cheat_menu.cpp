@@ -29,16 +29,25 @@ struct Entry {
 
 // The panel's buttons, two columns, top to bottom.
 const Entry kButtons[] = {
-    {"UnlockAllMode", "Unlock modes", P::Colors::Blue},   {"AddMoney", "+1000 coins", P::Colors::Yellow},
-    {"AddMedal", "+1 badge", P::Colors::Yellow},          {"buttonUnlockSkin", "All skins", P::Colors::Purple},
-    {"buttonUnlockOutfit", "All outfits", P::Colors::Purple}, {"buttonShowNewOutfit", "Gift outfit", P::Colors::Purple},
-    {"buttonWin", "Win", P::Colors::Green},               {"buttonLose", "Lose", P::Colors::Red},
-    {"buttonLoseRevive", "Lose (revive)", P::Colors::Red}, {"cheatWin", "Mode cheat", P::Colors::Green},
-    {"buttonShowRate", "Rate popup", P::Colors::Blue},    {"buttonShowLog", "Console", P::Colors::Grey},
-    {"buttonNoMenu", "Disable\nMenu", P::Colors::Grey},   {"buttonRemoveCheat", "Close menu", P::Colors::Grey},
+    {"UnlockAllMode", "Unlock modes", P::Colors::Blue},
+    {"AddMoney", "+1000 coins", P::Colors::Yellow},
+    {"AddMedal", "+1 badge", P::Colors::Yellow},
+    {"buttonUnlockSkin", "All skins", P::Colors::Purple},
+    {"buttonUnlockOutfit", "All outfits", P::Colors::Purple},
+    {"buttonShowNewOutfit", "Gift outfit", P::Colors::Purple},
+    {"buttonWin", "Win", P::Colors::Green},
+    {"buttonLose", "Lose", P::Colors::Red},
+    {"buttonLoseRevive", "Lose (revive)", P::Colors::Red},
+    {"cheatWin", "Mode cheat", P::Colors::Green},
+    {"buttonShowRate", "Rate popup", P::Colors::Blue},
+    {"buttonShowLog", "Console", P::Colors::Grey},
+    {"buttonNoMenu", "Disable\nMenu", P::Colors::Grey},
+    {"buttonRemoveCheat", "Close menu", P::Colors::Grey},
 };
 
-GameManager* gm() { return GameManager::I(); }
+GameManager* gm() {
+    return GameManager::I();
+}
 
 bool topPopupIs(const char* identifier) {
     const BaseUIMenu* top = CanvasManager::GetCurrentMenuByLayer(eUILayer::Popup);
@@ -55,16 +64,18 @@ void refreshHome() {
 
 void refreshShop() {
     SkinPopup::IsNeedUpdate = true;
-    if (auto* shop = dynamic_cast<SkinPopup*>(CanvasManager::IsSpecificUIShown(GlobalInfo::SkinPopup))) shop->CheckUpdateUI();
+    if (auto* shop = dynamic_cast<SkinPopup*>(CanvasManager::IsSpecificUIShown(GlobalInfo::SkinPopup)))
+        shop->CheckUpdateUI();
 }
 
 } // namespace
 
 std::unique_ptr<eng::SceneObject> CheatMenu::Build() {
     auto root = Kit::Root(GlobalInfo::CheatMenu);
-    P::Button(root.get(), "buttonShowCheat", {.anchor = {0, 0.7f}, .position = {20, 0}, .size = {170, 110}}, "CHEATS",
-              P::Colors::Purple);
-    eng::SceneObject* group = P::Rounded(root.get(), "cheatGroup", P::At(0, 0, 980, 1420), {0.06f, 0.08f, 0.16f, 0.94f}, 44);
+    P::Button(root.get(), "buttonShowCheat", {.anchor = {0, 0.7f}, .position = {20, 0}, .size = {170, 110}},
+              "CHEATS", P::Colors::Purple);
+    eng::SceneObject* group =
+        P::Rounded(root.get(), "cheatGroup", P::At(0, 0, 980, 1420), {0.06f, 0.08f, 0.16f, 0.94f}, 44);
     P::Caption(group, "title", P::At(0, 620, 700, 100), "DEVELOPER", 64, {1, 1, 1, 1}, 4);
     P::RoundButton(group, "buttonHideCheat", {.anchor = {1, 1}, .position = {-20, -20}, .size = {130, 130}},
                    eng::sprites::Icon::Close, P::Colors::Red);
@@ -99,7 +110,8 @@ void CheatMenu::onCreate() {
                  {&buttonShowRate, "buttonShowRate"},
                  {&buttonNoMenu, "buttonNoMenu"},
                  {&cheatGroup, "cheatGroup"}};
-    for (const Bind& b : binds) *b.field = Kit::Part(r, b.name);
+    for (const Bind& b : binds)
+        *b.field = Kit::Part(r, b.name);
     Kit::SetActive(cheatGroup, false);
     Kit::OnClick(r, "buttonShowCheat", [this] {
         Kit::SetActive(cheatGroup, true);
@@ -126,12 +138,15 @@ void CheatMenu::onCreate() {
     UpdateNoMenuText();
 }
 
-void CheatMenu::Init(const InitParams&) { isCheat = true; }
+void CheatMenu::Init(const InitParams&) {
+    isCheat = true;
+}
 
 void CheatMenu::UpdateNoMenuText() {
     eng::SceneObject* b = buttonNoMenu.get();
     eng::SceneObject* label = b ? b->findDeep("Label") : nullptr;
-    if (auto* t = label ? label->get<eng::Text>() : nullptr) t->text = GameRemoteConfig::NoMenu ? "Enable\nMenu" : "Disable\nMenu";
+    if (auto* t = label ? label->get<eng::Text>() : nullptr)
+        t->text = GameRemoteConfig::NoMenu ? "Enable\nMenu" : "Disable\nMenu";
 }
 
 void CheatMenu::OnUnlockAllMode() {
@@ -146,12 +161,14 @@ void CheatMenu::OnUnlockAllMode() {
 
 void CheatMenu::OnAddMoney() {
     if (GameManager* g = gm())
-        g->userData.setMoney(static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{g->userData.money()} + 1000)));
+        g->userData.setMoney(
+            static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{g->userData.money()} + 1000)));
 }
 
 void CheatMenu::OnAddMedal() {
     if (GameManager* g = gm()) {
-        g->userData.setCountWin(static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{g->userData.countWin()} + 1)));
+        g->userData.setCountWin(
+            static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{g->userData.countWin()} + 1)));
         refreshHome();
     }
 }
@@ -159,7 +176,8 @@ void CheatMenu::OnAddMedal() {
 void CheatMenu::OnUnlockOutfit() {
     GameManager* g = gm();
     if (!g) return;
-    for (OutfitUnlock& o : g->userData.outfitUnlocks) o.isUnlocked = true;
+    for (OutfitUnlock& o : g->userData.outfitUnlocks)
+        o.isUnlocked = true;
     g->SaveUserData();
     refreshShop();
 }
@@ -167,7 +185,8 @@ void CheatMenu::OnUnlockOutfit() {
 void CheatMenu::OnUnlockSkin() {
     GameManager* g = gm();
     if (!g) return;
-    for (SkinUnlock& s : g->userData.skinUnlocks) s.isUnlocked = true;
+    for (SkinUnlock& s : g->userData.skinUnlocks)
+        s.isUnlocked = true;
     g->SaveUserData();
     refreshShop();
 }
@@ -191,7 +210,9 @@ void CheatMenu::OnShowRate() {
     CanvasManager::Push(GlobalInfo::RatePopup);
 }
 
-void CheatMenu::OnCheatWin() { GameManager::onShowCheat.invoke(); }
+void CheatMenu::OnCheatWin() {
+    GameManager::onShowCheat.invoke();
+}
 
 void CheatMenu::OnShowLog() {
     GameManager* g = gm();
@@ -206,6 +227,8 @@ void CheatMenu::OnNoMenu() {
     UpdateNoMenuText();
 }
 
-void TestGameManager::onCreate() { eng::destroy(this); }
+void TestGameManager::onCreate() {
+    eng::destroy(this);
+}
 
 } // namespace Quorrel

@@ -9,13 +9,13 @@
 namespace Quorrel {
 
 class CheatMenu : public Orvane::UI::UIMenuOf<CheatMenu> {
-public:
+  public:
     static std::unique_ptr<eng::SceneObject> Build();
     static inline bool isCheat = false;
 
-    eng::Ref<eng::SceneObject> UnlockAllMode, AddMoney, AddMedal, buttonShowCheat, buttonHideCheat, buttonShowLog, cheatWin,
-        buttonRemoveCheat, buttonUnlockOutfit, buttonShowNewOutfit, buttonWin, buttonLose, buttonLoseRevive, buttonUnlockSkin,
-        buttonShowRate, buttonNoMenu;
+    eng::Ref<eng::SceneObject> UnlockAllMode, AddMoney, AddMedal, buttonShowCheat, buttonHideCheat,
+        buttonShowLog, cheatWin, buttonRemoveCheat, buttonUnlockOutfit, buttonShowNewOutfit, buttonWin,
+        buttonLose, buttonLoseRevive, buttonUnlockSkin, buttonShowRate, buttonNoMenu;
     eng::Ref<eng::SceneObject> cheatGroup;
 
     void Init(const Orvane::UI::InitParams& initParams) override;
@@ -35,20 +35,20 @@ public:
     void OnShowLog();
     void OnNoMenu();
 
-protected:
+  protected:
     void onCreate() override;
 };
 
 // A developer stand-in for the shell's mode events with four immediate-mode buttons. It
 // removes itself as soon as it is created, so it never acts in the game.
 class TestGameManager : public eng::ComponentOf<TestGameManager> {
-public:
+  public:
     float buttonHeight = 80; // pixels
     float buttonWidth = 200;
     float paddingTop = 10;
     float paddingLeft = 10;
 
-protected:
+  protected:
     void onCreate() override;
 };
 

@@ -6,7 +6,7 @@
 namespace Quorrel {
 
 class NoInternetPopup : public Orvane::UI::UIMenuOf<NoInternetPopup> {
-public:
+  public:
     static std::unique_ptr<eng::SceneObject> Build();
     static inline NoInternetPopup* I = nullptr;
     static inline bool isShow = false;
@@ -16,7 +16,7 @@ public:
     void Init(const Orvane::UI::InitParams& initParams) override;
     void Pop() override;
 
-protected:
+  protected:
     void onCreate() override;
     void onDestroy() override;
 };

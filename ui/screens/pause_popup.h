@@ -7,7 +7,7 @@
 namespace Quorrel {
 
 class PausePopup : public Orvane::UI::UIMenuOf<PausePopup> {
-public:
+  public:
     static std::unique_ptr<eng::SceneObject> Build();
     static inline bool isShow = false;
 
@@ -21,7 +21,7 @@ public:
     // The shell goes home (an interstitial, then the mode list), then the popup closes.
     void OnClickButtonHome();
 
-protected:
+  protected:
     void onCreate() override;
 };
 

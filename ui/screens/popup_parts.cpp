@@ -41,21 +41,24 @@ float outBack(float t) {
 
 } // namespace
 
-eng::Color Darker(const eng::Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+eng::Color Darker(const eng::Color& c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
-eng::UIImage* Picture(eng::SceneObject* parent, const std::string& name, const Place& place, const eng::Sprite& sprite,
-                      eng::Color color) {
+eng::UIImage* Picture(eng::SceneObject* parent, const std::string& name, const Place& place,
+                      const eng::Sprite& sprite, eng::Color color) {
     return imageOn(element(parent, name, place), sprite, color);
 }
 
-eng::SceneObject* Rounded(eng::SceneObject* parent, const std::string& name, const Place& place, eng::Color color, int radius) {
+eng::SceneObject* Rounded(eng::SceneObject* parent, const std::string& name, const Place& place,
+                          eng::Color color, int radius) {
     eng::SceneObject* o = element(parent, name, place);
     imageOn(o, eng::sprites::roundedRect(cornerFor(place.size, radius)), color);
     return o;
 }
 
-eng::SceneObject* IconImage(eng::SceneObject* parent, const std::string& name, const Place& place, eng::sprites::Icon icon,
-                            eng::Color color) {
+eng::SceneObject* IconImage(eng::SceneObject* parent, const std::string& name, const Place& place,
+                            eng::sprites::Icon icon, eng::Color color) {
     eng::SceneObject* o = element(parent, name, place);
     eng::UIImage* im = imageOn(o, eng::sprites::icon(icon, 128), color);
     im->raycastTarget = false;
@@ -63,8 +66,9 @@ eng::SceneObject* IconImage(eng::SceneObject* parent, const std::string& name, c
     return o;
 }
 
-eng::Text* Caption(eng::SceneObject* parent, const std::string& name, const Place& place, const std::string& text,
-                   float size, eng::Color color, float outline, eng::Color outlineColor) {
+eng::Text* Caption(eng::SceneObject* parent, const std::string& name, const Place& place,
+                   const std::string& text, float size, eng::Color color, float outline,
+                   eng::Color outlineColor) {
     eng::Text* t = element(parent, name, place)->add<eng::Text>(text, size);
     t->color = color;
     t->outlineWidth = outline;
@@ -74,8 +78,8 @@ eng::Text* Caption(eng::SceneObject* parent, const std::string& name, const Plac
     return t;
 }
 
-eng::SceneObject* Button(eng::SceneObject* parent, const std::string& name, const Place& place, const std::string& label,
-                         eng::Color color, bool withIcon, eng::sprites::Icon icon) {
+eng::SceneObject* Button(eng::SceneObject* parent, const std::string& name, const Place& place,
+                         const std::string& label, eng::Color color, bool withIcon, eng::sprites::Icon icon) {
     const int radius = cornerFor(place.size, 44);
     eng::SceneObject* o = element(parent, name, place);
     imageOn(o, eng::sprites::roundedRect(radius), Darker(color));
@@ -85,7 +89,8 @@ eng::SceneObject* Button(eng::SceneObject* parent, const std::string& name, cons
     faceImage->raycastTarget = false;
     eng::SceneObject* shine = face->createChild("Shine");
     shine->add<eng::RectTransform>()->stretch({14, (place.size.y - kLip) * 0.5f}, {14, 8}); // insets, inward
-    imageOn(shine, eng::sprites::roundedRect(cornerFor({place.size.x, place.size.y * 0.5f}, radius - 8)), {1, 1, 1, 0.18f})
+    imageOn(shine, eng::sprites::roundedRect(cornerFor({place.size.x, place.size.y * 0.5f}, radius - 8)),
+            {1, 1, 1, 0.18f})
         ->raycastTarget = false;
     auto* b = o->add<eng::Button>();
     b->targetGraphic = faceImage;
@@ -99,12 +104,13 @@ eng::SceneObject* Button(eng::SceneObject* parent, const std::string& name, cons
         textW -= iconSize + 10;
     }
     if (!label.empty())
-        Caption(face, "Label", At(textX, 2, textW, h), label, std::min(64.0f, h * 0.48f), {1, 1, 1, 1}, 4, Darker(color, 0.5f));
+        Caption(face, "Label", At(textX, 2, textW, h), label, std::min(64.0f, h * 0.48f), {1, 1, 1, 1}, 4,
+                Darker(color, 0.5f));
     return o;
 }
 
-eng::SceneObject* RoundButton(eng::SceneObject* parent, const std::string& name, const Place& place, eng::sprites::Icon icon,
-                              eng::Color color) {
+eng::SceneObject* RoundButton(eng::SceneObject* parent, const std::string& name, const Place& place,
+                              eng::sprites::Icon icon, eng::Color color) {
     eng::SceneObject* o = Button(parent, name, place, "", color);
     const float s = std::min(place.size.x, place.size.y - kLip) * 0.54f;
     IconImage(FaceOf(o), "Icon", At(0, 0, s, s), icon);
@@ -122,21 +128,24 @@ eng::SceneObject* Frame(eng::SceneObject* root, const FrameDef& def) {
     shade->add<eng::UIImage>()->color = Colors::Shade;
     eng::SceneObject* holder = element(root, "PanelHolder", At(0, 0, def.size.x, def.size.y));
     holder->add<PopIn>();
-    Picture(holder, "Shadow", At(0, -18, def.size.x + 60, def.size.y + 60), eng::sprites::softShadow(48, 30))->raycastTarget = false;
+    Picture(holder, "Shadow", At(0, -18, def.size.x + 60, def.size.y + 60), eng::sprites::softShadow(48, 30))
+        ->raycastTarget = false;
     eng::SceneObject* panel = element(holder, "Panel", At(0, 0, def.size.x, def.size.y));
     imageOn(panel, eng::sprites::roundedRect(48, 8, {1, 1, 1, 1}, Colors::Ink), Colors::Cream);
     if (!def.title.empty()) {
         const float w = def.size.x * 0.74f;
-        eng::SceneObject* ribbon = element(panel, "Ribbon", {.anchor = {0.5f, 1}, .position = {0, 64}, .size = {w, 150}});
+        eng::SceneObject* ribbon =
+            element(panel, "Ribbon", {.anchor = {0.5f, 1}, .position = {0, 64}, .size = {w, 150}});
         const eng::Color tail = Darker(def.ribbon, 0.6f);
         Rounded(ribbon, "TailLeft", At(-w * 0.5f + 10, -34, 120, 110), tail, 18);
         Rounded(ribbon, "TailRight", At(w * 0.5f - 10, -34, 120, 110), tail, 18);
         Rounded(ribbon, "Band", At(0, 0, w, 150), def.ribbon, 34);
-        Caption(ribbon, "title", At(0, 4, w - 80, 130), def.title, 80, {1, 1, 1, 1}, 5, Darker(def.ribbon, 0.45f));
+        Caption(ribbon, "title", At(0, 4, w - 80, 130), def.title, 80, {1, 1, 1, 1}, 5,
+                Darker(def.ribbon, 0.45f));
     }
     if (!def.closeName.empty())
-        RoundButton(panel, def.closeName, {.anchor = {1, 1}, .position = {30, 30}, .size = {140, 140}}, eng::sprites::Icon::Close,
-                    Colors::Red);
+        RoundButton(panel, def.closeName, {.anchor = {1, 1}, .position = {30, 30}, .size = {140, 140}},
+                    eng::sprites::Icon::Close, Colors::Red);
     return panel;
 }
 
@@ -147,7 +156,8 @@ eng::SceneObject* SwitchRow(eng::SceneObject* parent, const std::string& name, c
     eng::SceneObject* badge = Rounded(row, "IconBadge", At(-290, 0, 110, 110), Colors::Blue, 55);
     badge->get<eng::UIImage>()->raycastTarget = false;
     IconImage(badge, "Icon", At(0, 0, 66, 66), icon);
-    Caption(row, "Label", At(-40, 0, 300, 100), label, 58, Colors::Ink)->alignment = eng::TextAnchor::MiddleLeft;
+    Caption(row, "Label", At(-40, 0, 300, 100), label, 58, Colors::Ink)->alignment =
+        eng::TextAnchor::MiddleLeft;
     // The switch: a pill, green with "ON" or grey with "OFF", and a white knob.
     eng::SceneObject* sw = element(row, name, At(250, 0, 200, 100));
     auto* track = imageOn(sw, eng::sprites::roundedRect(49), Colors::Grey);
@@ -198,7 +208,9 @@ void PressGrow::onPointerDown(const eng::PointerEvent&) {
     const auto* s = object()->get<eng::Selectable>();
     held_ = s && s->isInteractable();
 }
-void PressGrow::onPointerUp(const eng::PointerEvent&) { held_ = false; }
+void PressGrow::onPointerUp(const eng::PointerEvent&) {
+    held_ = false;
+}
 void PressGrow::onDisable() {
     held_ = false;
     k_ = 0;

@@ -28,27 +28,31 @@ const eng::Color Track = eng::Color::rgb(0xD5D0C4);
 const eng::Color Shade{0.02f, 0.03f, 0.08f, 0.68f};
 } // namespace Colors
 
-inline Place At(float x, float y, float w, float h) { return {.anchor = {0.5f, 0.5f}, .position = {x, y}, .size = {w, h}}; }
+inline Place At(float x, float y, float w, float h) {
+    return {.anchor = {0.5f, 0.5f}, .position = {x, y}, .size = {w, h}};
+}
 eng::Color Darker(const eng::Color& c, float k = 0.68f);
 
 // An image of a sprite, 9-sliced when the sprite has borders.
-eng::UIImage* Picture(eng::SceneObject* parent, const std::string& name, const Place& place, const eng::Sprite& sprite,
-                      eng::Color color = {1, 1, 1, 1});
-eng::SceneObject* Rounded(eng::SceneObject* parent, const std::string& name, const Place& place, eng::Color color,
-                          int radius = 40);
-eng::SceneObject* IconImage(eng::SceneObject* parent, const std::string& name, const Place& place, eng::sprites::Icon icon,
-                            eng::Color color = {1, 1, 1, 1});
+eng::UIImage* Picture(eng::SceneObject* parent, const std::string& name, const Place& place,
+                      const eng::Sprite& sprite, eng::Color color = {1, 1, 1, 1});
+eng::SceneObject* Rounded(eng::SceneObject* parent, const std::string& name, const Place& place,
+                          eng::Color color, int radius = 40);
+eng::SceneObject* IconImage(eng::SceneObject* parent, const std::string& name, const Place& place,
+                            eng::sprites::Icon icon, eng::Color color = {1, 1, 1, 1});
 // A bold label, outlined when outline > 0.
-eng::Text* Caption(eng::SceneObject* parent, const std::string& name, const Place& place, const std::string& text,
-                   float size, eng::Color color, float outline = 0, eng::Color outlineColor = Colors::Navy);
+eng::Text* Caption(eng::SceneObject* parent, const std::string& name, const Place& place,
+                   const std::string& text, float size, eng::Color color, float outline = 0,
+                   eng::Color outlineColor = Colors::Navy);
 
 // A chunky button: a darker lip under a rounded face ("Face"), an optional icon left of
 // the label, the press-to-grow effect.
-eng::SceneObject* Button(eng::SceneObject* parent, const std::string& name, const Place& place, const std::string& label,
-                         eng::Color color, bool withIcon = false, eng::sprites::Icon icon = eng::sprites::Icon::Play);
+eng::SceneObject* Button(eng::SceneObject* parent, const std::string& name, const Place& place,
+                         const std::string& label, eng::Color color, bool withIcon = false,
+                         eng::sprites::Icon icon = eng::sprites::Icon::Play);
 // A round button showing only an icon.
-eng::SceneObject* RoundButton(eng::SceneObject* parent, const std::string& name, const Place& place, eng::sprites::Icon icon,
-                              eng::Color color);
+eng::SceneObject* RoundButton(eng::SceneObject* parent, const std::string& name, const Place& place,
+                              eng::sprites::Icon icon, eng::Color color);
 eng::SceneObject* FaceOf(eng::SceneObject* button);
 
 struct FrameDef {
@@ -66,42 +70,44 @@ eng::SceneObject* SwitchRow(eng::SceneObject* parent, const std::string& name, c
 
 // Shows its "On" child while its toggle is on and "Off" otherwise, and slides the knob.
 class ToggleSwitch : public Orvane::UI::UICompOf<ToggleSwitch> {
-public:
+  public:
     static constexpr float kTravel = 58; // canvas units the knob moves
 
-protected:
+  protected:
     void onLateUpdate(float dt) override;
 };
 
 // Pops its object in (scale 0 -> 1 with an overshoot) whenever it is enabled, on real
 // time, so it also plays over a paused game.
 class PopIn : public Orvane::UI::UICompOf<PopIn> {
-public:
+  public:
     static constexpr float kSeconds = 0.35f;
     // True while the pop-in of this object or of one above it still runs (the driver
     // waits for it before pressing what is inside).
     static bool AnyRunningAt(const eng::SceneObject& object);
     bool running() const { return t_ < 1; }
 
-protected:
+  protected:
     void onEnable() override;
     void onUpdate(float dt) override;
 
-private:
+  private:
     float t_ = 1;
 };
 
 // A pressed button grows a little and shrinks back when released.
-class PressGrow : public Orvane::UI::UICompOf<PressGrow>, public eng::PointerDownHandler, public eng::PointerUpHandler {
-public:
+class PressGrow : public Orvane::UI::UICompOf<PressGrow>,
+                  public eng::PointerDownHandler,
+                  public eng::PointerUpHandler {
+  public:
     void onPointerDown(const eng::PointerEvent& e) override;
     void onPointerUp(const eng::PointerEvent& e) override;
 
-protected:
+  protected:
     void onDisable() override;
     void onUpdate(float dt) override;
 
-private:
+  private:
     bool held_ = false;
     float k_ = 0;
 };

@@ -36,7 +36,8 @@ eng::Sprite starStrip() {
                 for (int x = 0; x < src.width; ++x) {
                     const uint8_t* s = src.pixel(x, y);
                     uint8_t* d = img->pixel(k * src.width + x, y);
-                    for (int c = 0; c < 4; ++c) d[c] = s[c];
+                    for (int c = 0; c < 4; ++c)
+                        d[c] = s[c];
                 }
         return eng::Sprite{img};
     }();
@@ -45,21 +46,26 @@ eng::Sprite starStrip() {
 
 } // namespace
 
-void RatePopup::RegisterSettings(eng::Settings& settings) { settings.setDefault(kSupportMailSetting, kDefaultSupportMail); }
+void RatePopup::RegisterSettings(eng::Settings& settings) {
+    settings.setDefault(kSupportMailSetting, kDefaultSupportMail);
+}
 
 std::unique_ptr<eng::SceneObject> RatePopup::Build() {
     auto root = Kit::Root(GlobalInfo::RatePopup);
-    eng::SceneObject* panel = P::Frame(root.get(), {.size = {920, 1000}, .title = "RATE US", .ribbon = P::Colors::Yellow});
+    eng::SceneObject* panel =
+        P::Frame(root.get(), {.size = {920, 1000}, .title = "RATE US", .ribbon = P::Colors::Yellow});
     P::Caption(panel, "question", P::At(0, 300, 800, 110), "Enjoying Quorrel 3D?", 64, P::Colors::Ink);
     P::Caption(panel, "hint", P::At(0, 210, 800, 80), "Tap a star to rate us", 42, P::Colors::InkSoft);
-    eng::SceneObject* bar = P::Rounded(panel, "starController", P::At(0, 30, kBar.x + 60, kBar.y + 50), {1, 1, 1, 1}, 50);
+    eng::SceneObject* bar =
+        P::Rounded(panel, "starController", P::At(0, 30, kBar.x + 60, kBar.y + 50), {1, 1, 1, 1}, 50);
     eng::SceneObject* stars = bar->createChild("Stars");
     stars->add<eng::RectTransform>()->place({0.5f, 0.5f}, {0, 0}, kBar);
     auto* empty = stars->add<eng::UIImage>();
     empty->sprite = starStrip();
     empty->color = P::Colors::Track;
     empty->raycastTarget = false;
-    eng::UIImage* fill = P::Picture(stars, "starFill", P::At(0, 0, kBar.x, kBar.y), starStrip(), P::Colors::Yellow);
+    eng::UIImage* fill =
+        P::Picture(stars, "starFill", P::At(0, 0, kBar.x, kBar.y), starStrip(), P::Colors::Yellow);
     fill->type = eng::ImageType::Filled;
     fill->fillMethod = eng::FillMethod::Horizontal;
     fill->fillOrigin = eng::FillOrigin::Left;
@@ -70,12 +76,15 @@ std::unique_ptr<eng::SceneObject> RatePopup::Build() {
     hand->add<eng::RectTransform>()->place({0, 0.5f}, {0, 0}, {10, 10});
     eng::SceneObject* finger = P::Rounded(hand, "Finger", P::At(0, -110, 90, 90), {1, 1, 1, 1}, 45);
     finger->get<eng::UIImage>()->raycastTarget = false;
-    eng::SceneObject* arrow = P::IconImage(finger, "Arrow", P::At(0, 0, 64, 64), eng::sprites::Icon::Arrow, P::Colors::Blue);
+    eng::SceneObject* arrow =
+        P::IconImage(finger, "Arrow", P::At(0, 0, 64, 64), eng::sprites::Icon::Arrow, P::Colors::Blue);
     arrow->setLocalEuler({0, 0, 90});
     auto* ctrl = bar->add<StarGroupController>();
     (void)ctrl;
-    P::Button(panel, "buttonOk", P::At(0, -260, 560, 170), "RATE", P::Colors::Green, true, eng::sprites::Icon::Star);
-    P::Caption(panel, "note", P::At(0, -400, 800, 60), "Your stars go straight to our team.", 34, P::Colors::InkSoft);
+    P::Button(panel, "buttonOk", P::At(0, -260, 560, 170), "RATE", P::Colors::Green, true,
+              eng::sprites::Icon::Star);
+    P::Caption(panel, "note", P::At(0, -400, 800, 60), "Your stars go straight to our team.", 34,
+               P::Colors::InkSoft);
     root->add<RatePopup>()->UILayer_ = eUILayer::Popup;
     return root;
 }
@@ -97,7 +106,8 @@ void RatePopup::onCreate() {
 void RatePopup::Init(const InitParams& initParams) {
     isShow = true;
     isRated = false;
-    callback = initParams.empty() ? nullptr : Param<std::function<void()>>(initParams, 0, nullptr, "RatePopup");
+    callback =
+        initParams.empty() ? nullptr : Param<std::function<void()>>(initParams, 0, nullptr, "RatePopup");
     if (StarGroupController* s = starController.get()) s->Init();
 }
 
@@ -146,16 +156,21 @@ eng::Routine RatePopup::RoutineReview() {
     if (!launch->error.empty()) eng::log::info("Review flow ended: {}", launch->error);
 }
 
-std::string RatePopup::GetShortUDID() { return Orvane::Utility::GetUDID().substr(0, 6); }
+std::string RatePopup::GetShortUDID() {
+    return Orvane::Utility::GetUDID().substr(0, 6);
+}
 
 std::string RatePopup::EscapeURL(std::string_view text) {
     std::string out;
     out.reserve(text.size() * 3);
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.') out += ch;
-        else if (c == ' ') out += '+';
-        else out += fmt::format("%{:02X}", c);
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.')
+            out += ch;
+        else if (c == ' ')
+            out += '+';
+        else
+            out += fmt::format("%{:02X}", c);
     }
     return out;
 }
@@ -165,27 +180,31 @@ std::string RatePopup::EscapeMailPart(std::string_view text) {
     std::string out;
     out.reserve(escaped.size() + 16);
     for (const char c : escaped) {
-        if (c == '+') out += "%20";
-        else out += c;
+        if (c == '+')
+            out += "%20";
+        else
+            out += c;
     }
     return out;
 }
 
-std::string RatePopup::FeedbackBody(const std::string& version, const std::string& product, const std::string& device,
-                                    const std::string& shortId) {
+std::string RatePopup::FeedbackBody(const std::string& version, const std::string& product,
+                                    const std::string& device, const std::string& shortId) {
     return "Feedback Version " + version + "...\n\n\n\n" + "-------------------------------\n" +
-           "We'd love to know how we make " + product + " better.\n\n" + "-------------------------------\n" + "Sent from " +
-           device + "\n" + "Id: " + shortId;
+           "We'd love to know how we make " + product + " better.\n\n" + "-------------------------------\n" +
+           "Sent from " + device + "\n" + "Id: " + shortId;
 }
 
 std::string RatePopup::FeedbackMailLink(const std::string& address, const std::string& body) {
-    return "mailto:" + EscapeMailPart(address) + "?subject=" + EscapeMailPart(kSubject) + "&body=" + EscapeMailPart(body);
+    return "mailto:" + EscapeMailPart(address) + "?subject=" + EscapeMailPart(kSubject) +
+           "&body=" + EscapeMailPart(body);
 }
 
 bool RatePopup::OpenFeedbackMail() {
     const std::string address = eng::Settings::global().getString(kSupportMailSetting, kDefaultSupportMail);
-    const std::string body = FeedbackBody(Platform::DeviceInfo::ApplicationVersion(), Platform::DeviceInfo::ProductName(),
-                                          Platform::DeviceInfo::Model(), GetShortUDID());
+    const std::string body =
+        FeedbackBody(Platform::DeviceInfo::ApplicationVersion(), Platform::DeviceInfo::ProductName(),
+                     Platform::DeviceInfo::Model(), GetShortUDID());
     return Platform::UrlOpener::Open(FeedbackMailLink(address, body)).ok;
 }
 

@@ -18,7 +18,7 @@ class Settings;
 namespace Quorrel {
 
 class RatePopup : public Orvane::UI::UIMenuOf<RatePopup> {
-public:
+  public:
     static std::unique_ptr<eng::SceneObject> Build();
     static constexpr const char* kSupportMailSetting = "support_mail_address";
     static constexpr const char* kSubject = "[FB] Feedback User";
@@ -41,16 +41,16 @@ public:
     static std::string EscapeURL(std::string_view text);
     // EscapeURL, then every "+" as "%20", so spaces arrive as spaces.
     static std::string EscapeMailPart(std::string_view text);
-    static std::string FeedbackBody(const std::string& version, const std::string& product, const std::string& device,
-                                    const std::string& shortId);
+    static std::string FeedbackBody(const std::string& version, const std::string& product,
+                                    const std::string& device, const std::string& shortId);
     static std::string FeedbackMailLink(const std::string& address, const std::string& body);
     // Builds the mail for this device and hands it to the URL opener; false when refused.
     static bool OpenFeedbackMail();
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     static eng::Routine RoutineReview();
 };
 

@@ -12,8 +12,9 @@ using eng::sprites::Icon;
 
 std::unique_ptr<eng::SceneObject> RemoveAdsPopup::Build() {
     auto root = Kit::Root(GlobalInfo::RemoveAdsPopup);
-    eng::SceneObject* panel =
-        P::Frame(root.get(), {.size = {900, 1180}, .title = "NO ADS", .ribbon = P::Colors::Red, .closeName = "closeButton"});
+    eng::SceneObject* panel = P::Frame(
+        root.get(),
+        {.size = {900, 1180}, .title = "NO ADS", .ribbon = P::Colors::Red, .closeName = "closeButton"});
     // The store badge: one picture per store; only this platform's is kept.
     for (const char* name : {"IosImage", "AndroidImage"}) {
         eng::SceneObject* art = P::Rounded(panel, name, P::At(0, 250, 520, 440), P::Colors::Navy, 60);
@@ -26,8 +27,10 @@ std::unique_ptr<eng::SceneObject> RemoveAdsPopup::Build() {
         P::Caption(art, "Tag", P::At(0, -170, 480, 70), "Play without breaks", 44, {1, 1, 1, 1});
     }
     P::Caption(panel, "pitch", P::At(0, -40, 800, 110), "Remove all ads forever!", 60, P::Colors::Ink);
-    P::Caption(panel, "subPitch", P::At(0, -120, 800, 70), "Rewarded videos stay yours to choose.", 38, P::Colors::InkSoft);
-    eng::SceneObject* buy = P::Button(panel, "buttonRemoveAds", P::At(0, -290, 640, 180), "", P::Colors::Green);
+    P::Caption(panel, "subPitch", P::At(0, -120, 800, 70), "Rewarded videos stay yours to choose.", 38,
+               P::Colors::InkSoft);
+    eng::SceneObject* buy =
+        P::Button(panel, "buttonRemoveAds", P::At(0, -290, 640, 180), "", P::Colors::Green);
     eng::Text* price = P::Caption(P::FaceOf(buy), "PriceText", P::At(0, 4, 580, 150), "", 76, {1, 1, 1, 1}, 5,
                                   P::Darker(P::Colors::Green, 0.5f));
     price->richText = true;
@@ -54,7 +57,9 @@ void RemoveAdsPopup::onEnable() {
     priceListener_ = Orvane::IAP::IAPManager::EventOnIAPPackRefreshed.add([this] { UpdatePrice(); });
 }
 
-void RemoveAdsPopup::onDisable() { Orvane::IAP::IAPManager::EventOnIAPPackRefreshed.remove(priceListener_); }
+void RemoveAdsPopup::onDisable() {
+    Orvane::IAP::IAPManager::EventOnIAPPackRefreshed.remove(priceListener_);
+}
 
 void RemoveAdsPopup::UpdatePrice() {
     const auto* iap = Orvane::IAP::IAPManager::Find();
@@ -62,7 +67,9 @@ void RemoveAdsPopup::UpdatePrice() {
     Kit::SetText(PriceText, pack ? pack->DisplayPrice : std::string());
 }
 
-void RemoveAdsPopup::Init(const InitParams&) { isShow = true; }
+void RemoveAdsPopup::Init(const InitParams&) {
+    isShow = true;
+}
 
 void RemoveAdsPopup::Pop() {
     if (!IsOpen()) return;

@@ -8,7 +8,7 @@
 namespace Quorrel {
 
 class RemoveAdsPopup : public Orvane::UI::UIMenuOf<RemoveAdsPopup> {
-public:
+  public:
     static std::unique_ptr<eng::SceneObject> Build();
     static constexpr const char* kPurchaseLocation = "mainmenu";
     static inline bool isShow = false;
@@ -23,12 +23,12 @@ public:
     // The display price of the active "removeads" package ("" without a catalogue).
     void UpdatePrice();
 
-protected:
+  protected:
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     int priceListener_ = 0;
 };
 

@@ -10,7 +10,8 @@ namespace P = PopupParts;
 
 std::unique_ptr<eng::SceneObject> SettingPopup::Build() {
     auto root = Kit::Root(GlobalInfo::SettingPopup);
-    eng::SceneObject* panel = P::Frame(root.get(), {.size = {900, 860}, .title = "SETTINGS", .ribbon = P::Colors::Blue});
+    eng::SceneObject* panel =
+        P::Frame(root.get(), {.size = {900, 860}, .title = "SETTINGS", .ribbon = P::Colors::Blue});
     SoundToggles::Build(panel, 180);
     P::Caption(panel, "version", P::At(0, -370, 700, 60), "Quorrel 3D", 36, P::Colors::InkSoft);
     root->add<SettingPopup>()->UILayer_ = eUILayer::Popup;

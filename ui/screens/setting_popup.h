@@ -6,7 +6,7 @@
 namespace Quorrel {
 
 class SettingPopup : public Orvane::UI::UIMenuOf<SettingPopup> {
-public:
+  public:
     static std::unique_ptr<eng::SceneObject> Build();
     static inline bool isShow = false;
 
@@ -17,7 +17,7 @@ public:
     void Pop() override;
     void OnClickButtonClose() { Pop(); }
 
-protected:
+  protected:
     void onCreate() override;
 };
 

@@ -32,12 +32,14 @@ eng::Sprite ringSprite() {
         auto img = std::make_shared<eng::Image>(n, n);
         const auto box = [](float px, float py, float half, float radius) {
             const float qx = std::abs(px) - half + radius, qy = std::abs(py) - half + radius;
-            return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+            return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
+                   radius;
         };
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
                 const float px = x + 0.5f - n * 0.5f, py = y + 0.5f - n * 0.5f;
-                const float outer = box(px, py, n * 0.5f - 1, r), inner = box(px, py, n * 0.5f - 1 - rim, r - rim);
+                const float outer = box(px, py, n * 0.5f - 1, r),
+                            inner = box(px, py, n * 0.5f - 1 - rim, r - rim);
                 const float a = std::clamp(0.5f - outer, 0.0f, 1.0f) * std::clamp(0.5f + inner, 0.0f, 1.0f);
                 uint8_t* p = img->pixel(x, y);
                 p[0] = p[1] = p[2] = 255;
@@ -53,20 +55,23 @@ eng::Sprite ringSprite() {
 eng::SceneObject* buildTile(eng::SceneObject* parent, const std::string& name, bool withPrice) {
     eng::SceneObject* tile = P::Rounded(parent, name, P::At(0, 0, kTile, kTile), {1, 1, 1, 1}, 32);
     P::Picture(tile, "imgAvatar", P::At(0, 4, kTile - 24, kTile - 24), eng::Sprite{})->raycastTarget = false;
-    eng::SceneObject* lock = P::Rounded(tile, "objLock", P::At(0, 0, kTile, kTile), {0.09f, 0.12f, 0.25f, 0.3f}, 32);
+    eng::SceneObject* lock =
+        P::Rounded(tile, "objLock", P::At(0, 0, kTile, kTile), {0.09f, 0.12f, 0.25f, 0.3f}, 32);
     lock->get<eng::UIImage>()->raycastTarget = false;
     P::IconImage(lock, "Lock", P::At(0, withPrice ? 16 : 0, 64, 64), Icon::Lock);
     if (withPrice) {
         eng::SceneObject* tag = P::Rounded(lock, "PriceTag", P::At(0, -50, 140, 46), P::Colors::Navy, 23);
         tag->get<eng::UIImage>()->raycastTarget = false;
         P::IconImage(tag, "Coin", P::At(-46, 0, 36, 36), Icon::Coin);
-        P::Caption(tag, "textPrice", P::At(16, 0, 90, 40), "", 30, P::Colors::Yellow)->alignment = eng::TextAnchor::MiddleLeft;
+        P::Caption(tag, "textPrice", P::At(16, 0, 90, 40), "", 30, P::Colors::Yellow)->alignment =
+            eng::TextAnchor::MiddleLeft;
     }
     eng::SceneObject* free = P::Rounded(tile, "groupFree", P::At(0, -56, 128, 46), P::Colors::Green, 23);
     free->get<eng::UIImage>()->raycastTarget = false;
     P::IconImage(free, "Ad", P::At(-38, 0, 38, 38), Icon::Ad);
     P::Caption(free, "Label", P::At(14, 0, 74, 40), "FREE", 28, {1, 1, 1, 1});
-    eng::SceneObject* ring = P::Rounded(tile, "objSelected", P::At(0, 0, kTile + 16, kTile + 16), {1, 1, 1, 1}, 40);
+    eng::SceneObject* ring =
+        P::Rounded(tile, "objSelected", P::At(0, 0, kTile + 16, kTile + 16), {1, 1, 1, 1}, 40);
     auto* ringImage = ring->get<eng::UIImage>();
     ringImage->sprite = ringSprite();
     ringImage->color = P::Colors::Yellow;
@@ -100,9 +105,10 @@ void SkinItemUi::bind() {
 
 void SkinItemUi::onCreate() {
     bind();
-    if (auto* b = object()->get<eng::Button>()) b->onClick.add([this] {
-        if (SkinPopup* p = skinPopup.get()) p->OnChooseSkin(this);
-    });
+    if (auto* b = object()->get<eng::Button>())
+        b->onClick.add([this] {
+            if (SkinPopup* p = skinPopup.get()) p->OnChooseSkin(this);
+        });
 }
 
 SkinUnlock* SkinItemUi::skinUnlock() const {
@@ -141,15 +147,21 @@ void SkinItemUi::UpdateState() {
     const bool owned = isOwned();
     const bool cash = skinConfig.unlockType == UnlockType::Cash;
     if (eng::UIImage* bg = imgBackground.get())
-        bg->color = owned ? spriteBackgroundUnlocked : cash ? spriteBackgroundLockCash : spriteBackgroundLockAds;
+        bg->color = owned  ? spriteBackgroundUnlocked
+                    : cash ? spriteBackgroundLockCash
+                           : spriteBackgroundLockAds;
     Kit::SetActive(objLock, !owned);
     Kit::SetActive(groupFree, !owned && !cash);
     if (eng::SceneObject* tag = objLock ? objLock->findChild("PriceTag") : nullptr) tag->setActive(cash);
     Kit::SetText(textPrice, fmt::format("{}", skinConfig.price));
 }
 
-void SkinItemUi::SetSelected() { Kit::SetActive(objSelected, true); }
-void SkinItemUi::SetNormal() { Kit::SetActive(objSelected, false); }
+void SkinItemUi::SetSelected() {
+    Kit::SetActive(objSelected, true);
+}
+void SkinItemUi::SetNormal() {
+    Kit::SetActive(objSelected, false);
+}
 
 // --- outfit tile
 
@@ -172,9 +184,10 @@ void OutfitItemUi::bind() {
 
 void OutfitItemUi::onCreate() {
     bind();
-    if (auto* b = object()->get<eng::Button>()) b->onClick.add([this] {
-        if (SkinPopup* p = skinPopup.get()) p->OnChooseOutfit(this);
-    });
+    if (auto* b = object()->get<eng::Button>())
+        b->onClick.add([this] {
+            if (SkinPopup* p = skinPopup.get()) p->OnChooseOutfit(this);
+        });
 }
 
 OutfitUnlock* OutfitItemUi::outfitUnlock() const {
@@ -192,7 +205,8 @@ void OutfitItemUi::Init(const Data::OutfitConfig& outfit, SkinPopup* popup) {
     outfitConfig = outfit;
     skinPopup = popup;
     if (eng::UIImage* im = imgAvatar.get()) {
-        im->sprite = SkinPictures::OutfitByPath(outfit.icon.empty() ? fmt::format("UI/Outfits/Outfit_{}", outfitId) : outfit.icon);
+        im->sprite = SkinPictures::OutfitByPath(
+            outfit.icon.empty() ? fmt::format("UI/Outfits/Outfit_{}", outfitId) : outfit.icon);
         im->preserveAspect = true;
     }
     SetNormal();
@@ -201,17 +215,24 @@ void OutfitItemUi::Init(const Data::OutfitConfig& outfit, SkinPopup* popup) {
 
 void OutfitItemUi::UpdateState() {
     const bool owned = isOwned();
-    if (eng::UIImage* bg = imgBackground.get()) bg->color = owned ? spriteBackgroundUnlocked : spriteBackgroundLock;
+    if (eng::UIImage* bg = imgBackground.get())
+        bg->color = owned ? spriteBackgroundUnlocked : spriteBackgroundLock;
     Kit::SetActive(groupFree, false);
     Kit::SetActive(objLock, !owned);
 }
 
-void OutfitItemUi::SetSelected() { Kit::SetActive(objSelected, true); }
-void OutfitItemUi::SetNormal() { Kit::SetActive(objSelected, false); }
+void OutfitItemUi::SetSelected() {
+    Kit::SetActive(objSelected, true);
+}
+void OutfitItemUi::SetNormal() {
+    Kit::SetActive(objSelected, false);
+}
 
 // --- tabs
 
-void SkinButtonTab::onCreate() { bind(); }
+void SkinButtonTab::onCreate() {
+    bind();
+}
 
 void SkinButtonTab::bind() {
     if (!imgBg) imgBg = object()->get<eng::UIImage>();

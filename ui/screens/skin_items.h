@@ -20,7 +20,7 @@ const eng::Color TabDeActive = eng::Color::rgb(0x46557F);
 } // namespace ShopColors
 
 class SkinItemUi : public Orvane::UI::UICompOf<SkinItemUi> {
-public:
+  public:
     // The tile's template (the first tile of the list).
     static eng::SceneObject* BuildTemplate(eng::SceneObject* parent, const std::string& name);
 
@@ -43,16 +43,16 @@ public:
     SkinUnlock* skinUnlock() const;
     bool isOwned() const;
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     void bind();
     bool bound_ = false;
 };
 
 class OutfitItemUi : public Orvane::UI::UICompOf<OutfitItemUi> {
-public:
+  public:
     static eng::SceneObject* BuildTemplate(eng::SceneObject* parent, const std::string& name);
 
     int32_t outfitId = 0;
@@ -70,16 +70,16 @@ public:
     OutfitUnlock* outfitUnlock() const;
     bool isOwned() const;
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     void bind();
     bool bound_ = false;
 };
 
 class SkinButtonTab : public Orvane::UI::UICompOf<SkinButtonTab> {
-public:
+  public:
     eng::Ref<eng::UIImage> imgBg;
     eng::Ref<eng::SceneObject> objChoose;
     eng::Color spriteActive = ShopColors::TabActive;
@@ -89,10 +89,10 @@ public:
     void SetDeActive();
     bool isActive() const { return active_; }
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     void bind();
     bool active_ = false;
 };

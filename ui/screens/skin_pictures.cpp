@@ -45,7 +45,9 @@ template <typename Dist, typename Paint> void fill(Image& img, Dist&& dist, Pain
         }
 }
 
-Color at(const Image& atlasImage, const UvRect& r, float s, float t) { return sampleImage(atlasImage, r.at(s, t)); }
+Color at(const Image& atlasImage, const UvRect& r, float s, float t) {
+    return sampleImage(atlasImage, r.at(s, t));
+}
 
 std::shared_ptr<Image> paintAvatar(int32_t skinId, int32_t outfitId) {
     auto img = std::make_shared<Image>(kSize, kSize);
@@ -53,36 +55,57 @@ std::shared_ptr<Image> paintAvatar(int32_t skinId, int32_t outfitId) {
     const float k = kSize / 160.0f;
     // Shoulders in the tracksuit's pattern, with the trim at the collar.
     const Vec2 body{80 * k, 150 * k}, bodyHalf{58 * k, 40 * k};
-    fill(*img, [&](Vec2 p) { return roundedBox(p, body, bodyHalf, 30 * k); },
-         [&](Vec2 p) { return at(*tex, atlas::kPattern, std::fmod(p.x / (40 * k), 1.0f), std::fmod(p.y / (60 * k), 1.0f)); });
-    fill(*img, [&](Vec2 p) { return roundedBox(p, {80 * k, 113 * k}, {22 * k, 6 * k}, 6 * k); },
-         [&](Vec2) { return at(*tex, atlas::kTrim, 0.5f, 0.5f); });
+    fill(
+        *img, [&](Vec2 p) { return roundedBox(p, body, bodyHalf, 30 * k); },
+        [&](Vec2 p) {
+            return at(*tex, atlas::kPattern, std::fmod(p.x / (40 * k), 1.0f),
+                      std::fmod(p.y / (60 * k), 1.0f));
+        });
+    fill(
+        *img,
+        [&](Vec2 p) {
+            return roundedBox(p, {80 * k, 113 * k}, {22 * k, 6 * k}, 6 * k);
+        },
+        [&](Vec2) { return at(*tex, atlas::kTrim, 0.5f, 0.5f); });
     // A white bib on the chest.
-    fill(*img, [&](Vec2 p) { return roundedBox(p, {80 * k, 138 * k}, {18 * k, 12 * k}, 4 * k); },
-         [&](Vec2) { return Color{1, 1, 1, 1}; });
+    fill(
+        *img,
+        [&](Vec2 p) {
+            return roundedBox(p, {80 * k, 138 * k}, {18 * k, 12 * k}, 4 * k);
+        },
+        [&](Vec2) {
+            return Color{1, 1, 1, 1};
+        });
     // The head: the painted face over the skin.
     const Vec2 head{80 * k, 70 * k};
     const float radius = 40 * k;
-    fill(*img, [&](Vec2 p) { return glm::length(p - head) - radius; },
-         [&](Vec2 p) {
-             const Vec2 uv = (p - head) / (2 * radius) + Vec2(0.5f);
-             return at(*tex, atlas::kFace, std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f));
-         });
+    fill(
+        *img, [&](Vec2 p) { return glm::length(p - head) - radius; },
+        [&](Vec2 p) {
+            const Vec2 uv = (p - head) / (2 * radius) + Vec2(0.5f);
+            return at(*tex, atlas::kFace, std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f));
+        });
     // Hair (or the headwear) over the top of the head.
     const SkinLook look = skinLook(skinId);
     const bool headwear = look.hairStyle >= HairStyle::Beanie;
     const Color hair = headwear ? at(*tex, atlas::kSuit, 0.5f, 0.5f) : at(*tex, atlas::kHair, 0.5f, 0.5f);
     const float capLine = head.y - radius * (look.hairStyle == HairStyle::Bob ? 0.2f : 0.45f);
-    fill(*img,
-         [&](Vec2 p) {
-             const float cap = glm::length(p - head) - (radius + 3 * k);
-             return std::max(cap, p.y - capLine);
-         },
-         [&](Vec2) { return hair; });
-    if (look.hairStyle == HairStyle::Mohawk || look.hairStyle == HairStyle::Spiky || look.hairStyle == HairStyle::ChefHat) {
+    fill(
+        *img,
+        [&](Vec2 p) {
+            const float cap = glm::length(p - head) - (radius + 3 * k);
+            return std::max(cap, p.y - capLine);
+        },
+        [&](Vec2) { return hair; });
+    if (look.hairStyle == HairStyle::Mohawk || look.hairStyle == HairStyle::Spiky ||
+        look.hairStyle == HairStyle::ChefHat) {
         const float h = look.hairStyle == HairStyle::ChefHat ? 26 * k : 14 * k;
-        fill(*img, [&](Vec2 p) { return roundedBox(p, {head.x, head.y - radius - h * 0.4f}, {14 * k, h}, 10 * k); },
-             [&](Vec2) { return hair; });
+        fill(
+            *img,
+            [&](Vec2 p) {
+                return roundedBox(p, {head.x, head.y - radius - h * 0.4f}, {14 * k, h}, 10 * k);
+            },
+            [&](Vec2) { return hair; });
     }
     return img;
 }
@@ -101,8 +124,14 @@ std::shared_ptr<Image> paintOutfit(int32_t outfitId) {
     fill(*img, shirt, [&](Vec2 p) {
         return at(*tex, atlas::kPattern, std::fmod(p.x / (50 * k), 1.0f), std::fmod(p.y / (70 * k), 1.0f));
     });
-    fill(*img, [&](Vec2 p) { return roundedBox(p, {80 * k, 80 * k}, {14 * k, 10 * k}, 3 * k); },
-         [&](Vec2) { return Color{1, 1, 1, 1}; });
+    fill(
+        *img,
+        [&](Vec2 p) {
+            return roundedBox(p, {80 * k, 80 * k}, {14 * k, 10 * k}, 3 * k);
+        },
+        [&](Vec2) {
+            return Color{1, 1, 1, 1};
+        });
     return img;
 }
 
@@ -126,6 +155,8 @@ eng::Sprite AvatarByPath(const std::string& path) {
     return Avatar(skinIdFromPath(path).value_or(13), outfitIdFromPath(path).value_or(0));
 }
 
-eng::Sprite OutfitByPath(const std::string& path) { return Outfit(outfitIdFromPath(path).value_or(0)); }
+eng::Sprite OutfitByPath(const std::string& path) {
+    return Outfit(outfitIdFromPath(path).value_or(0));
+}
 
 } // namespace Quorrel::SkinPictures

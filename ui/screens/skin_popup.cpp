@@ -45,13 +45,14 @@ UserData* record() {
 }
 
 eng::SceneObject* tab(eng::SceneObject* panel, const char* name, float x, const char* label, Icon icon) {
-    eng::SceneObject* t = P::Rounded(panel, name, {.anchor = {0.5f, 1}, .position = {x, -20}, .size = {440, 120}},
-                                     ShopColors::TabDeActive, 40);
+    eng::SceneObject* t =
+        P::Rounded(panel, name, {.anchor = {0.5f, 1}, .position = {x, -20}, .size = {440, 120}},
+                   ShopColors::TabDeActive, 40);
     t->get<eng::RectTransform>()->pivot = {0.5f, 1};
     P::IconImage(t, "Icon", P::At(-130, 0, 64, 64), icon);
     P::Caption(t, "Label", P::At(40, 0, 280, 90), label, 54, {1, 1, 1, 1}, 4, P::Colors::Navy);
-    eng::SceneObject* choose = P::Rounded(t, "objChoose", {.anchor = {0.5f, 0}, .position = {0, -14}, .size = {120, 14}},
-                                          P::Colors::Yellow, 7);
+    eng::SceneObject* choose = P::Rounded(
+        t, "objChoose", {.anchor = {0.5f, 0}, .position = {0, -14}, .size = {120, 14}}, P::Colors::Yellow, 7);
     choose->get<eng::UIImage>()->raycastTarget = false;
     t->add<eng::Button>();
     t->add<P::PressGrow>();
@@ -68,32 +69,40 @@ std::unique_ptr<eng::SceneObject> SkinPopup::Build() {
     eng::SceneObject* blocker = r->createChild("Blocker");
     blocker->add<eng::RectTransform>()->stretch();
     blocker->add<eng::UIImage>()->color = {0, 0, 0, 0};
-    eng::SceneObject* top = P::Rounded(r, "topBar", {.anchor = {0.5f, 1}, .position = {0, 40}, .size = {1080, 260}},
-                                       P::Colors::Navy, 44);
+    eng::SceneObject* top = P::Rounded(
+        r, "topBar", {.anchor = {0.5f, 1}, .position = {0, 40}, .size = {1080, 260}}, P::Colors::Navy, 44);
     top->get<eng::RectTransform>()->pivot = {0.5f, 1};
     top->get<eng::UIImage>()->raycastTarget = false;
-    P::Caption(top, "title", P::At(-60, -15, 300, 90), "SHOP", 64, {1, 1, 1, 1}, 4, P::Darker(P::Colors::Navy, 0.5f));
-    eng::SceneObject* back = P::RoundButton(r, "buttonBack", {.anchor = {0, 1}, .position = {30, -40}, .size = {150, 150}},
-                                            Icon::Arrow, P::Colors::Blue);
+    P::Caption(top, "title", P::At(-60, -15, 300, 90), "SHOP", 64, {1, 1, 1, 1}, 4,
+               P::Darker(P::Colors::Navy, 0.5f));
+    eng::SceneObject* back =
+        P::RoundButton(r, "buttonBack", {.anchor = {0, 1}, .position = {30, -40}, .size = {150, 150}},
+                       Icon::Arrow, P::Colors::Blue);
     if (eng::SceneObject* arrow = P::FaceOf(back)->findChild("Icon")) arrow->setLocalEuler({0, 0, 180});
-    eng::SceneObject* money = P::Rounded(r, "moneyBar", {.anchor = {1, 1}, .position = {-30, -60}, .size = {330, 110}},
-                                         P::Colors::Navy, 55);
+    eng::SceneObject* money = P::Rounded(
+        r, "moneyBar", {.anchor = {1, 1}, .position = {-30, -60}, .size = {330, 110}}, P::Colors::Navy, 55);
     P::IconImage(money, "Coin", P::At(-115, 0, 92, 92), Icon::Coin);
-    P::Caption(money, "textMoney", P::At(40, 0, 210, 90), "0", 60, {1, 1, 1, 1})->alignment = eng::TextAnchor::MiddleCenter;
-    P::Caption(r, "textCharacterName", {.anchor = {0.5f, 1}, .position = {0, -300}, .size = {900, 120}}, "", 84,
-               {1, 1, 1, 1}, 7, P::Colors::Navy);
+    P::Caption(money, "textMoney", P::At(40, 0, 210, 90), "0", 60, {1, 1, 1, 1})->alignment =
+        eng::TextAnchor::MiddleCenter;
+    P::Caption(r, "textCharacterName", {.anchor = {0.5f, 1}, .position = {0, -300}, .size = {900, 120}}, "",
+               84, {1, 1, 1, 1}, 7, P::Colors::Navy);
     // The unlock buttons stand on the stage's floor, above the panel.
-    eng::SceneObject* coin = P::Button(r, "buttonUnlockByCoin", {.anchor = {0.5f, 0}, .position = {0, kPanelHeight + 100}, .size = {480, 160}},
-                                       "", P::Colors::Yellow);
+    eng::SceneObject* coin =
+        P::Button(r, "buttonUnlockByCoin",
+                  {.anchor = {0.5f, 0}, .position = {0, kPanelHeight + 100}, .size = {480, 160}}, "",
+                  P::Colors::Yellow);
     P::IconImage(P::FaceOf(coin), "Coin", P::At(-150, 0, 100, 100), Icon::Coin);
     P::Caption(P::FaceOf(coin), "textCoinPrice", P::At(50, 2, 300, 130), "0", 76, {1, 1, 1, 1}, 5,
                P::Darker(P::Colors::Yellow, 0.45f));
-    eng::SceneObject* ads = P::Button(r, "buttonUnlockByAds", {.anchor = {0.5f, 0}, .position = {0, kPanelHeight + 100}, .size = {480, 160}},
-                                      "UNLOCK", P::Colors::Green, true, Icon::Ad);
+    eng::SceneObject* ads =
+        P::Button(r, "buttonUnlockByAds",
+                  {.anchor = {0.5f, 0}, .position = {0, kPanelHeight + 100}, .size = {480, 160}}, "UNLOCK",
+                  P::Colors::Green, true, Icon::Ad);
     (void)ads;
     // The panel with the tabs and the lists.
-    eng::SceneObject* panel = P::Rounded(r, "Panel", {.anchor = {0.5f, 0}, .position = {0, -40}, .size = {1080, kPanelHeight + 40}},
-                                         P::Colors::Cream, 60);
+    eng::SceneObject* panel =
+        P::Rounded(r, "Panel", {.anchor = {0.5f, 0}, .position = {0, -40}, .size = {1080, kPanelHeight + 40}},
+                   P::Colors::Cream, 60);
     panel->get<eng::RectTransform>()->pivot = {0.5f, 0};
     tab(panel, "buttonSkin", -240, "SKINS", Icon::Heart);
     tab(panel, "buttonOutfit", 240, "OUTFITS", Icon::Star);
@@ -286,7 +295,8 @@ void SkinPopup::OnButtonSkinClick() {
     if (characterAnimator3) characterAnimator3->object()->setActive(false);
     const UserData* u = record();
     for (auto& s : skinItems)
-        if (SkinItemUi* item = s.get(); item && item->object()->activeSelf() && u && item->skinConfig.id == u->currentSkinId()) {
+        if (SkinItemUi* item = s.get();
+            item && item->object()->activeSelf() && u && item->skinConfig.id == u->currentSkinId()) {
             OnChooseSkin(item);
             return;
         }
@@ -347,10 +357,12 @@ void SkinPopup::OnChooseOutfit(OutfitItemUi* item) {
         for (auto& s : skinItems)
             if (SkinItemUi* skin = s.get()) skin->UpdateAvatar();
     }
-    eng::Animator* previews[3] = {characterAnimator1.get(), characterAnimator2.get(), characterAnimator3.get()};
+    eng::Animator* previews[3] = {characterAnimator1.get(), characterAnimator2.get(),
+                                  characterAnimator3.get()};
     for (int i = 0; i < 3; ++i)
         if (previews[i])
-            ChangeSkin(*previews[i]->object(), GlobalInfo::SkinConfigs.GetSkin(kOutfitPreviewSkins[i]), item->outfitId);
+            ChangeSkin(*previews[i]->object(), GlobalInfo::SkinConfigs.GetSkin(kOutfitPreviewSkins[i]),
+                       item->outfitId);
     stopAllRoutines();
     PlayAppear({previews[0], previews[1], previews[2]});
 }
@@ -402,12 +414,14 @@ bool SkinPopup::ChangeSkin(eng::SceneObject& viewer, const Data::SkinConfig& con
     return SkinDressing::ChangeSkin(viewer, config, outfit);
 }
 
-bool SkinPopup::SetMeshRender(eng::SceneObject& viewer, const eng::SceneObject& origin, std::string_view childName,
-                              const std::shared_ptr<eng::Image>& texture, bool isUpdateHead) {
+bool SkinPopup::SetMeshRender(eng::SceneObject& viewer, const eng::SceneObject& origin,
+                              std::string_view childName, const std::shared_ptr<eng::Image>& texture,
+                              bool isUpdateHead) {
     return SkinDressing::SetMeshRender(viewer, origin, childName, texture, isUpdateHead);
 }
 
-bool SkinPopup::SetSkinnedMeshRenderer(eng::SceneObject& viewer, const eng::SceneObject& origin, std::string_view childName,
+bool SkinPopup::SetSkinnedMeshRenderer(eng::SceneObject& viewer, const eng::SceneObject& origin,
+                                       std::string_view childName,
                                        const std::shared_ptr<eng::Image>& texture) {
     return SkinDressing::SetSkinnedMeshRenderer(viewer, origin, childName, texture);
 }

@@ -27,7 +27,7 @@ class Camera;
 namespace Quorrel {
 
 class SkinPopup : public Orvane::UI::UIMenuOf<SkinPopup> {
-public:
+  public:
     static std::unique_ptr<eng::SceneObject> Build();
     static constexpr const char* kAdLocation = "SkinPopup";
     static constexpr int32_t kOutfitPreviewSkins[3] = {12, 20, 17}; // previews 1, 2, 3
@@ -63,22 +63,24 @@ public:
 
     // The dressing routines (shared with the outfit gift and every contestant).
     static bool ChangeSkin(eng::SceneObject& viewer, const Data::SkinConfig& config, int32_t outfit);
-    static bool SetMeshRender(eng::SceneObject& viewer, const eng::SceneObject& origin, std::string_view childName,
-                              const std::shared_ptr<eng::Image>& texture, bool isUpdateHead);
-    static bool SetSkinnedMeshRenderer(eng::SceneObject& viewer, const eng::SceneObject& origin, std::string_view childName,
+    static bool SetMeshRender(eng::SceneObject& viewer, const eng::SceneObject& origin,
+                              std::string_view childName, const std::shared_ptr<eng::Image>& texture,
+                              bool isUpdateHead);
+    static bool SetSkinnedMeshRenderer(eng::SceneObject& viewer, const eng::SceneObject& origin,
+                                       std::string_view childName,
                                        const std::shared_ptr<eng::Image>& texture);
 
     // The shop's stage and camera (null before the shop was first made).
     eng::SceneObject* stage() const { return stage_.get(); }
     eng::Camera* stageCamera() const;
 
-protected:
+  protected:
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     // --- the stage (skin_popup_stage.cpp)
     void BuildStage();
     void SetStageVisible(bool visible);

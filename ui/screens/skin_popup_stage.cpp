@@ -21,12 +21,12 @@ namespace Quorrel {
 namespace {
 
 // Authored numbers of the stage (metres, degrees).
-const eng::Vec3 kStageOrigin{600, 0, 0};        // far from every mode's ground
+const eng::Vec3 kStageOrigin{600, 0, 0};       // far from every mode's ground
 const eng::Vec3 kCameraOffset{0, 1.7f, -8.4f}; // from the stage origin
 const eng::Vec3 kLookOffset{0, 0.2f, 0};
 constexpr float kFieldOfView = 36;
-constexpr float kFarClip = 24;                   // ends before anything outside the stage
-constexpr int kCameraDepth = 50;                 // above every mode's camera
+constexpr float kFarClip = 24;   // ends before anything outside the stage
+constexpr int kCameraDepth = 50; // above every mode's camera
 const eng::Vec3 kPreviewAt[3] = {{0, 0.14f, 0}, {-1.2f, 0.0f, 1.3f}, {1.2f, 0.0f, 1.3f}};
 const eng::Color kFloor = eng::Color::rgb(0xF2D9A6);
 const eng::Color kPodium = eng::Color::rgb(0xFFFFFF);
@@ -58,10 +58,12 @@ std::shared_ptr<eng::Image> gradient(eng::Color top, eng::Color bottom) {
     auto i = std::make_shared<eng::Image>(2, h);
     for (int y = 0; y < h; ++y) {
         const float t = static_cast<float>(y) / (h - 1);
-        const eng::Color c{eng::lerp(top.r, bottom.r, t), eng::lerp(top.g, bottom.g, t), eng::lerp(top.b, bottom.b, t), 1};
+        const eng::Color c{eng::lerp(top.r, bottom.r, t), eng::lerp(top.g, bottom.g, t),
+                           eng::lerp(top.b, bottom.b, t), 1};
         for (int x = 0; x < 2; ++x) {
             uint8_t* p = i->pixel(x, y);
-            p[0] = static_cast<uint8_t>(c.r * 255), p[1] = static_cast<uint8_t>(c.g * 255), p[2] = static_cast<uint8_t>(c.b * 255);
+            p[0] = static_cast<uint8_t>(c.r * 255), p[1] = static_cast<uint8_t>(c.g * 255),
+            p[2] = static_cast<uint8_t>(c.b * 255);
             p[3] = 255;
         }
     }
@@ -119,11 +121,16 @@ void SkinPopup::BuildStage() {
         setBibNumber(*figure, 456 - 111 * i);
         std::vector<eng::MeshRenderer*> parts;
         figure->getAllInChildren(parts, true);
-        for (eng::MeshRenderer* r : parts) r->castShadow = false; // the stage draws its own
+        for (eng::MeshRenderer* r : parts)
+            r->castShadow = false; // the stage draws its own
         auto* animator = figure->add<eng::Animator>(controller);
         animator->useUnscaledTime = true;
         *previews[i] = animator;
-        *shadows[i] = shadowUnder(stage, i == 0 ? "shadow1" : i == 1 ? "shadow2" : "shadow3", kPreviewAt[i], 1.3f);
+        *shadows[i] = shadowUnder(stage,
+                                  i == 0   ? "shadow1"
+                                  : i == 1 ? "shadow2"
+                                           : "shadow3",
+                                  kPreviewAt[i], 1.3f);
         TurnToFront(animator);
     }
 

@@ -8,9 +8,13 @@
 
 namespace Quorrel {
 
-int StarGroupController::StarsFor(float fill) { return static_cast<int>(std::floor(fill * 10 * 0.5f)) + 1; }
+int StarGroupController::StarsFor(float fill) {
+    return static_cast<int>(std::floor(fill * 10 * 0.5f)) + 1;
+}
 
-float StarGroupController::fill() const { return starFill ? starFill->fillAmount : 0; }
+float StarGroupController::fill() const {
+    return starFill ? starFill->fillAmount : 0;
+}
 
 void StarGroupController::setFill(float value) {
     if (eng::UIImage* f = starFill.get()) f->fillAmount = value;
@@ -27,15 +31,18 @@ void StarGroupController::Init() {
     StopAnim();
     setFill(0);
     eng::Ref<StarGroupController> self(this);
-    hint_ = engine().tweens().tweenValue(
-        0.0f, 1.0f, kHintSeconds,
-        [self](float v) {
-            if (StarGroupController* s = self.get()) {
-                s->setFill(v);
-                s->placeHand();
-            }
-        },
-        {.ease = eng::Ease::OutQuad, .loops = -1, .loopType = eng::LoopType::Restart, .unscaled = true, .target = this});
+    hint_ = engine().tweens().tweenValue(0.0f, 1.0f, kHintSeconds,
+                                         [self](float v) {
+                                             if (StarGroupController* s = self.get()) {
+                                                 s->setFill(v);
+                                                 s->placeHand();
+                                             }
+                                         },
+                                         {.ease = eng::Ease::OutQuad,
+                                          .loops = -1,
+                                          .loopType = eng::LoopType::Restart,
+                                          .unscaled = true,
+                                          .target = this});
     if (eng::SceneObject* h = hand.get()) h->setActive(true);
     numStar = -1;
 }
@@ -73,7 +80,9 @@ void StarGroupController::onBeginDrag(const eng::PointerEvent& e) {
     setFillFromPointer(e);
 }
 
-void StarGroupController::onDrag(const eng::PointerEvent& e) { setFillFromPointer(e); }
+void StarGroupController::onDrag(const eng::PointerEvent& e) {
+    setFillFromPointer(e);
+}
 
 void StarGroupController::onEndDrag(const eng::PointerEvent&) {
     numStar = StarsFor(fill());

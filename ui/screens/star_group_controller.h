@@ -13,13 +13,13 @@ namespace Quorrel {
 class StarGroupController : public Orvane::UI::UICompOf<StarGroupController>,
                             public eng::PointerDownHandler,
                             public eng::DragHandler {
-public:
+  public:
     static constexpr float kHintSeconds = 1; // one sweep of the hand
 
-    eng::Ref<eng::UIImage> starFill;          // horizontal fill, 0..1
-    eng::Ref<eng::SceneObject> hand;          // the pointing-hand hint
-    eng::Ref<eng::RectTransform> rect;        // the bar
-    int numStar = -1;                         // -1: nothing chosen yet
+    eng::Ref<eng::UIImage> starFill;   // horizontal fill, 0..1
+    eng::Ref<eng::SceneObject> hand;   // the pointing-hand hint
+    eng::Ref<eng::RectTransform> rect; // the bar
+    int numStar = -1;                  // -1: nothing chosen yet
 
     // The stars a fill stands for: floor(fill * 5) + 1.
     static int StarsFor(float fill);
@@ -33,10 +33,10 @@ public:
     void onDrag(const eng::PointerEvent& e) override;
     void onEndDrag(const eng::PointerEvent& e) override;
 
-protected:
+  protected:
     void onDisable() override;
 
-private:
+  private:
     void setFill(float value);
     void setFillFromPointer(const eng::PointerEvent& e);
     void placeHand();

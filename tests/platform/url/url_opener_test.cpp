@@ -42,16 +42,17 @@ TEST(UrlOpener, AcceptsOnlyPlainMailAndWebLinks) {
         {"javascript:alert(1)", false},
         {"ftp://example.com", false},
         {"--help", false},
-        {"https://example.com/a b", false},                 // a raw space
-        {"https://example.com/$(reboot)", false},           // shell syntax must come escaped
+        {"https://example.com/a b", false},       // a raw space
+        {"https://example.com/$(reboot)", false}, // shell syntax must come escaped
         {"https://example.com/`id`", false},
-        {"mailto:a@b.c?body=x\n--help", false},             // a control byte
+        {"mailto:a@b.c?body=x\n--help", false}, // a control byte
         {"mailto:a@b.c'\"", false},
-        {"https://example.com/%zz", false},                 // a broken escape
+        {"https://example.com/%zz", false}, // a broken escape
         {"https://example.com/%4", false},
-        {"https://ex\xc3\xa4mple.com", false},              // raw non-ASCII bytes
+        {"https://ex\xc3\xa4mple.com", false}, // raw non-ASCII bytes
     };
-    for (const auto& c : cases) EXPECT_EQ(UrlOpener::IsAllowed(c.url), c.allowed) << c.url;
+    for (const auto& c : cases)
+        EXPECT_EQ(UrlOpener::IsAllowed(c.url), c.allowed) << c.url;
 }
 
 TEST_F(Spawned, TheOpenerGetsTheLinkAsItsOnlyArgument) {

@@ -66,14 +66,17 @@ TEST(CheatMenu, RecordButtonsChangeWhatTheTableSays) {
     for (const GamePlayConfig& row : GlobalInfo::GamePlayConfigs.Items)
         EXPECT_EQ(u.GetMode(row.modeName)->isUnlocked, row.isReady) << ToString(row.modeName);
     ASSERT_EQ(run.click("CheatMenu/buttonUnlockSkin"), "");
-    for (const SkinUnlock& s : u.skinUnlocks) EXPECT_TRUE(s.isUnlocked) << s.skinId;
+    for (const SkinUnlock& s : u.skinUnlocks)
+        EXPECT_TRUE(s.isUnlocked) << s.skinId;
     EXPECT_TRUE(Quorrel::SkinPopup::IsNeedUpdate);
     ASSERT_EQ(run.click("CheatMenu/buttonUnlockOutfit"), "");
-    for (const OutfitUnlock& o : u.outfitUnlocks) EXPECT_TRUE(o.isUnlocked) << o.outfitId;
+    for (const OutfitUnlock& o : u.outfitUnlocks)
+        EXPECT_TRUE(o.isUnlocked) << o.outfitId;
     // Saved: the stored record agrees.
     const eng::Json stored = run.request({{"cmd", "state"}})["userData"];
     EXPECT_EQ(stored["_money"], money + 1000);
-    for (const auto& s : stored["skinUnlocks"]) EXPECT_EQ(s["isUnlocked"], true);
+    for (const auto& s : stored["skinUnlocks"])
+        EXPECT_EQ(s["isUnlocked"], true);
 }
 
 TEST(CheatMenu, AnOpenShopRefreshesAtOnce) {
@@ -168,9 +171,11 @@ TEST(DebugConsole, TheFilterMatchesTextWithoutCaseAndLevelsFromTheLowestShown) {
         const char* filter;
         Level min;
         bool shown;
-    } cases[] = {{"", Level::Debug, true},     {"skinpopup", Level::Debug, true}, {"SKIN", Level::Warn, true},
-                 {"skin", Level::Error, false}, {"shop", Level::Debug, false},    {"\"SkinPopup\" opened", Level::Info, true}};
-    for (const auto& c : cases) EXPECT_EQ(Quorrel::DebugConsole::Matches(line, c.filter, c.min), c.shown) << c.filter;
+    } cases[] = {{"", Level::Debug, true},      {"skinpopup", Level::Debug, true},
+                 {"SKIN", Level::Warn, true},   {"skin", Level::Error, false},
+                 {"shop", Level::Debug, false}, {"\"SkinPopup\" opened", Level::Info, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Quorrel::DebugConsole::Matches(line, c.filter, c.min), c.shown) << c.filter;
 }
 
 TEST(TestGameManager, RemovesItselfAtOnce) {

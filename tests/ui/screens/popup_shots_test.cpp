@@ -32,14 +32,16 @@ Rgb pixel(const eng::Image& img, eng::Vec2 at) {
 }
 
 class PopupShots : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<ShellRun> run;
     std::string dir = std::string(QUORREL_BINARY_DIR) + "/screenshots/ui";
 
     void SetUp() override {
-        if (!eng::OffscreenPresenter::displayAvailable()) GTEST_SKIP() << "no surfaceless EGL display here; no pictures";
+        if (!eng::OffscreenPresenter::displayAvailable())
+            GTEST_SKIP() << "no surfaceless EGL display here; no pictures";
         std::filesystem::create_directories(dir);
-        run = std::make_unique<ShellRun>("shots", testing_support::ShellRunDef{.prefsInts = {{"no_menu", 0}}, .offscreen = true});
+        run = std::make_unique<ShellRun>(
+            "shots", testing_support::ShellRunDef{.prefsInts = {{"no_menu", 0}}, .offscreen = true});
         ASSERT_TRUE(run->untilReady());
         run->gm().userData.setMoney(1250);
     }
@@ -70,9 +72,11 @@ TEST_F(PopupShots, TheShopOnBothTabs) {
     // The main figure stands on the stage, in front of the sky backdrop.
     const eng::Camera* cam = shop->stageCamera();
     ASSERT_NE(cam, nullptr);
-    const eng::Vec3 chest = cam->worldToScreenPoint(shop->characterAnimator1->object()->findDeep("Chest")->position());
+    const eng::Vec3 chest =
+        cam->worldToScreenPoint(shop->characterAnimator1->object()->findDeep("Chest")->position());
     const Rgb c = pixel(skins, {chest.x, chest.y});
-    EXPECT_FALSE(c.b > c.r + 40 && c.b > 200) << "sky where the figure should be: " << c.r << "," << c.g << "," << c.b;
+    EXPECT_FALSE(c.b > c.r + 40 && c.b > 200)
+        << "sky where the figure should be: " << c.r << "," << c.g << "," << c.b;
     EXPECT_GT(chest.y, 250);
     EXPECT_LT(chest.y, 800);
 

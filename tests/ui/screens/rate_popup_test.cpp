@@ -62,7 +62,8 @@ TEST(StarGroupController, StarsFollowTheFillFormula) {
         float fill;
         int stars;
     } cases[] = {{0, 1}, {0.19f, 1}, {0.2f, 2}, {0.35f, 2}, {0.79f, 4}, {0.8f, 5}, {0.99f, 5}, {1, 6}};
-    for (const auto& c : cases) EXPECT_EQ(Quorrel::StarGroupController::StarsFor(c.fill), c.stars) << c.fill;
+    for (const auto& c : cases)
+        EXPECT_EQ(Quorrel::StarGroupController::StarsFor(c.fill), c.stars) << c.fill;
 }
 
 TEST(RatePopup, ConfirmingWithoutStarsDoesNothing) {
@@ -89,7 +90,8 @@ TEST(RatePopup, ATapAtThirtyFivePercentGivesTwoStarsSnapsAndOpensTheMail) {
     EXPECT_FALSE(r.run.shown(GlobalInfo::RatePopup));
     EXPECT_TRUE(r.run.gm().userData.isRated());
     ASSERT_EQ(UrlOpener::Opened().size(), 1u);
-    EXPECT_TRUE(UrlOpener::Opened()[0].starts_with("mailto:support%40quorrel3d.example?subject=%5BFB%5D%20Feedback%20User&body="));
+    EXPECT_TRUE(UrlOpener::Opened()[0].starts_with(
+        "mailto:support%40quorrel3d.example?subject=%5BFB%5D%20Feedback%20User&body="));
     EXPECT_EQ(r.continued, 1);
     EXPECT_FALSE(Platform::InAppReview::For(*r.run.gm().object()->scene()).IsSheetShown());
 }
@@ -164,14 +166,16 @@ TEST(FeedbackMail, SubjectAndBodyAreEscapedWithSpacesAsPercentTwenty) {
     EXPECT_EQ(RatePopup::EscapeMailPart("a+b c"), "a%2Bb%20c"); // a real plus stays a plus
     EXPECT_EQ(RatePopup::EscapeURL("a b"), "a+b");
     const std::string body = RatePopup::FeedbackBody("0.1", "Quorrel 3D", "Linux x86_64", "ab12cd");
-    EXPECT_EQ(body,
-              "Feedback Version 0.1...\n\n\n\n-------------------------------\nWe'd love to know how we make Quorrel 3D "
-              "better.\n\n-------------------------------\nSent from Linux x86_64\nId: ab12cd");
+    EXPECT_EQ(body, "Feedback Version 0.1...\n\n\n\n-------------------------------\nWe'd love to know how "
+                    "we make Quorrel 3D "
+                    "better.\n\n-------------------------------\nSent from Linux x86_64\nId: ab12cd");
     const std::string link = RatePopup::FeedbackMailLink("help@example.com", body);
-    EXPECT_EQ(link, "mailto:help%40example.com?subject=%5BFB%5D%20Feedback%20User&body="
-                    "Feedback%20Version%200.1...%0A%0A%0A%0A-------------------------------%0AWe%27d%20love%20to%20know"
-                    "%20how%20we%20make%20Quorrel%203D%20better.%0A%0A-------------------------------%0ASent%20from%20"
-                    "Linux%20x86_64%0AId%3A%20ab12cd");
+    EXPECT_EQ(
+        link,
+        "mailto:help%40example.com?subject=%5BFB%5D%20Feedback%20User&body="
+        "Feedback%20Version%200.1...%0A%0A%0A%0A-------------------------------%0AWe%27d%20love%20to%20know"
+        "%20how%20we%20make%20Quorrel%203D%20better.%0A%0A-------------------------------%0ASent%20from%20"
+        "Linux%20x86_64%0AId%3A%20ab12cd");
     EXPECT_TRUE(UrlOpener::IsAllowed(link));
 }
 

@@ -21,7 +21,9 @@ using testing_support::ShellRunDef;
 
 namespace {
 
-float musicVolume() { return Quorrel::AudioManager::Find()->audioMixer()->getFloat("MusicVol").value_or(99); }
+float musicVolume() {
+    return Quorrel::AudioManager::Find()->audioMixer()->getFloat("MusicVol").value_or(99);
+}
 
 } // namespace
 
@@ -104,7 +106,8 @@ TEST(PausePopup, HomeShowsAnInterstitialAndReturnsToTheModeList) {
     EXPECT_TRUE(interstitial);
     EXPECT_FALSE(run.shown(GlobalInfo::PausePopup));
     EXPECT_EQ(run.engine().time().timeScale, 1.0f);
-    ASSERT_TRUE(run.until([&] { return run.shown(GlobalInfo::HomeMenu) && !run.shown(GlobalInfo::LoadingPopup); }, 10));
+    ASSERT_TRUE(run.until(
+        [&] { return run.shown(GlobalInfo::HomeMenu) && !run.shown(GlobalInfo::LoadingPopup); }, 10));
     EXPECT_FALSE(run.shown(GlobalInfo::GamePlayMenu));
 }
 
@@ -131,7 +134,9 @@ TEST(RemoveAdsPopup, ShowsTheStorePriceAndClosesOnlyWhenBought) {
     EXPECT_EQ(run.host().prefs().getInt("remove_ads_feature"), 1);
     bool bought = false;
     for (const auto& c : Orvane::CallRecord::global().since(0))
-        if (c.name == "PurchaseItem" && c.params["package"] == "removeads" && c.params["location"] == "mainmenu") bought = true;
+        if (c.name == "PurchaseItem" && c.params["package"] == "removeads" &&
+            c.params["location"] == "mainmenu")
+            bought = true;
     EXPECT_TRUE(bought);
 }
 

@@ -41,10 +41,14 @@ const eng::Image* bodyTexture(const eng::Animator* preview) {
 
 const eng::Image* atlasOf(int skin, int outfit) {
     const auto& cfg = GlobalInfo::SkinConfigs.GetSkin(skin);
-    return Quorrel::AvatarTextures::global().get(cfg.outfitConfigs[static_cast<size_t>(outfit)].outfitTexture).get();
+    return Quorrel::AvatarTextures::global()
+        .get(cfg.outfitConfigs[static_cast<size_t>(outfit)].outfitTexture)
+        .get();
 }
 
-bool active(const eng::Ref<eng::SceneObject>& o) { return o && o->activeInHierarchy(); }
+bool active(const eng::Ref<eng::SceneObject>& o) {
+    return o && o->activeInHierarchy();
+}
 
 } // namespace
 
@@ -120,9 +124,12 @@ TEST(SkinShop, TappingALockedSkinOnlyPreviewsItAndAnOwnedOneIsWornAtOnce) {
     EXPECT_TRUE(shop->skinItems[1]->objSelected->activeSelf());
     // The preview plays the appear animation: a win first, then an idle.
     EXPECT_TRUE(shop->characterAnimator1->currentStateName(0).starts_with("Win_"));
-    ASSERT_TRUE(run.until([&] { return shop->characterAnimator1->currentStateName(0).starts_with("Idle_") ||
-                                       shop->characterAnimator1->nextStateInfo(0).name.starts_with("Idle_"); },
-                          5));
+    ASSERT_TRUE(run.until(
+        [&] {
+            return shop->characterAnimator1->currentStateName(0).starts_with("Idle_") ||
+                   shop->characterAnimator1->nextStateInfo(0).name.starts_with("Idle_");
+        },
+        5));
 
     // Sky (id 12) is free and owned: a tap wears it.
     const size_t sky = 12; // tiles follow the table: ids 0..16, then 19
@@ -177,10 +184,11 @@ TEST(SkinShop, ClosingTheShopReDressesTheAvatarsInTheModeScene) {
     ShellRun run("shop-redress");
     ASSERT_TRUE(run.untilReady());
     Quorrel::GameManager& gm = run.gm();
-    Quorrel::ShellLink::bind({.onOutfitChanged = &Quorrel::GameManager::onOutfitChanged,
-                              .currentSkinId = [&gm] { return gm.userData.currentSkinId(); },
-                              .currentOutfit = [&gm] { return gm.userData.currentOutfit(); },
-                              .skinConfigs = [] () -> const Data::SkinConfigs& { return GlobalInfo::SkinConfigs; }});
+    Quorrel::ShellLink::bind(
+        {.onOutfitChanged = &Quorrel::GameManager::onOutfitChanged,
+         .currentSkinId = [&gm] { return gm.userData.currentSkinId(); },
+         .currentOutfit = [&gm] { return gm.userData.currentOutfit(); },
+         .skinConfigs = []() -> const Data::SkinConfigs& { return GlobalInfo::SkinConfigs; }});
     Quorrel::registerCharacterTemplates(GlobalInfo::SkinConfigs, {.ragdoll = false});
     Quorrel::Character* player =
         Quorrel::Character::Spawn(*run.engine().scenes().active(), {0, 0, 0}, eng::Quat(1, 0, 0, 0));
@@ -197,7 +205,8 @@ TEST(SkinShop, ClosingTheShopReDressesTheAvatarsInTheModeScene) {
     ASSERT_EQ(run.click("SkinPopup/buttonBack"), "");
     EXPECT_EQ(player->skinConfig.id, 14);
     const eng::SceneObject* body = player->figure()->findDeep("Body");
-    EXPECT_EQ(body->get<eng::MeshRenderer>()->material->texture.get(), atlasOf(14, gm.userData.currentOutfit()));
+    EXPECT_EQ(body->get<eng::MeshRenderer>()->material->texture.get(),
+              atlasOf(14, gm.userData.currentOutfit()));
     // The shop's camera leaves with it.
     EXPECT_FALSE(shop->stage()->activeSelf());
     Quorrel::ShellLink::unbind();
