@@ -28,8 +28,7 @@ void screensState(Json& s) {
     for (int i = 0; i < Orvane::UI::kLayerCount; ++i) {
         const auto layer = static_cast<eUILayer>(i);
         Json ids = Json::array();
-        for (auto* screen : CanvasManager::OpenedInLayer(layer))
-            ids.push_back(screen->UIIdentifier);
+        for (auto* screen : CanvasManager::OpenedInLayer(layer)) ids.push_back(screen->UIIdentifier);
         screens[Orvane::UI::LayerName(layer)] = ids;
     }
     s["screens"] = screens;
@@ -70,8 +69,7 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
 
     // Open screens are lookup roots by their identifier.
     d.addRoots([](std::vector<eng::SceneObject*>& roots) {
-        for (auto* screen : CanvasManager::GetAllOpenedUI())
-            roots.push_back(screen->object());
+        for (auto* screen : CanvasManager::GetAllOpenedUI()) roots.push_back(screen->object());
     });
 
     d.addFindDetail([&engine](eng::SceneObject& o, Json& a) {
@@ -92,8 +90,7 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
         // A frame first, so what just opened is laid out where the press will land, and
         // the popup it sits on has finished popping in.
         runFrame();
-        for (int i = 0; i < 120 && !o->isDestroyed() && Quorrel::PopupParts::PopIn::AnyRunningAt(*o); ++i)
-            runFrame();
+        for (int i = 0; i < 120 && !o->isDestroyed() && Quorrel::PopupParts::PopIn::AnyRunningAt(*o); ++i) runFrame();
         if (o->isDestroyed() || !o->activeInHierarchy()) throw DriverError("click: '" + path + "' went away");
         const eng::UIElementInfo info = ui.describe(*o);
         if (!info.onCanvas) throw DriverError("click: '" + path + "' is not on a canvas");
@@ -112,8 +109,7 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
     });
 
     d.addCommand("events", [](const Json& req, Json& a) {
-        const uint64_t since =
-            hasArg(req, "since") ? static_cast<uint64_t>(argInt(req, "since", 0, 2'000'000'000)) : 0;
+        const uint64_t since = hasArg(req, "since") ? static_cast<uint64_t>(argInt(req, "since", 0, 2'000'000'000)) : 0;
         Json events = Json::array();
         for (const auto& c : Orvane::CallRecord::global().since(since))
             events.push_back({{"seq", c.seq}, {"kind", c.kind}, {"name", c.name}, {"params", c.params}});
@@ -137,12 +133,9 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
         const std::string what = argString(req, "what");
         if (what != "network") throw DriverError("set: 'what' must be network, not '" + what + "'");
         const std::string value = argString(req, "value");
-        if (value == "online")
-            setNetwork(NetworkMode::Online);
-        else if (value == "offline")
-            setNetwork(NetworkMode::Offline);
-        else
-            throw DriverError("set: 'value' must be online or offline, not '" + value + "'");
+        if (value == "online") setNetwork(NetworkMode::Online);
+        else if (value == "offline") setNetwork(NetworkMode::Offline);
+        else throw DriverError("set: 'value' must be online or offline, not '" + value + "'");
     });
 
     auto screenPredicate = [](bool wantOpen) {

@@ -39,15 +39,15 @@ std::string deviceId(eng::Prefs& prefs) {
     std::string id = prefs.getString(kDeviceIdKey);
     if (!id.empty()) return id;
     eng::Random r(eng::Random::global().next() ^ (uint64_t{eng::Random::global().next()} << 32));
-    id = fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:08x}{:04x}", r.next(), r.next() & 0xffff,
-                     r.next() & 0xffff, r.next() & 0xffff, r.next(), r.next() & 0xffff);
+    id = fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:08x}{:04x}", r.next(), r.next() & 0xffff, r.next() & 0xffff,
+                     r.next() & 0xffff, r.next(), r.next() & 0xffff);
     prefs.setString(kDeviceIdKey, id);
     return id;
 }
 
 // With --cheats: opens the developer menu once the start-up sequence has finished.
 class CheatEntry : public eng::ComponentOf<CheatEntry> {
-  protected:
+protected:
     void onUpdate(float) override {
         if (!Quorrel::GameManager::isLoad) return;
         if (!Orvane::UI::CanvasManager::IsSpecificUIShown(Quorrel::GlobalInfo::CheatMenu))
@@ -71,8 +71,7 @@ void registerGameContent(Host& host) {
     // Headless and offscreen runs mix into the null device: same sounds, nothing played.
     const bool silent = host.options().headless || host.options().offscreen;
     host.keep(std::make_unique<eng::AudioSystem>(
-        host.engine(),
-        eng::AudioSystemDef{.backend = silent ? eng::AudioBackend::Null : eng::AudioBackend::Auto}));
+        host.engine(), eng::AudioSystemDef{.backend = silent ? eng::AudioBackend::Null : eng::AudioBackend::Auto}));
     // Synthesized once per process; a second host in the same process reuses the clips.
     if (!eng::AudioClips::global().has("music_loop")) Quorrel::AddSoundSet(eng::AudioClips::global());
     Quorrel::SoundHooks::Set(&host.keep(std::make_unique<Quorrel::ShellSoundHooks>()));
@@ -106,15 +105,9 @@ void registerGameContent(Host& host) {
 
 void setNetwork(NetworkMode mode) {
     switch (mode) {
-    case NetworkMode::Online:
-        Orvane::Utility::SetReachability([] { return true; });
-        break;
-    case NetworkMode::Offline:
-        Orvane::Utility::SetReachability([] { return false; });
-        break;
-    case NetworkMode::Auto:
-        Orvane::Utility::SetReachability(eng::hasNetworkInterface);
-        break;
+    case NetworkMode::Online: Orvane::Utility::SetReachability([] { return true; }); break;
+    case NetworkMode::Offline: Orvane::Utility::SetReachability([] { return false; }); break;
+    case NetworkMode::Auto: Orvane::Utility::SetReachability(eng::hasNetworkInterface); break;
     }
 }
 

@@ -45,20 +45,16 @@ std::string writeAssets(const std::string& name, const std::vector<GamePlayConfi
 } // namespace
 
 std::vector<GamePlayConfig> DefaultRows() {
-    return {row(ModeName::RedLightGreenLight, "FixtureRed", true, 0),
-            row(ModeName::GlassBridge, "FixtureGlass", true, 0),
-            row(ModeName::SugarHoneyCombs, "FixtureCandy", true, 2),
-            row(ModeName::TugOfWar, "FixtureTug", false, 5)};
+    return {row(ModeName::RedLightGreenLight, "FixtureRed", true, 0), row(ModeName::GlassBridge, "FixtureGlass", true, 0),
+            row(ModeName::SugarHoneyCombs, "FixtureCandy", true, 2), row(ModeName::TugOfWar, "FixtureTug", false, 5)};
 }
 
 ShellRun::ShellRun(const std::string& name, ShellRunDef def) {
     if (def.rows.empty()) def.rows = DefaultRows();
     if (def.registerFixtures) {
         if (def.fixtureScenes.empty())
-            for (const auto& r : def.rows)
-                def.fixtureScenes.push_back(r.sceneName);
-        for (const auto& s : def.fixtureScenes)
-            FixtureMode::Register(s);
+            for (const auto& r : def.rows) def.fixtureScenes.push_back(r.sceneName);
+        for (const auto& s : def.fixtureScenes) FixtureMode::Register(s);
     }
     eng::Resources::global().setAssetRoot(writeAssets(name, def.rows));
     app::Options o;
@@ -72,8 +68,7 @@ ShellRun::ShellRun(const std::string& name, ShellRunDef def) {
     host_ = std::make_unique<app::Host>(o);
     std::string error;
     if (!host_->start(error)) ADD_FAILURE() << "the run did not start: " << error;
-    for (const auto& [key, value] : def.prefsInts)
-        host_->prefs().setInt(key, value);
+    for (const auto& [key, value] : def.prefsInts) host_->prefs().setInt(key, value);
 }
 
 ShellRun::~ShellRun() {
@@ -81,13 +76,10 @@ ShellRun::~ShellRun() {
     eng::Resources::global().setAssetRoot("");
 }
 
-Quorrel::GameManager& ShellRun::gm() {
-    return *Quorrel::GameManager::Find();
-}
+Quorrel::GameManager& ShellRun::gm() { return *Quorrel::GameManager::Find(); }
 
 void ShellRun::frames(int n) {
-    for (int i = 0; i < n; ++i)
-        host_->frame();
+    for (int i = 0; i < n; ++i) host_->frame();
 }
 
 bool ShellRun::until(const std::function<bool()>& p, double seconds) {
@@ -99,14 +91,11 @@ bool ShellRun::until(const std::function<bool()>& p, double seconds) {
     return true;
 }
 
-bool ShellRun::shown(const std::string& identifier) const {
-    return CanvasManager::IsSpecificUIShown(identifier) != nullptr;
-}
+bool ShellRun::shown(const std::string& identifier) const { return CanvasManager::IsSpecificUIShown(identifier) != nullptr; }
 
 std::vector<std::string> ShellRun::layer(Orvane::UI::eUILayer l) const {
     std::vector<std::string> ids;
-    for (auto* s : CanvasManager::OpenedInLayer(l))
-        ids.push_back(s->UIIdentifier);
+    for (auto* s : CanvasManager::OpenedInLayer(l)) ids.push_back(s->UIIdentifier);
     return ids;
 }
 
@@ -123,8 +112,7 @@ std::string ShellRun::click(const std::string& path) {
 bool ShellRun::untilReady(double seconds) {
     return until(
         [this] {
-            return Quorrel::GameManager::isLoad && mode() &&
-                   mode()->gameState == FixtureMode::GameState::Ready &&
+            return Quorrel::GameManager::isLoad && mode() && mode()->gameState == FixtureMode::GameState::Ready &&
                    !shown(Quorrel::GlobalInfo::LoadingPopup);
         },
         seconds);

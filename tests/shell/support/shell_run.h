@@ -33,7 +33,7 @@ struct ShellRunDef {
 std::vector<GamePlayConfig> DefaultRows();
 
 class ShellRun {
-  public:
+public:
     explicit ShellRun(const std::string& name, ShellRunDef def = {});
     ~ShellRun();
 
@@ -64,7 +64,7 @@ class ShellRun {
     // Ready, then taps to play.
     void play();
 
-  private:
+private:
     std::unique_ptr<app::Host> host_;
     std::string dataDir_;
 };
