@@ -14,6 +14,7 @@
 #include "shell/game/mode_contract.h"
 #include "ui/screens/game_play_menu.h"
 #include "ui/screens/ui_effects.h"
+#include "ui/screens/popup_parts.h"
 #include "ui/stack/canvas_manager.h"
 
 namespace app {
@@ -112,8 +113,10 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
         if (!o) throw DriverError("click: nothing at '" + path + "'");
         if (!o->activeInHierarchy()) throw DriverError("click: '" + path + "' is inactive");
         eng::UISystem& ui = uiSystem(engine);
-        // A frame first, so what just opened is laid out where the press will land.
+        // A frame first, so what just opened is laid out where the press will land, and
+        // the popup it sits on has finished popping in.
         runFrame();
+        for (int i = 0; i < 120 && !o->isDestroyed() && Quorrel::PopupParts::PopIn::AnyRunningAt(*o); ++i) runFrame();
         if (o->isDestroyed() || !o->activeInHierarchy()) throw DriverError("click: '" + path + "' went away");
         bringIntoView(ui, *o, runFrame);
         if (o->isDestroyed() || !o->activeInHierarchy()) throw DriverError("click: '" + path + "' went away");

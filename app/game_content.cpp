@@ -31,7 +31,10 @@
 #include "gameplay/character/avatar_template.h"
 #include "gameplay/effects/effect_templates.h"
 #include "platform/ads/local_mediation_sdk.h"
+#include "platform/review/in_app_review.h"
+#include "platform/url/url_opener.h"
 #include "shell/game/game_ads.h"
+#include "shell/game/game_iap.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/orvane_game_manager.h"
 #include "shell/game/game_tracking.h"
@@ -41,6 +44,8 @@
 #include "shell/sound/sound_controller.h"
 #include "shell/sound/sound_set.h"
 #include "ui/screens/boot_screen.h"
+#include "ui/screens/cheat_menu.h"
+#include "ui/screens/rate_popup.h"
 #include "ui/screens/shell_screens.h"
 #include "ui/stack/canvas_manager.h"
 
@@ -104,6 +109,17 @@ std::string deviceId(eng::Prefs& prefs) {
     return id;
 }
 
+// With --cheats: opens the developer menu once the start-up sequence has finished.
+class CheatEntry : public eng::ComponentOf<CheatEntry> {
+protected:
+    void onUpdate(float) override {
+        if (!Quorrel::GameManager::isLoad) return;
+        if (!Orvane::UI::CanvasManager::IsSpecificUIShown(Quorrel::GlobalInfo::CheatMenu))
+            Orvane::UI::CanvasManager::Push(Quorrel::GlobalInfo::CheatMenu);
+        eng::destroy(this);
+    }
+};
+
 } // namespace
 
 void registerGameSettings(eng::Settings& settings) {
@@ -114,6 +130,9 @@ void registerGameSettings(eng::Settings& settings) {
     settings.setDefault(kRemoteConfigTimeout, 15.0);
     settings.setDefault(kRemoteConfigMaxBytes, 1 << 20);
     settings.setDefault(kConversionData, "");
+    Orvane::IAP::IAPManager::RegisterSettings(settings);
+    Platform::InAppReview::RegisterSettings(settings);
+    Quorrel::RatePopup::RegisterSettings(settings);
 }
 
 void registerGameContent(Host& host) {
@@ -150,6 +169,9 @@ void registerGameContent(Host& host) {
     // The ad-mediation SDK: the local test network, as the settings describe it.
     host.keep(std::make_unique<platform::ads::LocalMediationSdk>(
         host.engine(), platform::ads::LocalAdNetworkDef::FromSettings(eng::Settings::global())));
+    // Links open in the system's browser or mail client only when a player can see them.
+    const bool windowed = !host.options().headless && !host.options().offscreen;
+    Platform::UrlOpener::SetMode(windowed ? Platform::UrlOpenMode::System : Platform::UrlOpenMode::LogOnly);
 
     Quorrel::RegisterShellScreens();
     // The boot scene: the player filter on a plain screen; it loads the resident scene.
@@ -165,7 +187,8 @@ void registerGameContent(Host& host) {
     registerGameModes();
     // The resident scene: the UI stack's canvas, the shell and the framework services.
     // The ads manager starts before the shell, whose start-up asks for the banner.
-    eng::SceneRegistry::global().add("MainMenu", 1, [store](eng::Scene& scene) {
+    const bool cheats = host.options().cheats;
+    eng::SceneRegistry::global().add("MainMenu", 1, [store, cheats](eng::Scene& scene) {
         // The framework's records load first, so the services below start on them.
         scene.create("OrvaneGameManager")->add<Orvane::OrvaneGameManager>()->openUi = false;
         scene.create("UICanvas")->add<Orvane::UI::CanvasManager>();
@@ -181,6 +204,8 @@ void registerGameContent(Host& host) {
         cloud->add<GameRemoteConfig>(store);
         cloud->add<Orvane::CloudService::PushMessaging>();
         scene.create("MainThreadDispatcher")->add<Orvane::MainThreadDispatcher>();
+        scene.create("IAPManager")->add<GameIAP>(store);
+        if (cheats) scene.create("CheatEntry")->add<CheatEntry>();
     });
     addShellCommands(host.driver(), host.engine(), [&host] { host.frame(); });
     addAdsCommands(host.driver(), [&host] { host.frame(); });

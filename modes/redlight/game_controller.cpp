@@ -16,7 +16,7 @@
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
 #include "shell/sound/audio_manager.h"
-#include "ui/screens/placeholder_popups.h"
+#include "ui/screens/cheat_menu.h"
 
 namespace RedLightGreenLight {
 

@@ -8,7 +8,7 @@
 #include "engine/core/tween.h"
 #include "modes/slappaper/slap_paper_ui_controller.h"
 #include "shell/game/game_manager.h"
-#include "ui/screens/placeholder_popups.h"
+#include "ui/screens/cheat_menu.h"
 
 namespace SlapPaper {
 

@@ -44,7 +44,7 @@ TEST(DriverShell, StateClicksEventsAndScreenPredicates) {
     a = game.request({{"cmd", "click"}, {"target", "HomeMenu/buttonSkin"}});
     EXPECT_EQ(a["ok"], false);
     EXPECT_NE(a["error"].get<std::string>().find("covered"), std::string::npos) << a.dump();
-    a = game.request({{"cmd", "click"}, {"target", "SettingPopup/buttonMusic"}});
+    a = game.request({{"cmd", "click"}, {"target", "SettingPopup/toggleMusic"}});
     EXPECT_EQ(a["ok"], true) << a.dump();
     EXPECT_EQ(game.request({{"cmd", "state"}})["userData"]["_musicTrack"], false);
     a = game.request({{"cmd", "click"}, {"target", "SettingPopup/noSuchButton"}});
@@ -53,9 +53,9 @@ TEST(DriverShell, StateClicksEventsAndScreenPredicates) {
     a = game.request({{"cmd", "click"}, {"target", "HomeMenu/templateGameButton"}});
     EXPECT_NE(a["error"].get<std::string>().find("inactive"), std::string::npos) << a.dump();
 
-    Json found = game.request({{"cmd", "find"}, {"path", "SettingPopup/buttonMusic"}});
+    Json found = game.request({{"cmd", "find"}, {"path", "SettingPopup/toggleMusic"}});
     EXPECT_EQ(found["interactable"], true);
-    EXPECT_EQ(found["text"], "MUSIC");
+    EXPECT_EQ(game.request({{"cmd", "find"}, {"path", "SettingPopup/toggleMusicRow"}})["text"], "Music");
 
     Json events = game.request({{"cmd", "events"}, {"since", 0}});
     ASSERT_TRUE(events["events"].is_array());
@@ -85,11 +85,11 @@ TEST(DriverShell, LosingTheNetworkOpensTheNoInternetPopupAgainUntilItReturns) {
     // Not in the first 5 s of the run; the cached reachability catches up within 3 s.
     EXPECT_EQ(until(game, {{"screen", "NoInternetPopup"}}, 4.9)["met"], false);
     EXPECT_EQ(until(game, {{"screen", "NoInternetPopup"}}, 4)["met"], true);
-    EXPECT_EQ(game.request({{"cmd", "click"}, {"target", "NoInternetPopup/closeButton"}})["ok"], true);
+    EXPECT_EQ(game.request({{"cmd", "click"}, {"target", "NoInternetPopup/buttonTryAgain"}})["ok"], true);
     EXPECT_EQ(until(game, {{"screen", "NoInternetPopup"}}, 0.5)["met"], true); // still offline: back at once
     game.request({{"cmd", "set"}, {"what", "network"}, {"value", "online"}});
     game.request({{"cmd", "advance"}, {"seconds", 3.5}});
-    EXPECT_EQ(game.request({{"cmd", "click"}, {"target", "NoInternetPopup/closeButton"}})["ok"], true);
+    EXPECT_EQ(game.request({{"cmd", "click"}, {"target", "NoInternetPopup/buttonTryAgain"}})["ok"], true);
     EXPECT_EQ(until(game, {{"screen", "NoInternetPopup"}}, 4)["met"], false);
     EXPECT_EQ(game.finish(), 0);
 }

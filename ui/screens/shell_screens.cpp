@@ -10,7 +10,13 @@
 #include "ui/screens/loading_popup.h"
 #include "ui/screens/mode_locked_popup.h"
 #include "ui/screens/new_outfit_popup.h"
-#include "ui/screens/placeholder_popups.h"
+#include "ui/screens/cheat_menu.h"
+#include "ui/screens/no_internet_popup.h"
+#include "ui/screens/pause_popup.h"
+#include "ui/screens/rate_popup.h"
+#include "ui/screens/remove_ads_popup.h"
+#include "ui/screens/setting_popup.h"
+#include "ui/screens/skin_popup.h"
 #include "ui/screens/unlock_mode_popup.h"
 
 namespace Quorrel {

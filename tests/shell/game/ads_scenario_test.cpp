@@ -21,7 +21,7 @@ namespace {
 void claimFirstWin(ShellRun& run) {
     ASSERT_EQ(run.click("CompletePopup/buttonClaim"), "");
     ASSERT_EQ(run.click("NewOutfitPopup/buttonClose"), "");
-    ASSERT_EQ(run.click("RatePopup/closeButton"), "");
+    ASSERT_EQ(run.click("RatePopup/buttonClose"), "");
 }
 
 size_t countNamed(const std::string& name, uint64_t since) {

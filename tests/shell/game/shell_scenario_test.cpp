@@ -41,7 +41,7 @@ void closeGiftAndRate(ShellRun& run) {
     ASSERT_TRUE(run.shown(GlobalInfo::NewOutfitPopup));
     ASSERT_EQ(run.click("NewOutfitPopup/buttonClose"), "");
     ASSERT_TRUE(run.shown(GlobalInfo::RatePopup));
-    ASSERT_EQ(run.click("RatePopup/closeButton"), "");
+    ASSERT_EQ(run.click("RatePopup/buttonClose"), "");
 }
 
 } // namespace

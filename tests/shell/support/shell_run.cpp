@@ -72,7 +72,8 @@ ShellRun::ShellRun(const std::string& baseName, ShellRunDef def) {
     o.offscreen = def.offscreen;
     o.width = def.width;
     o.height = def.height;
-    o.dataDir = freshDataDir(name);
+    dataDir_ = def.dataDir.empty() ? freshDataDir(name) : def.dataDir;
+    o.dataDir = dataDir_;
     if (def.settings.is_object()) eng::writeFileAtomic((fs::path(o.dataDir) / "settings.json").string(), def.settings.dump());
     o.seed = def.seed;
     o.seedGiven = true;

@@ -27,6 +27,8 @@ struct ShellRunDef {
     // Written as settings.json into the fresh data folder (an object; null: none).
     eng::Json settings;
     uint64_t seed = 1;
+    // The data folder to use as it is (a restart); empty: a fresh one named after the run.
+    std::string dataDir;
     // Renders offscreen at this size (screenshots); headless otherwise.
     bool offscreen = false;
     int width = 540, height = 960;
@@ -41,6 +43,7 @@ public:
     ~ShellRun();
 
     app::Host& host() { return *host_; }
+    const std::string& dataDir() const { return dataDir_; }
     eng::Engine& engine() { return host_->engine(); }
     Quorrel::GameManager& gm();
     FixtureMode::GameController* mode() { return FixtureMode::GameController::I(); }
@@ -68,6 +71,7 @@ public:
 
 private:
     std::unique_ptr<app::Host> host_;
+    std::string dataDir_;
 };
 
 } // namespace testing_support
