@@ -17,17 +17,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Spawns the headless game and waits for its answer to a state request after the first
-// frame, which ends the start-up sequence (isLoad).
+// Spawns the headless game and waits until the start-up sequence has ended (isLoad).
 void BM_StartUpToLoaded(benchmark::State& state) {
     for (auto _ : state) {
         const std::string dir = testing_support::freshDataDir("bench-startup");
         const auto t0 = std::chrono::steady_clock::now();
         testing_support::DriverProcess game({"--data-dir", dir, "--seed", "1", "--network", "online"});
-        game.request({{"cmd", "step"}, {"frames", 1}});
-        const eng::Json s = game.request({{"cmd", "state"}});
+        // The boot scene hands over to the resident scene within a few frames.
+        eng::Json s;
+        for (int frame = 0; frame < 30; ++frame) {
+            game.request({{"cmd", "step"}, {"frames", 1}});
+            s = game.request({{"cmd", "state"}});
+            if (s.contains("shell") && s["shell"].value("isLoad", false)) break;
+        }
         const auto t1 = std::chrono::steady_clock::now();
-        if (s["shell"]["isLoad"] != true) state.SkipWithError("start-up did not finish");
+        if (!s.contains("shell") || !s["shell"].value("isLoad", false)) state.SkipWithError("start-up did not finish");
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         state.PauseTiming();
         game.finish();
@@ -98,8 +102,13 @@ BENCHMARK(BM_FirstFiveSecondsCpu)->UseManualTime()->Unit(benchmark::kMillisecond
 // One save of a record with every mode, skin and outfit entry, to the durable store.
 void BM_SaveUserData(benchmark::State& state) {
     auto host = startHost("bench-save");
+    for (int i = 0; i < 60 && !Quorrel::GameManager::Find(); ++i) host->frame(); // past the boot scene
     host->frame();
     Quorrel::GameManager* gm = Quorrel::GameManager::Find();
+    if (!gm) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
     int32_t coins = 0;
     for (auto _ : state) {
         gm->userData.setMoney(++coins); // a change saves the whole record
