@@ -76,6 +76,23 @@ int32_t Badges() {
 
 } // namespace ModePopup
 
+namespace ModePopup {
+
+// Both mode popups name their parts alike.
+template <typename Screen> void BindParts(Screen& screen) {
+    eng::SceneObject* r = screen.object();
+    screen.badgeProgress = Kit::PartAs<MyProgress>(r, "badgeProgress");
+    screen.textProgress = Kit::PartAs<eng::Text>(r, "textProgress");
+    screen.content = Kit::PartAs<eng::Text>(r, "content");
+    screen.closeButton = Kit::Part(r, "closeButton");
+    screen.buttonPlay = Kit::Part(r, "buttonPlay");
+    screen.gameImage = Kit::Part(r, "gameImage");
+    Kit::OnClick(r, "closeButton", [&screen] { screen.Pop(); });
+    Kit::OnClick(r, "buttonPlay", [&screen] { screen.OnClickButtonPlayNow(); });
+}
+
+} // namespace ModePopup
+
 // --- unlock popup
 
 std::unique_ptr<eng::SceneObject> UnlockModePopup::Build() {
@@ -86,15 +103,7 @@ std::unique_ptr<eng::SceneObject> UnlockModePopup::Build() {
 
 void UnlockModePopup::onCreate() {
     instance_ = this;
-    eng::SceneObject* r = object();
-    badgeProgress = Kit::PartAs<MyProgress>(r, "badgeProgress");
-    textProgress = Kit::PartAs<eng::Text>(r, "textProgress");
-    content = Kit::PartAs<eng::Text>(r, "content");
-    closeButton = Kit::Part(r, "closeButton");
-    buttonPlay = Kit::Part(r, "buttonPlay");
-    gameImage = Kit::Part(r, "gameImage");
-    Kit::OnClick(r, "closeButton", [this] { Pop(); });
-    Kit::OnClick(r, "buttonPlay", [this] { OnClickButtonPlayNow(); });
+    ModePopup::BindParts(*this);
 }
 
 void UnlockModePopup::Init(const InitParams& p) {
@@ -128,15 +137,7 @@ std::unique_ptr<eng::SceneObject> ModeLockedPopup::Build() {
 
 void ModeLockedPopup::onCreate() {
     instance_ = this;
-    eng::SceneObject* r = object();
-    badgeProgress = Kit::PartAs<MyProgress>(r, "badgeProgress");
-    textProgress = Kit::PartAs<eng::Text>(r, "textProgress");
-    content = Kit::PartAs<eng::Text>(r, "content");
-    closeButton = Kit::Part(r, "closeButton");
-    buttonPlay = Kit::Part(r, "buttonPlay");
-    gameImage = Kit::Part(r, "gameImage");
-    Kit::OnClick(r, "closeButton", [this] { Pop(); });
-    Kit::OnClick(r, "buttonPlay", [this] { OnClickButtonPlayNow(); });
+    ModePopup::BindParts(*this);
 }
 
 void ModeLockedPopup::Init(const InitParams& p) {
