@@ -114,8 +114,9 @@ void LocalBillingStore::report(std::function<void()> notice) {
 }
 
 void LocalBillingStore::Purchase(const std::string& id, eng::SceneObject* parent) {
+    // Described products can be bought before their prices arrived.
     ProductData product;
-    if (!GetProductInfo(id, product)) {
+    if (!findProduct(id, product)) {
         eng::log::warn("Billing: purchase of unknown product \"{}\"", id);
         report([this, id] {
             if (listener_.onPurchaseFailed) listener_.onPurchaseFailed(id, "unknown product");
@@ -155,7 +156,7 @@ void LocalBillingStore::Answer(bool buy) {
     const std::string id = std::exchange(pending_, {});
     ProductData product;
     // Ownership is committed here, on the main thread, before the notice goes out.
-    if (buy && GetProductInfo(id, product) && product.kind != ProductKind::Consumable) remember(id);
+    if (buy && findProduct(id, product) && product.kind != ProductKind::Consumable) remember(id);
     report([this, id, buy] {
         if (buy) {
             if (listener_.onPurchaseSucceeded) listener_.onPurchaseSucceeded(id);
@@ -185,9 +186,13 @@ bool LocalBillingStore::IsReady() const {
 }
 
 bool LocalBillingStore::GetProductInfo(const std::string& id, ProductData& out) const {
+    return IsReady() && findProduct(id, out);
+}
+
+bool LocalBillingStore::findProduct(const std::string& id, ProductData& out) const {
     std::lock_guard lock(mutex_);
     auto it = products_.find(id);
-    if (!ready_ || it == products_.end()) return false;
+    if (it == products_.end()) return false;
     out = it->second;
     return true;
 }

@@ -80,6 +80,7 @@ public:
 private:
     void report(std::function<void()> notice);
     void remember(const std::string& id);
+    bool findProduct(const std::string& id, ProductData& out) const;
 
     LocalBillingDef def_;
     eng::Prefs* prefs_;
