@@ -2,131 +2,235 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <sstream>
+
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/scene.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
-#include "engine/ui/selectable.h"
-#include "engine/ui/sprites.h"
-#include "engine/ui/text.h"
+#include "framework/analytics/tracking_manager.h"
 #include "framework/core/call_record.h"
+#include "framework/core/player_prefs.h"
+#include "framework/core/save_game_manager.h"
 
 namespace Orvane::IAP {
 
 namespace {
 
-constexpr const char* kPriceSetting = "iap_local_removeads_price";
-constexpr const char* kCurrencySetting = "iap_local_currency";
-constexpr const char* kRemoveAds = "removeads";
-constexpr int kSortOrder = 29500; // over the game's screens
-
-eng::SceneObject* element(eng::SceneObject* parent, const char* name, eng::Vec2 position, eng::Vec2 size) {
-    eng::SceneObject* o = parent->createChild(name);
-    o->add<eng::RectTransform>()->place({0.5f, 0.5f}, position, size);
-    return o;
+std::vector<std::string> parts(const std::string& id) {
+    std::vector<std::string> out;
+    std::istringstream s(id);
+    for (std::string part; std::getline(s, part, '.');) out.push_back(part);
+    return out;
 }
 
-eng::SceneObject* sheetButton(eng::SceneObject* parent, const char* name, eng::Vec2 position,
-                              const char* label, eng::Color color, std::function<void()> onClick) {
-    eng::SceneObject* b = element(parent, name, position, {380, 140});
-    auto* im = b->add<eng::UIImage>();
-    im->sprite = eng::sprites::roundedRect(56);
-    im->type = eng::ImageType::Sliced;
-    im->color = color;
-    element(b, "Label", {0, 0}, {360, 140})->add<eng::Text>(label, 54);
-    b->add<eng::Button>()->onClick.add(std::move(onClick));
-    return b;
-}
+double realNow() { return eng::Engine::hasCurrent() ? eng::Engine::current().time().unscaledTime : 0.0; }
 
 } // namespace
 
+Catalogue Catalogue::Build(const std::vector<PackageInfo>& list) {
+    Catalogue c;
+    size_t fewest = SIZE_MAX, most = 0;
+    for (const PackageInfo& entry : list) {
+        PackageInfo p = entry.Clone();
+        p.DisplayPrice = fmt::format("{} {}", p.Price, p.Currency);
+        c.idToName[p.StoreId()] = p.PackageName;
+        const size_t n = parts(p.StoreId()).size();
+        fewest = std::min(fewest, n);
+        most = std::max(most, n);
+        c.packages[p.PackageName] = std::move(p);
+    }
+    const size_t groupLength = fewest == most ? most + 1 : most;
+    std::map<std::string, std::map<std::string, PackageInfo>> members; // group id -> variants
+    for (const auto& [name, p] : c.packages) {
+        const std::vector<std::string> id = parts(p.StoreId());
+        std::string group = p.StoreId();
+        if (id.size() >= groupLength && id.size() >= 4)
+            group = fmt::format("{}.{}.{}.{}", id[0], id[1], id[2], id[3]);
+        // A variant whose base product is not catalogued stands as its own group.
+        if (!c.idToName.contains(group)) {
+            eng::log::warn("IAP: \"{}\" has no base product \"{}\" in the catalogue; it is its own group", p.StoreId(),
+                           group);
+            group = p.StoreId();
+        }
+        members[group][p.StoreId()] = p;
+        c.idToGroupName[p.StoreId()] = c.idToName[group];
+    }
+    for (auto& [group, variants] : members)
+        c.groups[c.idToName[group]].SetPackageList(group, std::move(variants));
+    return c;
+}
+
 void IAPManager::RegisterSettings(eng::Settings& settings) {
-    settings.setDefault(kPriceSetting, 2.99);
-    settings.setDefault(kCurrencySetting, "USD");
+    IAPPackages::RegisterSettings(settings);
+    ::Platform::Billing::LocalBillingDef::RegisterSettings(settings);
 }
 
 std::string IAPManager::FormatPrice(double price, const std::string& currency) {
-    return currency == "USD" ? fmt::format("${:.2f}", price) : fmt::format("{:.2f} {}", price, currency);
+    return currency == "USD" ? fmt::format("${}", price) : fmt::format("{} {}", price, currency);
 }
 
 void IAPManager::onCreate() {
-    const eng::Settings& s = eng::Settings::global();
-    PackageInfo removeAds;
-    removeAds.PackageName = kRemoveAds;
-    removeAds.Title = "Remove Ads";
-    removeAds.Price = s.getFloat(kPriceSetting, 2.99f);
-    removeAds.Currency = s.getString(kCurrencySetting, "USD");
-    if (removeAds.Price < 0) {
-        eng::log::warn("{} is negative ({}); using 2.99", kPriceSetting, removeAds.Price);
-        removeAds.Price = 2.99;
+    if (Config.empty()) Config = IAPPackages::FromSettings(eng::Settings::global()).CurrentData();
+    mCatalogue = Catalogue::Build(Config);
+    mCurrentPackages = mCatalogue.packages;
+    // Purchase events describe the package through this manager.
+    eng::Ref<IAPManager> self(this);
+    Analytics::TrackingManager::PackageLookup =
+        [self](const std::string& id) -> std::optional<Analytics::PurchasePackage> {
+        const IAPManager* m = self.get();
+        const PackageInfo* p = m ? m->PackageIdentifierToPackageInfo(id) : nullptr;
+        if (!p) return std::nullopt;
+        return Analytics::PurchasePackage{p->StoreId(), p->Price, p->Currency, ProductTypeName(p->Type)};
+    };
+    switch (BillingSystemType) {
+    case eBillingSystem::BillingPackage: mBillingSystem = std::make_unique<BillingPackageWrapper>(*this); break;
+    default: eng::log::warn("IAPManager invalid iap system {}", static_cast<int>(BillingSystemType)); break;
     }
-    removeAds.Rewards = {{kRemoveAds, 1}};
-    removeAds.DisplayPrice = FormatPrice(removeAds.Price, removeAds.Currency);
-    packages_[kRemoveAds] = removeAds;
-    EventOnIAPPackRefreshed.invoke();
+}
+
+void IAPManager::onDestroy() {
+    mBillingSystem.reset();
+    Analytics::TrackingManager::PackageLookup = nullptr;
+}
+
+const PackageInfo* IAPManager::PackageIdentifierToPackageInfo(const std::string& id, bool defaultPackage) const {
+    auto name = mCatalogue.idToName.find(id);
+    if (name == mCatalogue.idToName.end()) return nullptr;
+    const auto& from = defaultPackage ? mCatalogue.packages : mCurrentPackages;
+    auto it = from.find(name->second);
+    return it == from.end() ? nullptr : &it->second;
+}
+
+const ActivePackageInfo* IAPManager::PackageIdentifierToActivePackage(const std::string& id) const {
+    auto group = mCatalogue.idToGroupName.find(id);
+    if (group == mCatalogue.idToGroupName.end()) return nullptr;
+    auto it = mCatalogue.groups.find(group->second);
+    return it == mCatalogue.groups.end() ? nullptr : &it->second;
 }
 
 const PackageInfo* IAPManager::GetActivePackage(const std::string& packageName) const {
-    auto it = packages_.find(packageName);
-    return it == packages_.end() ? nullptr : &it->second;
+    auto it = mCatalogue.groups.find(packageName);
+    return it == mCatalogue.groups.end() ? nullptr : &it->second.mCurrentActivePackage;
+}
+
+bool IAPManager::IsBoughtPackage(const std::string& productID) const {
+    return mBillingSystem && mBillingSystem->IsBoughtPackage(productID);
+}
+
+void IAPManager::UpdatePrice(const std::string& identifier, double newPrice, const std::string& newCurrency) {
+    auto name = mCatalogue.idToName.find(identifier);
+    if (name == mCatalogue.idToName.end()) return;
+    auto apply = [&](PackageInfo& p) {
+        p.Price = newPrice;
+        p.Currency = newCurrency;
+        p.DisplayPrice = FormatPrice(newPrice, newCurrency);
+    };
+    if (auto it = mCurrentPackages.find(name->second); it != mCurrentPackages.end()) apply(it->second);
+    // The groups hold their own copies of the current entries.
+    auto group = mCatalogue.groups.find(mCatalogue.idToGroupName[identifier]);
+    if (group == mCatalogue.groups.end()) return;
+    if (auto it = group->second.mPackageList.find(identifier); it != group->second.mPackageList.end())
+        apply(it->second);
+    if (group->second.mCurrentActivePackage.StoreId() == identifier) apply(group->second.mCurrentActivePackage);
+}
+
+void IAPManager::SetActivePackages(const std::map<std::string, std::string>& newList) {
+    for (const auto& [groupName, id] : newList)
+        if (auto it = mCatalogue.groups.find(groupName); it != mCatalogue.groups.end()) it->second.SetActivePackage(id);
+    OnIAPPackRefreshed();
 }
 
 void IAPManager::PurchaseItem(const std::string& packageName, PurchaseCallback callback,
-                              const std::string& location) {
-    CallRecord::global().add("iap", "PurchaseItem", {{"package", packageName}, {"location", location}});
-    const PackageInfo* package = GetActivePackage(packageName);
-    if (!package) {
-        eng::log::warn("Purchase of unknown package \"{}\"", packageName);
-        if (callback) callback(false, "unknown package");
+                              const std::string& purchaseLocation) {
+    CallRecord::global().add("iap", "PurchaseItem", {{"package", packageName}, {"location", purchaseLocation}});
+    const PackageInfo* product = GetActivePackage(packageName);
+    if (!product || !mBillingSystem) {
+        eng::log::warn("Purchase of \"{}\": {}", packageName, product ? "no billing back-end" : "unknown package");
+        if (callback) callback(false, product ? "no billing back-end" : "unknown package");
         return;
     }
-    if (callback_) {
-        if (callback) callback(false, "a purchase is already in progress");
-        return;
+    mCallback = std::move(callback);
+    mPurchaseLocation = purchaseLocation;
+    const std::string id = product->StoreId();
+    mBillingSystem->PurchaseItem(id);
+    if (auto* tm = Analytics::TrackingManager::I()) tm->TrackIAPClick(id, purchaseLocation);
+    if (ShowSimpleLoadingScreen_) {
+        ShowLoadingPopup();
+        loadingUntil_ = realNow() + kLoadingTimeout;
     }
-    callback_ = callback ? std::move(callback) : [](bool, const std::string&) {};
-    package_ = packageName;
-    location_ = location;
-    pending_ = 0;
-    eng::SceneObject* root = object()->scene()->create(kConfirmSheet, object());
-    root->add<eng::RectTransform>()->stretch();
-    root->add<eng::Canvas>()->sortOrder = kSortOrder;
-    root->add<eng::UIImage>()->color = {0.02f, 0.03f, 0.08f, 0.7f};
-    eng::SceneObject* card = element(root, "Card", {0, 0}, {900, 560});
-    auto* bg = card->add<eng::UIImage>();
-    bg->sprite = eng::sprites::roundedRect(48);
-    bg->type = eng::ImageType::Sliced;
-    auto* title = element(card, "Title", {0, 170}, {820, 100})->add<eng::Text>(package->Title, 64);
-    title->color = eng::Color::rgb(0x2B3A67);
-    auto* price = element(card, "Price", {0, 60}, {820, 90})
-                      ->add<eng::Text>(package->DisplayPrice + " (test purchase)", 46);
-    price->color = eng::Color::rgb(0x6B6A75);
-    sheetButton(card, "buttonCancelPurchase", {-210, -150}, "Cancel", eng::Color::rgb(0xA7AEBF),
-                [this] { pending_ = -1; });
-    sheetButton(card, "buttonConfirmPurchase", {210, -150}, "Buy", eng::Color::rgb(0x35C35A),
-                [this] { pending_ = 1; });
-    sheet_ = root;
+}
+
+void IAPManager::stopLoading() {
+    if (ShowSimpleLoadingScreen_ && loadingUntil_ >= 0) HideLoadingPopup();
+    loadingUntil_ = -1;
+}
+
+void IAPManager::OnPurchaseSucceeded(const std::string& id) {
+    // Delivered one frame after the notice reached the main thread.
+    toDeliver_.push_back(id);
 }
 
 void IAPManager::onUpdate(float) {
-    if (!callback_ || pending_ == 0) return;
-    const bool bought = pending_ > 0;
-    pending_ = 0;
-    if (eng::SceneObject* s = sheet_.get()) eng::destroy(s);
-    sheet_ = nullptr;
-    if (bought)
-        if (const PackageInfo* p = GetActivePackage(package_))
-            for (const RewardInfo& r : p->Rewards)
-                HandleReward(r.Name, r.Amount);
-    answer(bought, bought ? "purchased" : "cancelled by the player");
+    if (loadingUntil_ >= 0 && realNow() >= loadingUntil_) stopLoading();
+    if (toDeliver_.empty()) return;
+    std::vector<std::string> ids = std::move(toDeliver_);
+    toDeliver_.clear();
+    for (const std::string& id : ids) deliver(id);
 }
 
-void IAPManager::answer(bool success, const std::string& message) {
-    CallRecord::global().add("iap", success ? "PurchaseSuccess" : "PurchaseFailed",
-                             {{"package", package_}, {"location", location_}, {"message", message}});
-    PurchaseCallback done = std::move(callback_);
-    callback_ = nullptr;
-    if (done) done(success, message);
+void IAPManager::deliver(const std::string& id) {
+    stopLoading();
+    const std::string location = mPurchaseLocation.empty() ? "unknown" : mPurchaseLocation;
+    const PackageInfo* package = PackageIdentifierToPackageInfo(id);
+    if (!package) {
+        eng::log::warn("IAP: bought id \"{}\" is not in the catalogue", id);
+        CallRecord::global().add("iap", "PurchaseFailed", {{"id", id}, {"message", "unknow package id"}});
+        if (PurchaseCallback done = std::exchange(mCallback, nullptr)) done(false, "unknow package id");
+        return;
+    }
+    mLastPackId = id;
+    for (const RewardInfo& r : package->Rewards) HandleReward(r.Name, r.Amount);
+    SaveGameManager::I().Save(true, true, true);
+    auto group = mCatalogue.idToGroupName.find(id);
+    const std::string name = group != mCatalogue.idToGroupName.end() ? group->second : package->PackageName;
+    CallRecord::global().add("iap", "PurchaseSuccess", {{"id", id}, {"package", name}, {"location", location}});
+    if (PurchaseCallback done = std::exchange(mCallback, nullptr)) done(true, name);
+    if (location != "unknown" && location != "restore" && location != "launch")
+        if (auto* tm = Analytics::TrackingManager::I()) tm->TrackIAPPurchase(id, "", true, location);
+    OnIAPPackRefreshed();
+}
+
+void IAPManager::OnPurchaseFailed(const std::string& id, const std::string& message) {
+    stopLoading();
+    CallRecord::global().add("iap", "PurchaseFailed", {{"id", id}, {"message", message}});
+    // The callback stays: the caller may still hear of a late success.
+    if (mCallback) mCallback(false, message);
+}
+
+void IAPManager::OnIAPPackRefreshed() {
+    // The game sells no subscription; "af_pay_sub" is only ever set for one.
+    for (const auto& [name, p] : mCurrentPackages) {
+        if (p.Type != eProductType::Subscription || !IsBoughtPackage(p.StoreId())) continue;
+        auto* tm = Analytics::TrackingManager::I();
+        if (PlayerPrefs::GetInt("af_pay_sub", 0) == 0 && tm) {
+            PlayerPrefs::SetInt("af_pay_sub", 1);
+            tm->TrackEvent("IAP_SUBCRIPTION", "pack", p.StoreId());
+        }
+        break;
+    }
+    EventOnIAPPackRefreshed.invoke();
+}
+
+bool IAPManager::RestorePurchase() {
+    if (!mBillingSystem) return false;
+    for (const auto& [name, p] : mCurrentPackages)
+        if (mBillingSystem->IsBoughtPackage(p.StoreId()))
+            for (const RewardInfo& r : p.Rewards) RestoreReward(r.Name, r.Amount);
+    return true;
+}
+
+void IAPManager::RestoreReward(const std::string& name, int32_t amount) {
+    if (CanRestoreReward(name)) HandleReward(name, amount);
 }
 
 void IAPManager::HandleReward(const std::string& rewardName, int32_t) {

@@ -1,6 +1,7 @@
 #include "shell/game/game_iap.h"
 
 #include "framework/ads/ads_manager.h"
+#include "ui/stack/canvas_manager.h"
 
 void GameIAP::HandleReward(const std::string& rewardName, int32_t) {
     if (rewardName != REMOVE_ADS_PACK) return;
@@ -10,6 +11,10 @@ void GameIAP::HandleReward(const std::string& rewardName, int32_t) {
         ads->HideBanner();
     }
 }
+
+void GameIAP::ShowLoadingPopup() { Orvane::UI::CanvasManager::ShowSystemLoadingPopup(true); }
+
+void GameIAP::HideLoadingPopup() { Orvane::UI::CanvasManager::ShowSystemLoadingPopup(false); }
 
 bool GameIAP::IsRemoveAds() {
     auto* iap = dynamic_cast<GameIAP*>(Orvane::IAP::IAPManager::Find());

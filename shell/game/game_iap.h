@@ -9,10 +9,12 @@ class GameIAP : public Orvane::IAP::IAPManager {
     static constexpr const char* REMOVE_ADS_KEY = "remove_ads_feature";
 
     explicit GameIAP(RecordStore* store = nullptr) : store_(store) {}
-    std::unique_ptr<eng::Component> clone() const override { return std::make_unique<GameIAP>(*this); }
+    std::unique_ptr<eng::Component> clone() const override { return std::make_unique<GameIAP>(store_); }
 
     // Stores the flag and hides the banner for "removeads"; other rewards are ignored.
     void HandleReward(const std::string& rewardName, int32_t rewardAmount) override;
+    void ShowLoadingPopup() override;
+    void HideLoadingPopup() override;
     // The live purchase manager's store says ads were bought off.
     static bool IsRemoveAds();
 

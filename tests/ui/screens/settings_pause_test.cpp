@@ -126,12 +126,12 @@ TEST(RemoveAdsPopup, ShowsTheStorePriceAndClosesOnlyWhenBought) {
     EXPECT_FALSE(offer->IosImage);
     EXPECT_TRUE(offer->AndroidImage->activeSelf());
     ASSERT_EQ(run.click("RemoveAdsPopup/buttonRemoveAds"), "");
-    ASSERT_EQ(run.click("*/buttonCancelPurchase"), "");
+    ASSERT_EQ(run.click("*/buttonCancel"), "");
     run.frames(2);
     EXPECT_TRUE(run.shown(GlobalInfo::RemoveAdsPopup));
     EXPECT_FALSE(GameAds::AdsRemoved());
     ASSERT_EQ(run.click("RemoveAdsPopup/buttonRemoveAds"), "");
-    ASSERT_EQ(run.click("*/buttonConfirmPurchase"), "");
+    ASSERT_EQ(run.click("*/buttonBuy"), "");
     run.frames(2);
     EXPECT_FALSE(run.shown(GlobalInfo::RemoveAdsPopup));
     EXPECT_TRUE(GameAds::AdsRemoved());
