@@ -1,5 +1,6 @@
 #include "framework/ads/ads_manager.h"
 
+#include "framework/core/framework_global_config.h"
 #include "framework/core/save_game_manager.h"
 
 #include "engine/core/log.h"
@@ -62,6 +63,7 @@ void AdsManager::onStart() {
 void AdsManager::Init() {
     if (mInited) return;
     mInited = true;
+    FrameworkGlobalConfig::CheckTester();
     MainThreadDispatcher::I();
     const BaseAdapterConfig::PlatformConfig* platform = CurrentConfig ? CurrentConfig->Platform() : nullptr;
     if (!platform) {

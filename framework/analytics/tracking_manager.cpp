@@ -1,5 +1,7 @@
 #include "framework/analytics/tracking_manager.h"
 
+#include "framework/core/framework_global_config.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -58,6 +60,7 @@ void TrackingManager::onStart() {
 }
 
 void TrackingManager::InitTracking() {
+    FrameworkGlobalConfig::CheckTester();
     auto* attribution = object()->createChild("AttributionAnalytics")->add<AttributionAnalytics>();
     attributionObject = attribution;
     LimitedAnalytics.push_back(attribution);

@@ -1,6 +1,9 @@
 // Settings, pause, the remove-ads offer and the no-connection notice in whole runs.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/core/prefs.h"
 #include "framework/core/call_record.h"
 #include "platform/haptics/vibration.h"
@@ -132,6 +135,12 @@ TEST(RemoveAdsPopup, ShowsTheStorePriceAndClosesOnlyWhenBought) {
     EXPECT_FALSE(GameAds::AdsRemoved());
     ASSERT_EQ(run.click("RemoveAdsPopup/buttonRemoveAds"), "");
     ASSERT_EQ(run.click("*/buttonBuy"), "");
+    // The store answers from its own thread: wait in real time, a frame at a time.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (run.shown(GlobalInfo::RemoveAdsPopup) && std::chrono::steady_clock::now() < giveUp) {
+        run.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     run.frames(2);
     EXPECT_FALSE(run.shown(GlobalInfo::RemoveAdsPopup));
     EXPECT_TRUE(GameAds::AdsRemoved());
