@@ -1,7 +1,8 @@
 // Red light, green light headless, on one core:
-//   frame: one frame of play with one 0.02 s physics step (rules, eleven runners - the ones
-//          on screen on the active ragdoll, the others kinematic - animation, physics and
-//          visibility); budget < 2 ms. Nobody is shot, so the field stays full.
+//   frame: one frame of play with one 0.02 s physics step (rules, eleven runners - on the
+//          active ragdoll only on screen with something within reach, else kinematic -
+//          animation, physics and visibility); budget < 2 ms. Nobody is shot, so the field
+//          stays full.
 //   match: a whole 180 s match at 60 frames a second, the player standing at the start
 //          until the time-out shoots everyone; budget: at least 100x faster than real time
 //          (the "realtime_x" counter).
@@ -10,6 +11,7 @@
 #include "engine/anim/library.h"
 #include "engine/core/engine.h"
 #include "engine/core/input.h"
+#include "engine/core/random.h"
 #include "engine/core/resources.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/render_world.h"
@@ -31,6 +33,7 @@ struct Field {
     GameController* game = nullptr;
 
     Field() {
+        eng::Random::global().seed(7); // the same match every time
         eng::Resources::global().setAssetRoot(QUORREL_SOURCE_DIR "/assets");
         eng::AnimLibrary::global();
         Quorrel::GlobalInfo::SkinConfigs = Data::SkinConfigs::Load(QUORREL_SOURCE_DIR "/assets");

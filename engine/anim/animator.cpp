@@ -528,7 +528,7 @@ void Animator::applyPose() {
 }
 
 void Animator::update(float dt) {
-    if (!controller_ || !object()) return;
+    if (!controller_ || !object() || culled) return;
     ensureBound();
     const float step = std::isfinite(dt) ? dt * speed : 0.0f;
     for (int li = 0; li < layerCount(); ++li) stepLayer(li, step);

@@ -89,6 +89,9 @@ public:
 
     float speed = 1;              // playback multiplier of every layer; 0 pauses
     bool useUnscaledTime = false; // advance on real time (previews while the game is paused)
+    // Nothing shows the animation (a limp ragdoll shows its bodies): updates neither move
+    // time nor pose the figure. States and parameters still take calls.
+    bool culled = false;
 
     // --- parameters (unknown names are logged once and ignored)
     void setFloat(std::string_view name, float value);

@@ -103,6 +103,7 @@ void WorldImpl::collectContacts(float dt) {
         const auto* la = static_cast<const PhysicsLink*>(m->getBody0()->getUserPointer());
         const auto* lb = static_cast<const PhysicsLink*>(m->getBody1()->getUserPointer());
         if (!la || !lb) continue;
+        const bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (pt.getDistance() >= kContactOffset) continue;
@@ -124,17 +125,22 @@ void WorldImpl::collectContacts(float dt) {
                 p.a = ca;
                 p.b = cb;
                 p.trigger = ca->isTrigger() || cb->isTrigger();
+                p.asleep = asleep;
+                p.seq = static_cast<uint32_t>(scratch.size());
             }
             addPoint(scratch.back(), cp, pt.getAppliedImpulse());
         }
     }
     // One entry per pair, in id order: deterministic whatever Bullet's manifold order.
-    std::stable_sort(scratch.begin(), scratch.end(), pairLess);
+    std::sort(scratch.begin(), scratch.end(), [](const ContactPair& x, const ContactPair& y) {
+        return pairLess(x, y) || (!pairLess(y, x) && x.seq < y.seq);
+    });
     size_t w = 0;
     for (size_t r = 0; r < scratch.size(); ++r) {
         if (w > 0 && scratch[w - 1].idA == scratch[r].idA && scratch[w - 1].idB == scratch[r].idB) {
             for (int k = 0; k < scratch[r].count; ++k) addPoint(scratch[w - 1], scratch[r].points[k], 0);
             scratch[w - 1].impulse += scratch[r].impulse;
+            scratch[w - 1].asleep = scratch[w - 1].asleep && scratch[r].asleep;
         } else {
             if (w != r) scratch[w] = scratch[r];
             ++w;
@@ -152,7 +158,10 @@ void WorldImpl::collectContacts(float dt) {
         if (j == scratch.size() || (i < contacts.size() && pairLess(contacts[i], scratch[j]))) push(K::Exit, contacts[i++]);
         else if (i == contacts.size() || pairLess(scratch[j], contacts[i])) push(K::Enter, scratch[j++]);
         else {
-            push(K::Stay, scratch[j++]);
+            // Bodies asleep against each other raise no stay: a field of fallen bodies
+            // would otherwise cost callbacks every step.
+            const ContactPair& p = scratch[j++];
+            if (!p.asleep || p.trigger) push(K::Stay, p);
             ++i;
         }
     }

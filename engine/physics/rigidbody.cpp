@@ -17,10 +17,6 @@ using detail::toVec;
 
 namespace {
 
-// Slow enough for this long (Bullet's deactivation time, 2 s) and a body sleeps.
-constexpr float kSleepLinear = 0.05f;  // m/s
-constexpr float kSleepAngular = 0.05f; // rad/s
-
 int depthOf(const SceneObject* o) {
     int d = 0;
     for (const SceneObject* p = o->parent(); p; p = p->parent()) ++d;
@@ -186,7 +182,7 @@ void Rigidbody::rebuild() {
     applyMassAndFlags();
     applyFactors();
     dampingDt_ = 0;
-    body_->setSleepingThresholds(kSleepLinear, kSleepAngular);
+    body_->setSleepingThresholds(def_.sleepLinear, def_.sleepAngular);
     link_.layer = object()->layer();
     const btTransform pose = toBt(object()->position(), object()->rotation());
     body_->setWorldTransform(pose);
@@ -310,12 +306,18 @@ int Rigidbody::effectiveIterations() const {
 
 // --- state
 
+// An object moved since the last step (a teleport) is where its body will be: reading the
+// body's old pose would let a movePosition from it undo the teleport.
+bool Rigidbody::bodyPoseCurrent() const {
+    return body_ && inWorld_ && object()->localToWorld() == written_;
+}
+
 Vec3 Rigidbody::position() const {
-    return body_ && inWorld_ ? toVec(body_->getWorldTransform().getOrigin()) : object()->position();
+    return bodyPoseCurrent() ? toVec(body_->getWorldTransform().getOrigin()) : object()->position();
 }
 
 Quat Rigidbody::rotation() const {
-    return body_ && inWorld_ ? toQuat(body_->getWorldTransform().getRotation()) : object()->rotation();
+    return bodyPoseCurrent() ? toQuat(body_->getWorldTransform().getRotation()) : object()->rotation();
 }
 
 Vec3 Rigidbody::velocity() const { return body_ ? toVec(body_->getLinearVelocity()) : Vec3{0, 0, 0}; }

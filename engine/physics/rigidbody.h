@@ -29,6 +29,9 @@ struct RigidbodyDef {
     bool isKinematic = false;
     uint32_t constraints = FreezeNone; // RigidbodyConstraints bits, world axes
     int solverIterations = 0;          // joint solver passes for this body; 0 = the world's
+    // Slower than both for 2 s (with everything it touches) and the body sleeps.
+    float sleepLinear = 0.05f;  // m/s
+    float sleepAngular = 0.05f; // rad/s
 };
 
 class Rigidbody : public ComponentOf<Rigidbody> {
@@ -112,6 +115,7 @@ protected:
     void onDisable() override;
 
 private:
+    bool bodyPoseCurrent() const;
     void applyMassAndFlags();
     void applyFactors();
     void applyDamping(float dt);

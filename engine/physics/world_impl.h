@@ -44,6 +44,8 @@ struct ContactPair {
     uint32_t idA = 0, idB = 0; // idA < idB
     Ref<Collider> a, b;
     bool trigger = false;
+    bool asleep = false; // neither side awake: the touch lasts but raises no stay
+    uint32_t seq = 0;    // order of gathering, to sort without a stable sort's buffer
     float impulse = 0;
     int count = 0;
     ContactPoint points[Collision::kMaxContacts]; // normals from b toward a

@@ -121,6 +121,8 @@ bool PuppetMaster::build() {
         body.angularDrag = def_.angularDrag;
         body.maxAngularVelocity = def_.maxAngularVelocity;
         body.solverIterations = def_.solverIterations;
+        body.sleepLinear = def_.sleepLinear;
+        body.sleepAngular = def_.sleepAngular;
         m.rigidbody = o->add<Rigidbody>(body);
         m.object = o;
         if (l.parent >= 0) {

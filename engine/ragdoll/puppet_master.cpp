@@ -108,6 +108,7 @@ void PuppetMaster::setMode(Mode m) {
     const Mode prev = mode_;
     mode_ = m;
     if (!built() || prev == m) return;
+    updateCulling();
     if (m == Mode::Disabled) {
         if (prop_) prop_->drop();
         root_->setActive(false);
@@ -126,12 +127,19 @@ void PuppetMaster::setState(State s) {
     const State prev = state_;
     state_ = s;
     if (!built() || prev == s) return;
+    restTime_ = 0;
     if (s == State::Dead && mode_ != Mode::Active) setMode(Mode::Active);
+    updateCulling();
     setBodiesKinematic(s == State::Frozen || mode_ == Mode::Kinematic);
     if (BehaviourPuppet* b = behaviour_.get()) {
         if (s == State::Dead && b->def.dropPropsOnFall) b->dropProps();
         if (s == State::Alive) b->reset();
     }
+}
+
+// A limp body shows only its bodies: its animation would be worked out for nothing.
+void PuppetMaster::updateCulling() {
+    if (Animator* a = animator_.get()) a->culled = state_ == State::Dead && mode_ == Mode::Active;
 }
 
 void PuppetMaster::setBodiesKinematic(bool on) {
@@ -202,6 +210,34 @@ void PuppetMaster::onFixedUpdate(float dt) {
         return;
     }
     applyActive(dt);
+    if (state_ == State::Dead) settle(dt);
+}
+
+bool PuppetMaster::asleep() const {
+    for (const Muscle& m : muscles_)
+        if (const Rigidbody* rb = m.rigidbody.get(); rb && !rb->isSleeping()) return false;
+    return true;
+}
+
+// A dead body that has lain still is put to sleep whole: its light limbs would otherwise
+// jitter on for ever, visibly and at the cost of a full step. Anything awake that touches
+// it wakes it again. Still means the whole body (its centre of mass) under sleepLinear
+// and no limb faster than a few times that: light limbs jitter past it now and then.
+void PuppetMaster::settle(float dt) {
+    if (asleep()) return;
+    Vec3 momentum{0, 0, 0};
+    float mass = 0, fastest = 0;
+    for (const Muscle& m : muscles_) {
+        const Vec3 v = m.rigidbody->velocity();
+        momentum += v * m.rigidbody->mass();
+        mass += m.rigidbody->mass();
+        fastest = std::max(fastest, glm::length(v));
+    }
+    const bool still = glm::length(momentum) < def_.sleepLinear * mass && fastest < 3 * def_.sleepLinear;
+    restTime_ = still ? restTime_ + dt : 0;
+    if (restTime_ < def_.settleTime) return;
+    restTime_ = 0;
+    for (Muscle& m : muscles_) m.rigidbody->sleep();
 }
 
 void PuppetMaster::applyKinematic() {
@@ -236,6 +272,9 @@ void PuppetMaster::applyMuscles(bool alive) {
         m.spin = rb->angularVelocity();
         if (m.parent < 0) continue;
         const Muscle& parent = muscles_[static_cast<size_t>(m.parent)];
+        // Limp joints leave a body at rest alone: any push would keep it from sleeping.
+        if (!alive && glm::length(m.spin) < def_.sleepAngular && glm::length(rb->velocity()) < def_.sleepLinear)
+            continue;
         Vec3 wanted = parent.spin;
         float share = def_.deadDamping;
         if (alive) {
@@ -286,8 +325,13 @@ void PuppetMaster::writeMapping() {
             sk->commit();
             mappingCleared_ = true;
         }
+        restWritten_ = false;
         return;
     }
+    // A sleeping corpse (its animator culled) keeps the pose it was last given.
+    const bool resting = state_ == State::Dead && !mappingCleared_ && asleep();
+    if (resting && restWritten_) return;
+    restWritten_ = resting;
     for (const Muscle& m : muscles_) {
         const SceneObject* o = m.object.get();
         const Quat r = o->rotation();
@@ -303,6 +347,7 @@ void PuppetMaster::teleport(const Vec3& position, const Quat& rotation) {
     const Vec3 oldPos = object()->position();
     const Quat oldRot = object()->rotation();
     object()->setPositionAndRotation(position, rotation);
+    restWritten_ = false;
     if (!built()) return;
     if (state_ == State::Alive) {
         readTargets();

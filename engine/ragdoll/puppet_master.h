@@ -10,8 +10,9 @@
 //   Kinematic  bodies are kinematic and copy the animated pose exactly; the rendered bones
 //              show the animation (cheap: runners off screen)
 //   Disabled   no bodies at all; pure animation
-// Life states: Alive; Dead (limp: no drives, no pins; the body stays simulated); Frozen
-// (the bodies hold where they are and the bones keep showing them).
+// Life states: Alive; Dead (limp: no drives, no pins; the body stays simulated, sleeps
+// once it has lain still for settleTime, and its animator is culled); Frozen (the bodies
+// hold where they are and the bones keep showing them).
 //
 // Muscle order (the game addresses muscles by index):
 //   0 Hips        1 UpperLeg_L  2 LowerLeg_L  3 Foot_L    4 UpperLeg_R  5 LowerLeg_R
@@ -50,6 +51,11 @@ struct PuppetDef {
     float angularDrag = 0.5f;      // 1/s on every body
     float maxAngularVelocity = 20; // rad/s
     int solverIterations = 0;      // joint passes of the puppet's joints; 0 = the world's
+    // A limp body at rest keeps a faint jitter in its light limbs: it sleeps (2 s under
+    // these, stirred by nothing) at looser thresholds than a lone body.
+    float sleepLinear = 0.15f;     // m/s
+    float sleepAngular = 1.0f;     // rad/s
+    float settleTime = 1.5f;       // s a dead body lies under sleepLinear before it sleeps whole
     PhysicsMaterial material{0.8f, 0.0f};
     bool propMuscle = true;        // a PropMuscle on LowerArm_R holding props at Hand_R
 };
@@ -142,6 +148,9 @@ private:
     void applyKinematic();
     void setBodiesKinematic(bool on);
     void applyMuscles(bool alive);
+    void settle(float dt);
+    bool asleep() const;
+    void updateCulling();
     void writeMapping();
     float effectivePin(const Muscle& m) const;
 
@@ -156,6 +165,8 @@ private:
     State state_ = State::Alive;
     int solverIterations_ = 0;
     bool mappingCleared_ = true;
+    bool restWritten_ = false; // the sleeping bodies' pose is on the bones already
+    float restTime_ = 0;       // s a dead body has lain still
     bool jointsMade_ = false;
 };
 

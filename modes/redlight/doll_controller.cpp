@@ -50,6 +50,7 @@ void DollController::Init() {
     }
     curAttackCooldown = curAttackCooldownTiming = attackCooldown;
     Revive();
+    RecallShots();
     eng::Scene& scene = *object()->scene();
     if (bulletImpactsPool.empty())
         for (int i = 0; i < kPoolSize && templateBulletImpact; ++i) {
@@ -69,6 +70,18 @@ void DollController::KillTurn() {
     // A head turn still under way must not turn a fresh look-away into a watch.
     engine().tweens().kill(turn_);
     turn_ = {};
+}
+
+// A new match starts with no bullet of the last one still flying or striking.
+void DollController::RecallShots() {
+    auto recall = [this](eng::SceneObject* o) {
+        engine().tweens().killAll(o);
+        o->setActive(false);
+    };
+    for (auto& m : misslesPool)
+        if (m) recall(m->object());
+    for (auto& b : bulletImpactsPool)
+        if (b) recall(b->object());
 }
 
 void DollController::Revive() {

@@ -61,6 +61,7 @@ class DollController : public eng::ComponentOf<DollController> {
     void GoIdle();
     void Detect();
     void KillTurn();
+    void RecallShots();
     Quorrel::MissleController* FreeMissle();
     Quorrel::BulletImpact* FreeImpact();
 

@@ -68,7 +68,8 @@ void GameController::Initialize() {
     stopAllRoutines();
     gameState = GameState::Loading;
     timeLeft = duration;
-    GameManager* gm = GameManager::Find();
+    gm_ = GameManager::Find();
+    GameManager* gm = gm_.get();
     if (gm) gm->SetClock(timeLeft, true);
     reviveLeft = 1;
     for (auto* g : {redImage.get(), redScreen.get(), greenImage.get(), greenScreen.get()})
@@ -170,10 +171,10 @@ void GameController::onUpdate(float dt) {
     eng::Input& input = engine().input();
     // The HUD opens after the set-up: show it the starting time until play begins.
     if (gameState == GameState::Ready)
-        if (GameManager* gm = GameManager::Find()) gm->SetClock(timeLeft, false);
+        if (GameManager* gm = gm_.get()) gm->SetClock(timeLeft, false);
     if (gameState == GameState::Playing) {
         timePlaying += dt;
-        GameManager* gm = GameManager::Find();
+        GameManager* gm = gm_.get();
         if (timePlaying > kTutorialAfter && !alreadyShowTutorial && gm &&
             gm->userData.firstTimePlayingGame()) {
             alreadyShowTutorial = true;
@@ -189,8 +190,23 @@ void GameController::onUpdate(float dt) {
     }
     if (gameState == GameState::Tutorial && (input.touchCount() > 0 || input.mouseButton(0))) {
         gameState = GameState::Playing;
-        if (GameManager* gm = GameManager::Find()) gm->FinishTutorial();
+        if (GameManager* gm = gm_.get()) gm->FinishTutorial();
     }
+}
+
+bool GameController::AnyoneNear(const PlayerController& who, float reach) const {
+    const Quorrel::Character* c = who.character();
+    if (!c || !c->Puppet()) return false;
+    const eng::Vec3 at = c->Puppet()->musclePosition(0);
+    for (const auto& r : players) {
+        const PlayerController* other = r.get();
+        if (!other || other == &who || !other->object()->activeInHierarchy()) continue;
+        const Quorrel::Character* oc = other->character();
+        if (!oc || !oc->Puppet()) continue;
+        const eng::Vec3 d = oc->Puppet()->musclePosition(0) - at;
+        if (glm::dot(d, d) < reach * reach) return true;
+    }
+    return false;
 }
 
 void GameController::PressureRule(float dt) {

@@ -14,6 +14,10 @@
 #include "modes/redlight/red_light_types.h"
 #include "shell/game/mode_contract.h"
 
+namespace Quorrel {
+class GameManager;
+}
+
 namespace RedLightGreenLight {
 
 class DollController;
@@ -69,6 +73,9 @@ class GameController : public eng::ComponentOf<GameController>, public Quorrel::
     // Alive runners short of the finish that move (everyone short of it once time is up).
     // The list is reused: valid until the next call.
     const std::vector<PlayerController*>& GetPlayersMoving();
+    // Whether any other runner of the match, standing or fallen, has its hips within reach
+    // (metres) of who's.
+    bool AnyoneNear(const PlayerController& who, float reach) const;
     void PlayerDead();
     void LevelCompleted();
     void ActiveRedImage();
@@ -103,6 +110,9 @@ class GameController : public eng::ComponentOf<GameController>, public Quorrel::
     int cheatId_ = 0;
     std::vector<PlayerController*> moving_;  // reused by GetPlayersMoving
     std::vector<PlayerController*> ranking_; // reused by the pressure rule
+    // Looked up once a game: a frame's lookup of a shell that is not there (a bare mode
+    // in a test or benchmark) would search every scene.
+    eng::Ref<Quorrel::GameManager> gm_;
 };
 
 } // namespace RedLightGreenLight

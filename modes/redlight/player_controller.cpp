@@ -110,6 +110,7 @@ void PlayerController::Revive() {
         c->Respawn({tag.x, root->position().y, tag.z}, root->rotation());
     }
     blance = true;
+    ragdollHold_ = 0;
     root->setActive(true);
     if (nameTag) nameTag->object()->setActive(true);
     // Not the identity rotation: LookDirection ignores the identity as "no direction".
@@ -212,8 +213,7 @@ void PlayerController::onFixedUpdate(float dt) {
         if (playerState != PlayerState::Success) c->LookForward();
     }
     if (!playing() || !alive_) return;
-    // Full ragdoll physics only where someone can see it.
-    if (isVisible())
+    if (WantsRagdoll(dt))
         c->StartRun();
     else
         c->SetKinematic();
@@ -231,6 +231,22 @@ void PlayerController::onFixedUpdate(float dt) {
         HoldOn(dt);
     else
         Move(dt);
+}
+
+// Full ragdoll physics only where someone can see it and something can knock the runner
+// about: pinned to its animation, a balanced runner alone in its lane looks the same
+// animated, and eleven simulated figures are most of a frame.
+bool PlayerController::WantsRagdoll(float dt) {
+    if (!isVisible()) {
+        ragdollHold_ = 0;
+        return false;
+    }
+    const Quorrel::PuppetLink* p = character_ ? character_->Puppet() : nullptr;
+    const bool shaken = p && p->balanceState() != Quorrel::BalanceState::Balanced;
+    const GameController* g = game();
+    if (shaken || (g && g->AnyoneNear(*this, kRagdollReach))) ragdollHold_ = kRagdollHold;
+    else ragdollHold_ = std::max(0.0f, ragdollHold_ - dt);
+    return ragdollHold_ > 0;
 }
 
 bool PlayerController::IsMoving() const {

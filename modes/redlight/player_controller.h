@@ -44,6 +44,8 @@ class PlayerController : public eng::ComponentOf<PlayerController> {
     static constexpr float kPoolDelay = 2;       // s before the blood pool starts to spread
     static constexpr float kPoolSpread = 5;      // s the pool takes to reach full size
     static constexpr float kReviveHidden = 0.5f; // s hidden before a revived runner stands
+    static constexpr float kRagdollReach = 1.6f; // m between hips at which two figures may touch
+    static constexpr float kRagdollHold = 1;     // s on the ragdoll after the last reason for it
 
     // --- authored
     eng::Ref<eng::Animator> ani;
@@ -102,6 +104,7 @@ class PlayerController : public eng::ComponentOf<PlayerController> {
     bool BotWantsToStop(float dt);
     bool PlayerHolds() const;
     void SetAnim();
+    bool WantsRagdoll(float dt);
     void OnBump(const eng::Collider* other); // a collision impulse on the avatar
     eng::Routine Death();
     eng::Routine Victory();
@@ -110,6 +113,7 @@ class PlayerController : public eng::ComponentOf<PlayerController> {
     bool alive_ = false;
     PlayerType playerType_ = PlayerType::AI;
     eng::TweenHandle poolTween_;
+    float ragdollHold_ = 0; // s left on the ragdoll
 };
 
 } // namespace RedLightGreenLight

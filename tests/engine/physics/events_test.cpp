@@ -49,6 +49,23 @@ TEST_F(PhysicsFixture, CollisionEnterCarriesImpulsePointAndNormal) {
     EXPECT_EQ(log->count("collision-exit:Floor"), 0); // it stays
 }
 
+TEST_F(PhysicsFixture, BodyAsleepOnTheFloorRaisesNoStayUntilItWakes) {
+    floor();
+    Rigidbody* box = dynamicBox("Box", {0, 0.5f, 0});
+    auto* log = box->object()->add<EventLog>();
+    step(200);
+    ASSERT_TRUE(box->isSleeping());
+    const int stays = log->stays;
+    step(20);
+    EXPECT_EQ(log->stays, stays);
+    EXPECT_EQ(log->count("collision-exit:Floor"), 0); // still touching, just quiet
+    box->addForce({200, 0, 0});
+    step(5);
+    EXPECT_FALSE(box->isSleeping());
+    EXPECT_GE(log->stays, stays + 4);
+    EXPECT_EQ(log->count("collision-enter:Floor"), 1);
+}
+
 TEST_F(PhysicsFixture, IgnoredLayersPassThrough) {
     physics.ignoreLayerCollision(3, 8);
     EXPECT_TRUE(physics.layersIgnored(8, 3));

@@ -16,12 +16,14 @@ using namespace eng;
 struct EventLog : ComponentOf<EventLog>, PhysicsListener {
     std::vector<std::string> events;
     std::vector<Collision> enters;
+    int stays = 0;
     void onTriggerEnter(Collider& o) override { events.push_back("trigger-enter:" + o.object()->name()); }
     void onTriggerExit(Collider& o) override { events.push_back("trigger-exit:" + o.object()->name()); }
     void onCollisionEnter(const Collision& c) override {
         events.push_back("collision-enter:" + c.collider->object()->name());
         enters.push_back(c);
     }
+    void onCollisionStay(const Collision&) override { ++stays; }
     void onCollisionExit(const Collision& c) override { events.push_back("collision-exit:" + c.collider->object()->name()); }
     void onJointBreak(ConfigurableJoint&, float) override { events.push_back("joint-break"); }
     int count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }

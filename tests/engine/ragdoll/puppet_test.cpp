@@ -194,6 +194,45 @@ TEST(Puppet, KilledPuppetGoesLimpAndStaysDown) {
     EXPECT_EQ(std::string(f.animator->currentStateName(0)), "Run");
 }
 
+// Every bone's world position, to tell whether the shown pose moved.
+std::vector<Vec3> bonePositions(const Figure& f) {
+    std::vector<Vec3> out;
+    const Skeleton* sk = f.root->get<Skeleton>();
+    for (int i = 0; i < sk->boneCount(); ++i) out.push_back(sk->bone(i)->position());
+    return out;
+}
+
+bool allAsleep(const PuppetMaster& p) {
+    for (const Muscle& m : p.muscles())
+        if (!m.rigidbody->isSleeping()) return false;
+    return true;
+}
+
+TEST(Puppet, DeadBodyAtRestSleepsWholeKeepsItsPoseAndWakesWhenSomethingFallsOnIt) {
+    PuppetWorld w;
+    Figure f = w.figure("Runner", {0, 0, 0});
+    w.step(20);
+    f.puppet->kill();
+    EXPECT_TRUE(f.animator->culled);
+    w.step(400);
+    ASSERT_TRUE(allAsleep(*f.puppet));
+    const std::vector<Vec3> lying = bonePositions(f);
+    w.step(30);
+    EXPECT_TRUE(allAsleep(*f.puppet));
+    EXPECT_EQ(bonePositions(f), lying); // no jitter, and the bones still show the bodies
+    EXPECT_LT(f.puppet->muscle("Head")->rigidbody->position().y, 0.45f);
+
+    SceneObject* crate = w.scene->create("Crate");
+    crate->setPosition(f.puppet->muscle("Chest")->rigidbody->position() + Vec3(0, 1.5f, 0));
+    crate->add<Rigidbody>(RigidbodyDef{.mass = 30});
+    crate->add<BoxCollider>(Vec3{0.5f, 0.5f, 0.5f});
+    w.step(40);
+    EXPECT_NE(bonePositions(f), lying);
+
+    f.puppet->resurrect();
+    EXPECT_FALSE(f.animator->culled);
+}
+
 TEST(Puppet, KillingAKinematicPuppetMakesItActiveSoTheBodyFalls) {
     PuppetWorld w;
     Figure f = w.figure("Runner", {0, 0, 0});

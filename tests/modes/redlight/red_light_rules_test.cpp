@@ -186,4 +186,64 @@ TEST(RedLightRules, ARunnerPastTheFinishIsNeverShotEvenAtTimeOut) {
     EXPECT_EQ(shot, 10) << "the bots still on the course are shot";
 }
 
+// A runner on screen is on the full ragdoll only while something can knock it about: a
+// figure within reach, its balance lost, or its death.
+TEST(RedLightRules, ARunnerIsOnTheRagdollOnlyWhileSomethingCanTouchIt) {
+    using Quorrel::PuppetMode;
+    RedLightRun r("redlight-ragdoll");
+    playPastTutorial(r);
+    for (auto& runner : r.game()->players)
+        runner->neverDie = true;
+    r.touch(true); // the player stands at the start
+    PlayerController* me = r.player();
+    PlayerController* bot = r.game()->players[1].get();
+    auto mode = [](const PlayerController* p) { return p->character()->Puppet()->mode(); };
+    auto standBotAt = [&](float dx) {
+        const eng::Vec3 at = me->bodyZ() * eng::kForward + eng::Vec3(me->body()->position().x + dx, 0, 0);
+        bot->speed = 0;
+        bot->character()->Respawn({at.x, bot->object()->position().y, at.z}, bot->object()->rotation());
+    };
+    r.frames(90);
+    ASSERT_TRUE(me->isVisible());
+    EXPECT_EQ(mode(me), PuppetMode::Kinematic) << "alone in its lane";
+
+    standBotAt(1.0f);
+    r.frames(3);
+    EXPECT_EQ(mode(me), PuppetMode::Active);
+    EXPECT_EQ(mode(bot), PuppetMode::Active);
+
+    standBotAt(3.0f);
+    r.frames(30); // half a second: still held on the ragdoll
+    EXPECT_EQ(mode(me), PuppetMode::Active);
+    r.frames(60);
+    EXPECT_EQ(mode(me), PuppetMode::Kinematic);
+    EXPECT_EQ(mode(bot), PuppetMode::Kinematic);
+    ASSERT_TRUE(bot->isVisible());
+
+    bot->neverDie = false;
+    bot->Kill();
+    r.frames(2);
+    EXPECT_EQ(mode(bot), PuppetMode::Active);
+    EXPECT_EQ(bot->character()->Puppet()->state(), Quorrel::PuppetState::Dead);
+}
+
+TEST(RedLightRules, ARestartRecallsTheBulletsStillFlying) {
+    RedLightRun r("redlight-recall");
+    playPastTutorial(r);
+    auto anyActive = [](const auto& pool) {
+        for (const auto& item : pool)
+            if (item && item->object()->activeSelf()) return true;
+        return false;
+    };
+    // Never holding: the first watch shoots the player (and whoever else moves).
+    ASSERT_TRUE(r.run.until([&] { return anyActive(r.doll()->misslesPool); }, 30));
+    EXPECT_TRUE(anyActive(r.doll()->bulletImpactsPool));
+    r.game()->ResetGame();
+    EXPECT_FALSE(anyActive(r.doll()->misslesPool));
+    EXPECT_FALSE(anyActive(r.doll()->bulletImpactsPool));
+    r.frames(30); // no old flight lands in the new match
+    EXPECT_FALSE(anyActive(r.doll()->misslesPool));
+    EXPECT_FALSE(anyActive(r.doll()->bulletImpactsPool));
+}
+
 } // namespace
