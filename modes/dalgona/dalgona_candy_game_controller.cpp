@@ -27,32 +27,22 @@ constexpr float kWinSeconds = 1;
 } // namespace
 
 const char* ToString(GameState state) {
-    switch (state) {
-    case GameState::Loading: return "Loading";
-    case GameState::Ready: return "Ready";
-    case GameState::Play: return "Play";
-    case GameState::End: return "End";
-    }
-    return "Loading";
+    return Quorrel::ToString(static_cast<Quorrel::ModeGameState>(state));
 }
 
 void DalgonaCandy_GameController::onEnable() {
     instance_ = this;
-    ids_[0] = GameManager::loadSceneCompleted.add([this] { Initialize(); });
-    ids_[1] = GameManager::onClickButtonRestartGame.add([this] { ResetGame(); });
-    ids_[2] = GameManager::onClickButtonRevive.add([this] { Revive(); });
-    ids_[3] = GameManager::onClickButtonTapToPlay.add([this] { StartGame(); });
     // The candy takes the cheat in every build.
-    ids_[4] = GameManager::onShowCheat.add([this] { OnCheat(); });
+    events_.attach({.initialize = [this] { Initialize(); },
+                    .startGame = [this] { StartGame(); },
+                    .revive = [this] { Revive(); },
+                    .resetGame = [this] { ResetGame(); },
+                    .cheat = [this] { OnCheat(); }},
+                   true);
 }
 
 void DalgonaCandy_GameController::onDisable() {
-    // The events are static: detaching is safe while the run closes too.
-    GameManager::loadSceneCompleted.remove(ids_[0]);
-    GameManager::onClickButtonRestartGame.remove(ids_[1]);
-    GameManager::onClickButtonRevive.remove(ids_[2]);
-    GameManager::onClickButtonTapToPlay.remove(ids_[3]);
-    GameManager::onShowCheat.remove(ids_[4]);
+    events_.detach();
 }
 
 void DalgonaCandy_GameController::Initialize() {

@@ -109,7 +109,7 @@ private:
     void Report(bool won);
 
     static inline eng::Ref<DalgonaCandy_GameController> instance_;
-    int ids_[5] = {0, 0, 0, 0, 0};
+    Quorrel::ModeEvents events_;
     bool warned_ = false;
     bool reported_ = false;
 };

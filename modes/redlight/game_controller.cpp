@@ -46,21 +46,16 @@ void GameController::remap(const eng::CloneMap& map) {
 
 void GameController::onEnable() {
     instance_ = this;
-    ids_[0] = GameManager::loadSceneCompleted.add([this] { Initialize(); });
-    ids_[1] = GameManager::onClickButtonRestartGame.add([this] { ResetGame(); });
-    ids_[2] = GameManager::onClickButtonRevive.add([this] { Revive(); });
-    ids_[3] = GameManager::onClickButtonTapToPlay.add([this] { StartGame(); });
-    if (Quorrel::CheatMenu::isCheat) cheatId_ = GameManager::onShowCheat.add([this] { OnCheat(); });
+    events_.attach({.initialize = [this] { Initialize(); },
+                    .startGame = [this] { StartGame(); },
+                    .revive = [this] { Revive(); },
+                    .resetGame = [this] { ResetGame(); },
+                    .cheat = [this] { OnCheat(); }},
+                   Quorrel::CheatMenu::isCheat);
 }
 
 void GameController::onDisable() {
-    // The events are static: detaching is safe even while the shell is being destroyed.
-    GameManager::loadSceneCompleted.remove(ids_[0]);
-    GameManager::onClickButtonRestartGame.remove(ids_[1]);
-    GameManager::onClickButtonRevive.remove(ids_[2]);
-    GameManager::onClickButtonTapToPlay.remove(ids_[3]);
-    if (cheatId_) GameManager::onShowCheat.remove(cheatId_);
-    cheatId_ = 0;
+    events_.detach();
     if (instance_.get() == this) instance_ = nullptr;
 }
 

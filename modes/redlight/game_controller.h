@@ -106,8 +106,7 @@ class GameController : public eng::ComponentOf<GameController>, public Quorrel::
     void Flash(eng::CanvasGroup* image, eng::CanvasGroup* screen, eng::CanvasGroup* otherScreen);
 
     static inline eng::Ref<GameController> instance_;
-    int ids_[4] = {0, 0, 0, 0};
-    int cheatId_ = 0;
+    Quorrel::ModeEvents events_;
     std::vector<PlayerController*> moving_;  // reused by GetPlayersMoving
     std::vector<PlayerController*> ranking_; // reused by the pressure rule
     // Looked up once a game: a frame's lookup of a shell that is not there (a bare mode

@@ -71,22 +71,16 @@ void SlapPaper_GameController::onDestroy() {
 
 void SlapPaper_GameController::onEnable() {
     instance_ = this;
-    ids_[0] = GameManager::loadSceneCompleted.add([this] { Initialize(); });
-    ids_[1] = GameManager::onClickButtonTapToPlay.add([this] { StartGame(); });
-    ids_[2] = GameManager::onClickButtonRevive.add([this] { Revive(); });
-    ids_[3] = GameManager::onClickButtonRestartGame.add([this] { ResetGame(); });
-    cheatAttached_ = Quorrel::CheatMenu::isCheat;
-    if (cheatAttached_) ids_[4] = GameManager::onShowCheat.add([this] { OnCheat(); });
+    events_.attach({.initialize = [this] { Initialize(); },
+                    .startGame = [this] { StartGame(); },
+                    .revive = [this] { Revive(); },
+                    .resetGame = [this] { ResetGame(); },
+                    .cheat = [this] { OnCheat(); }},
+                   Quorrel::CheatMenu::isCheat);
 }
 
 void SlapPaper_GameController::onDisable() {
-    // The events are static, so detaching is safe even while the shell closes.
-    GameManager::loadSceneCompleted.remove(ids_[0]);
-    GameManager::onClickButtonTapToPlay.remove(ids_[1]);
-    GameManager::onClickButtonRevive.remove(ids_[2]);
-    GameManager::onClickButtonRestartGame.remove(ids_[3]);
-    if (cheatAttached_) GameManager::onShowCheat.remove(ids_[4]);
-    cheatAttached_ = false;
+    events_.detach();
     if (instance_.get() == this) instance_ = nullptr;
 }
 

@@ -71,8 +71,7 @@ private:
     eng::Ref<eng::SceneObject> heldParent_;
     eng::Vec3 heldPosition_{0, 0, 0};
     eng::Quat heldRotation_{1, 0, 0, 0};
-    int ids_[5] = {0, 0, 0, 0, 0};
-    bool cheatAttached_ = false;
+    Quorrel::ModeEvents events_;
 };
 
 // Registers the "SlapPaper" scene with the shell.

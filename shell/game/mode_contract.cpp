@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shell/game/game_manager.h"
+
 namespace Quorrel {
 
 void RegisterModeScene(const std::string& sceneName, eng::SceneBuilder builder) {
@@ -33,6 +35,27 @@ const ModeStateReporter* search(const eng::SceneObject& o) {
 }
 
 } // namespace
+
+void ModeEvents::attach(Handlers h, bool withCheat) {
+    detach();
+    ids_[0] = GameManager::loadSceneCompleted.add(std::move(h.initialize));
+    ids_[1] = GameManager::onClickButtonTapToPlay.add(std::move(h.startGame));
+    ids_[2] = GameManager::onClickButtonRevive.add(std::move(h.revive));
+    ids_[3] = GameManager::onClickButtonRestartGame.add(std::move(h.resetGame));
+    ids_[4] = withCheat && h.cheat ? GameManager::onShowCheat.add(std::move(h.cheat)) : 0;
+    attached_ = true;
+}
+
+// The events are static: detaching is safe even while the shell is being destroyed.
+void ModeEvents::detach() {
+    if (!attached_) return;
+    GameManager::loadSceneCompleted.remove(ids_[0]);
+    GameManager::onClickButtonTapToPlay.remove(ids_[1]);
+    GameManager::onClickButtonRevive.remove(ids_[2]);
+    GameManager::onClickButtonRestartGame.remove(ids_[3]);
+    if (ids_[4]) GameManager::onShowCheat.remove(ids_[4]);
+    attached_ = false;
+}
 
 const ModeStateReporter* FindModeStateReporter(eng::Scene* scene) {
     if (!scene) return nullptr;

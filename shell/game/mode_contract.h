@@ -6,8 +6,8 @@
 //        Quorrel::RegisterModeScene("TugOfWar", [](eng::Scene& s) { ...build...; s.create("GameController")->add<TugOfWar::GameController>(); });
 //    The shell loads it additively over "MainMenu" and makes it the active scene.
 // 2. The controller (a component of the mode scene, usually <Mode>::GameController) attaches
-//    its handlers when enabled and detaches them when disabled (the events are static, so
-//    detaching is safe even while the run closes):
+//    its handlers when enabled and detaches them when disabled, through a ModeEvents member
+//    (the events are static, so detaching is safe even while the run closes):
 //        loadSceneCompleted       -> Initialize   (also raised again for a replay of the same
 //                                                  mode on the live scene: rebuild from any state)
 //        onClickButtonTapToPlay   -> StartGame    (only from Ready; a second tap does nothing)
@@ -56,5 +56,26 @@ public:
 
 // The reporter among the active scene's components, or null.
 const ModeStateReporter* FindModeStateReporter(eng::Scene* scene);
+
+// Step 2 as one member of the controller: attach() in onEnable, detach() in onDisable.
+// A copy (a template's clone) starts detached, so it never removes the original's handlers.
+class ModeEvents {
+public:
+    struct Handlers {
+        std::function<void()> initialize, startGame, revive, resetGame, cheat;
+    };
+    ModeEvents() = default;
+    ModeEvents(const ModeEvents&) {}
+    ModeEvents& operator=(const ModeEvents&) { return *this; }
+
+    // The cheat handler is attached only when withCheat (CheatMenu::isCheat, or true for a
+    // mode that takes the cheat in every build).
+    void attach(Handlers handlers, bool withCheat);
+    void detach();
+
+private:
+    int ids_[5] = {0, 0, 0, 0, 0};
+    bool attached_ = false;
+};
 
 } // namespace Quorrel

@@ -9,29 +9,20 @@ namespace FixtureMode {
 using Quorrel::GameManager;
 
 const char* ToString(GameState state) {
-    switch (state) {
-    case GameState::Loading: return "Loading";
-    case GameState::Ready: return "Ready";
-    case GameState::Play: return "Play";
-    case GameState::End: return "End";
-    }
-    return "Loading";
+    return Quorrel::ToString(static_cast<Quorrel::ModeGameState>(state));
 }
 
 void GameController::onEnable() {
     instance_ = this;
-    ids_[0] = GameManager::loadSceneCompleted.add([this] { Initialize(); });
-    ids_[1] = GameManager::onClickButtonTapToPlay.add([this] { StartGame(); });
-    ids_[2] = GameManager::onClickButtonRevive.add([this] { Revive(); });
-    ids_[3] = GameManager::onClickButtonRestartGame.add([this] { ResetGame(); });
+    events_.attach({.initialize = [this] { Initialize(); },
+                    .startGame = [this] { StartGame(); },
+                    .revive = [this] { Revive(); },
+                    .resetGame = [this] { ResetGame(); }},
+                   false);
 }
 
 void GameController::onDisable() {
-    // The events are static: detach even when the shell is already gone.
-    GameManager::loadSceneCompleted.remove(ids_[0]);
-    GameManager::onClickButtonTapToPlay.remove(ids_[1]);
-    GameManager::onClickButtonRevive.remove(ids_[2]);
-    GameManager::onClickButtonRestartGame.remove(ids_[3]);
+    events_.detach();
 }
 
 void GameController::clearAttempt() {

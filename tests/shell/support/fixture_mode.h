@@ -53,7 +53,7 @@ protected:
 private:
     void clearAttempt();
     static inline eng::Ref<GameController> instance_;
-    int ids_[4] = {0, 0, 0, 0};
+    Quorrel::ModeEvents events_;
 };
 
 // Registers a scene of that name holding the fixture controller.
