@@ -11,25 +11,12 @@ namespace Quorrel::PopupParts {
 
 namespace {
 
-constexpr float kLip = 14; // canvas units of a button's darker bottom edge
+using Kit::CornerFor;
+using Kit::ImageOn;
+using Kit::kLip;
 
 eng::SceneObject* element(eng::SceneObject* parent, const std::string& name, const Place& p) {
-    eng::SceneObject* o = parent->createChild(name);
-    o->add<eng::RectTransform>()->place(p.anchor, p.position, p.size);
-    return o;
-}
-
-int cornerFor(eng::Vec2 size, int wanted) {
-    return std::max(4, std::min(wanted, static_cast<int>(std::min(size.x, size.y) * 0.5f) - 1));
-}
-
-eng::UIImage* imageOn(eng::SceneObject* o, const eng::Sprite& sprite, eng::Color color) {
-    auto* im = o->add<eng::UIImage>();
-    im->sprite = sprite;
-    im->color = color;
-    const eng::Vec4& b = sprite.border;
-    if (b.x > 0 || b.y > 0 || b.z > 0 || b.w > 0) im->type = eng::ImageType::Sliced;
-    return im;
+    return Kit::Group(parent, name, p);
 }
 
 // The back-out ease: past the end and back.
@@ -41,55 +28,18 @@ float outBack(float t) {
 
 } // namespace
 
-eng::Color Darker(const eng::Color& c, float k) {
-    return {c.r * k, c.g * k, c.b * k, c.a};
-}
-
-eng::UIImage* Picture(eng::SceneObject* parent, const std::string& name, const Place& place,
-                      const eng::Sprite& sprite, eng::Color color) {
-    return imageOn(element(parent, name, place), sprite, color);
-}
-
-eng::SceneObject* Rounded(eng::SceneObject* parent, const std::string& name, const Place& place,
-                          eng::Color color, int radius) {
-    eng::SceneObject* o = element(parent, name, place);
-    imageOn(o, eng::sprites::roundedRect(cornerFor(place.size, radius)), color);
-    return o;
-}
-
-eng::SceneObject* IconImage(eng::SceneObject* parent, const std::string& name, const Place& place,
-                            eng::sprites::Icon icon, eng::Color color) {
-    eng::SceneObject* o = element(parent, name, place);
-    eng::UIImage* im = imageOn(o, eng::sprites::icon(icon, 128), color);
-    im->raycastTarget = false;
-    im->preserveAspect = true;
-    return o;
-}
-
-eng::Text* Caption(eng::SceneObject* parent, const std::string& name, const Place& place,
-                   const std::string& text, float size, eng::Color color, float outline,
-                   eng::Color outlineColor) {
-    eng::Text* t = element(parent, name, place)->add<eng::Text>(text, size);
-    t->color = color;
-    t->outlineWidth = outline;
-    t->outlineColor = outlineColor;
-    t->bestFit = true;
-    t->minSize = size * 0.5f;
-    return t;
-}
-
 eng::SceneObject* Button(eng::SceneObject* parent, const std::string& name, const Place& place,
                          const std::string& label, eng::Color color, bool withIcon, eng::sprites::Icon icon) {
-    const int radius = cornerFor(place.size, 44);
+    const int radius = CornerFor(place.size, 44);
     eng::SceneObject* o = element(parent, name, place);
-    imageOn(o, eng::sprites::roundedRect(radius), Darker(color));
+    ImageOn(o, eng::sprites::roundedRect(radius), Darker(color));
     eng::SceneObject* face = o->createChild("Face");
     face->add<eng::RectTransform>()->stretch({0, kLip}, {0, 0});
-    eng::UIImage* faceImage = imageOn(face, eng::sprites::roundedRect(radius), color);
+    eng::UIImage* faceImage = ImageOn(face, eng::sprites::roundedRect(radius), color);
     faceImage->raycastTarget = false;
     eng::SceneObject* shine = face->createChild("Shine");
     shine->add<eng::RectTransform>()->stretch({14, (place.size.y - kLip) * 0.5f}, {14, 8}); // insets, inward
-    imageOn(shine, eng::sprites::roundedRect(cornerFor({place.size.x, place.size.y * 0.5f}, radius - 8)),
+    ImageOn(shine, eng::sprites::roundedRect(CornerFor({place.size.x, place.size.y * 0.5f}, radius - 8)),
             {1, 1, 1, 0.18f})
         ->raycastTarget = false;
     auto* b = o->add<eng::Button>();
@@ -117,11 +67,6 @@ eng::SceneObject* RoundButton(eng::SceneObject* parent, const std::string& name,
     return o;
 }
 
-eng::SceneObject* FaceOf(eng::SceneObject* button) {
-    eng::SceneObject* f = button ? button->findChild("Face") : nullptr;
-    return f ? f : button;
-}
-
 eng::SceneObject* Frame(eng::SceneObject* root, const FrameDef& def) {
     eng::SceneObject* shade = root->createChild("Shade");
     shade->add<eng::RectTransform>()->stretch();
@@ -131,7 +76,7 @@ eng::SceneObject* Frame(eng::SceneObject* root, const FrameDef& def) {
     Picture(holder, "Shadow", At(0, -18, def.size.x + 60, def.size.y + 60), eng::sprites::softShadow(48, 30))
         ->raycastTarget = false;
     eng::SceneObject* panel = element(holder, "Panel", At(0, 0, def.size.x, def.size.y));
-    imageOn(panel, eng::sprites::roundedRect(48, 8, {1, 1, 1, 1}, Colors::Ink), Colors::Cream);
+    ImageOn(panel, eng::sprites::roundedRect(48, 8, {1, 1, 1, 1}, Colors::Ink), Colors::Cream);
     if (!def.title.empty()) {
         const float w = def.size.x * 0.74f;
         eng::SceneObject* ribbon =
@@ -160,16 +105,16 @@ eng::SceneObject* SwitchRow(eng::SceneObject* parent, const std::string& name, c
         eng::TextAnchor::MiddleLeft;
     // The switch: a pill, green with "ON" or grey with "OFF", and a white knob.
     eng::SceneObject* sw = element(row, name, At(250, 0, 200, 100));
-    auto* track = imageOn(sw, eng::sprites::roundedRect(49), Colors::Grey);
+    auto* track = ImageOn(sw, eng::sprites::roundedRect(49), Colors::Grey);
     eng::SceneObject* on = sw->createChild("On");
     on->add<eng::RectTransform>()->stretch();
-    imageOn(on, eng::sprites::roundedRect(49), Colors::Green)->raycastTarget = false;
+    ImageOn(on, eng::sprites::roundedRect(49), Colors::Green)->raycastTarget = false;
     Caption(on, "Label", At(-34, 0, 100, 70), "ON", 40, {1, 1, 1, 1});
     eng::SceneObject* off = sw->createChild("Off");
     off->add<eng::RectTransform>()->stretch();
     Caption(off, "Label", At(34, 0, 100, 70), "OFF", 40, {1, 1, 1, 1});
     eng::SceneObject* knob = element(sw, "Knob", At(-ToggleSwitch::kTravel * 0.5f, 0, 84, 84));
-    imageOn(knob, eng::sprites::circle(128), {1, 1, 1, 1})->raycastTarget = false;
+    ImageOn(knob, eng::sprites::circle(128), {1, 1, 1, 1})->raycastTarget = false;
     auto* toggle = sw->add<eng::Toggle>();
     toggle->targetGraphic = track;
     sw->add<ToggleSwitch>();

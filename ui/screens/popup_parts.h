@@ -11,39 +11,47 @@
 
 namespace Quorrel::PopupParts {
 
-using Orvane::UI::Kit::Place;
+namespace Kit = Orvane::UI::Kit;
+using Kit::At;
+using Kit::Darker;
+using Kit::FaceOf;
+using Kit::Place;
 
+// The screen kit's palette under the names these popups use.
 namespace Colors {
-const eng::Color Cream = eng::Color::rgb(0xF4F1EA);
-const eng::Color Ink = eng::Color::rgb(0x2B3A67);
+const eng::Color Cream = Kit::Palette::Cream;
+const eng::Color Ink = Kit::Palette::Navy;
 const eng::Color InkSoft = eng::Color::rgb(0x6B6A75);
-const eng::Color Navy = eng::Color::rgb(0x18203F);
-const eng::Color Green = eng::Color::rgb(0x35C35A);
-const eng::Color Red = eng::Color::rgb(0xE8384F);
-const eng::Color Yellow = eng::Color::rgb(0xFFC21A);
-const eng::Color Blue = eng::Color::rgb(0x2F7DE1);
-const eng::Color Purple = eng::Color::rgb(0x8E5BD6);
-const eng::Color Grey = eng::Color::rgb(0xA7AEBF);
-const eng::Color Track = eng::Color::rgb(0xD5D0C4);
-const eng::Color Shade{0.02f, 0.03f, 0.08f, 0.68f};
+const eng::Color Navy = Kit::Palette::NavyDeep;
+const eng::Color Green = Kit::Palette::Green;
+const eng::Color Red = Kit::Palette::Red;
+const eng::Color Yellow = Kit::Palette::Yellow;
+const eng::Color Blue = Kit::Palette::Blue;
+const eng::Color Purple = Kit::Palette::Purple;
+const eng::Color Grey = Kit::Palette::Grey;
+const eng::Color Track = Kit::Palette::Track;
+const eng::Color Shade = Kit::Palette::Shade;
 } // namespace Colors
 
-inline Place At(float x, float y, float w, float h) {
-    return {.anchor = {0.5f, 0.5f}, .position = {x, y}, .size = {w, h}};
+// The kit's elements, as these popups call them.
+inline eng::UIImage* Picture(eng::SceneObject* parent, const std::string& name, const Place& place,
+                             const eng::Sprite& sprite, eng::Color color = {1, 1, 1, 1}) {
+    return Kit::Image(parent, name, place, sprite, color);
 }
-eng::Color Darker(const eng::Color& c, float k = 0.68f);
-
-// An image of a sprite, 9-sliced when the sprite has borders.
-eng::UIImage* Picture(eng::SceneObject* parent, const std::string& name, const Place& place,
-                      const eng::Sprite& sprite, eng::Color color = {1, 1, 1, 1});
-eng::SceneObject* Rounded(eng::SceneObject* parent, const std::string& name, const Place& place,
-                          eng::Color color, int radius = 40);
-eng::SceneObject* IconImage(eng::SceneObject* parent, const std::string& name, const Place& place,
-                            eng::sprites::Icon icon, eng::Color color = {1, 1, 1, 1});
+inline eng::SceneObject* Rounded(eng::SceneObject* parent, const std::string& name, const Place& place,
+                                 eng::Color color, int radius = 40) {
+    return Kit::Panel(parent, name, place, color, radius);
+}
+inline eng::SceneObject* IconImage(eng::SceneObject* parent, const std::string& name, const Place& place,
+                                   eng::sprites::Icon icon, eng::Color color = {1, 1, 1, 1}) {
+    return Kit::Icon(parent, name, place, icon, color);
+}
 // A bold label, outlined when outline > 0.
-eng::Text* Caption(eng::SceneObject* parent, const std::string& name, const Place& place,
-                   const std::string& text, float size, eng::Color color, float outline = 0,
-                   eng::Color outlineColor = Colors::Navy);
+inline eng::Text* Caption(eng::SceneObject* parent, const std::string& name, const Place& place,
+                          const std::string& text, float size, eng::Color color, float outline = 0,
+                          eng::Color outlineColor = Colors::Navy) {
+    return Kit::Label(parent, name, place, text, size, color, outline, outlineColor)->get<eng::Text>();
+}
 
 // A chunky button: a darker lip under a rounded face ("Face"), an optional icon left of
 // the label, the press-to-grow effect.
@@ -53,7 +61,6 @@ eng::SceneObject* Button(eng::SceneObject* parent, const std::string& name, cons
 // A round button showing only an icon.
 eng::SceneObject* RoundButton(eng::SceneObject* parent, const std::string& name, const Place& place,
                               eng::sprites::Icon icon, eng::Color color);
-eng::SceneObject* FaceOf(eng::SceneObject* button);
 
 struct FrameDef {
     eng::Vec2 size{900, 1000};

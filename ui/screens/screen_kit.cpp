@@ -13,7 +13,9 @@ eng::SceneObject* element(eng::SceneObject* parent, const std::string& name, con
     return o;
 }
 
-eng::UIImage* imageOn(eng::SceneObject* o, const eng::Sprite& sprite, eng::Color color) {
+} // namespace
+
+eng::UIImage* ImageOn(eng::SceneObject* o, const eng::Sprite& sprite, eng::Color color) {
     auto* im = o->add<eng::UIImage>();
     im->sprite = sprite;
     im->color = color;
@@ -22,9 +24,9 @@ eng::UIImage* imageOn(eng::SceneObject* o, const eng::Sprite& sprite, eng::Color
     return im;
 }
 
-int cornerFor(eng::Vec2 size, int wanted) { return std::max(4, std::min(wanted, static_cast<int>(std::min(size.x, size.y) * 0.5f) - 1)); }
-
-} // namespace
+int CornerFor(eng::Vec2 size, int wanted) {
+    return std::max(4, std::min(wanted, static_cast<int>(std::min(size.x, size.y) * 0.5f) - 1));
+}
 
 eng::Color Darker(const eng::Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
@@ -46,20 +48,20 @@ eng::SceneObject* Fill(eng::SceneObject* parent, const std::string& name) {
 
 eng::UIImage* Image(eng::SceneObject* parent, const std::string& name, const Place& place, const eng::Sprite& sprite,
                     eng::Color color) {
-    return imageOn(element(parent, name, place), sprite, color);
+    return ImageOn(element(parent, name, place), sprite, color);
 }
 
 eng::SceneObject* Panel(eng::SceneObject* parent, const std::string& name, const Place& place, eng::Color color,
                         int radius) {
     eng::SceneObject* o = element(parent, name, place);
-    imageOn(o, eng::sprites::roundedRect(cornerFor(place.size, radius)), color);
+    ImageOn(o, eng::sprites::roundedRect(CornerFor(place.size, radius)), color);
     return o;
 }
 
 eng::SceneObject* Icon(eng::SceneObject* parent, const std::string& name, const Place& place, eng::sprites::Icon icon,
                        eng::Color color) {
     eng::SceneObject* o = element(parent, name, place);
-    eng::UIImage* im = imageOn(o, eng::sprites::icon(icon, 128), color);
+    eng::UIImage* im = ImageOn(o, eng::sprites::icon(icon, 128), color);
     im->raycastTarget = false;
     im->preserveAspect = true;
     return o;
@@ -79,17 +81,17 @@ eng::SceneObject* Label(eng::SceneObject* parent, const std::string& name, const
 
 eng::SceneObject* ButtonObj(eng::SceneObject* parent, const std::string& name, const Place& place,
                             const std::string& label, eng::Color color) {
-    const int radius = cornerFor(place.size, 44);
+    const int radius = CornerFor(place.size, 44);
     eng::SceneObject* o = element(parent, name, place);
-    imageOn(o, eng::sprites::roundedRect(radius), Darker(color));
+    ImageOn(o, eng::sprites::roundedRect(radius), Darker(color));
     eng::SceneObject* face = Fill(o, "Face");
     face->get<eng::RectTransform>()->stretch({0, kLip}, {0, 0});
-    eng::UIImage* faceImage = imageOn(face, eng::sprites::roundedRect(radius), color);
+    eng::UIImage* faceImage = ImageOn(face, eng::sprites::roundedRect(radius), color);
     faceImage->raycastTarget = false;
     // A soft highlight on the upper half of the face.
     eng::SceneObject* shine = Fill(face, "Shine");
     shine->get<eng::RectTransform>()->stretch({12, place.size.y * 0.5f - kLip * 0.5f}, {12, 8});
-    imageOn(shine, eng::sprites::roundedRect(cornerFor({place.size.x, place.size.y * 0.5f}, radius - 8)), {1, 1, 1, 0.16f})
+    ImageOn(shine, eng::sprites::roundedRect(CornerFor({place.size.x, place.size.y * 0.5f}, radius - 8)), {1, 1, 1, 0.16f})
         ->raycastTarget = false;
     auto* b = o->add<eng::Button>();
     b->targetGraphic = faceImage;
@@ -112,7 +114,7 @@ eng::SceneObject* IconButton(eng::SceneObject* parent, const std::string& name, 
 
 eng::SceneObject* TextButton(eng::SceneObject* parent, const std::string& name, const Place& place, const std::string& label) {
     eng::SceneObject* o = element(parent, name, place);
-    imageOn(o, eng::sprites::roundedRect(cornerFor(place.size, 70)), {0, 0, 0, 0.07f});
+    ImageOn(o, eng::sprites::roundedRect(CornerFor(place.size, 70)), {0, 0, 0, 0.07f});
     o->add<eng::Button>();
     o->add<Quorrel::UIButtonScaleOnTouch>();
     Label(o, "Label", At(0, 0, place.size.x - 30, place.size.y), label, std::min(54.0f, place.size.y * 0.4f), Palette::Muted);
@@ -145,7 +147,7 @@ eng::SceneObject* PopupPanel(eng::SceneObject* parent, const PopupDef& def) {
     holder->add<Quorrel::ScaleOnEnable>();
     Image(holder, "Shadow", At(0, -18, def.size.x + 60, def.size.y + 60), eng::sprites::softShadow(48, 30))->raycastTarget = false;
     eng::SceneObject* panel = element(holder, "Panel", At(0, 0, def.size.x, def.size.y));
-    imageOn(panel, eng::sprites::roundedRect(48, 8, Palette::White, Palette::Navy), kPanel);
+    ImageOn(panel, eng::sprites::roundedRect(48, 8, Palette::White, Palette::Navy), kPanel);
     if (!def.title.empty()) {
         // A ribbon across the top edge: two darker tails behind a band.
         const float w = def.size.x * 0.72f;

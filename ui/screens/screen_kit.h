@@ -55,6 +55,11 @@ const eng::Color kShade = Palette::Shade;
 
 constexpr float kLip = 14; // canvas units of a button's darker bottom edge
 
+// Puts a sprite image (9-sliced when the sprite has borders) on an existing element.
+eng::UIImage* ImageOn(eng::SceneObject* o, const eng::Sprite& sprite, eng::Color color);
+// A corner radius no larger than the element allows.
+int CornerFor(eng::Vec2 size, int wanted);
+
 // A template root filling the screen.
 std::unique_ptr<eng::SceneObject> Root(const std::string& identifier);
 // An empty element (a group).
