@@ -83,6 +83,26 @@ eng::SceneObject* buildTile(eng::SceneObject* parent, const std::string& name, b
 
 } // namespace
 
+// --- what both tiles share
+
+bool ShopTile::bindTile(eng::SceneObject* o) {
+    if (bound_) return false;
+    bound_ = true;
+    imgBackground = o->get<eng::UIImage>();
+    imgAvatar = Kit::PartAs<eng::UIImage>(o, "imgAvatar");
+    groupFree = Kit::Part(o, "groupFree");
+    objSelected = Kit::Part(o, "objSelected");
+    objLock = Kit::Part(o, "objLock");
+    return true;
+}
+
+void ShopTile::SetSelected() {
+    Kit::SetActive(objSelected, true);
+}
+void ShopTile::SetNormal() {
+    Kit::SetActive(objSelected, false);
+}
+
 // --- skin tile
 
 eng::SceneObject* SkinItemUi::BuildTemplate(eng::SceneObject* parent, const std::string& name) {
@@ -92,15 +112,7 @@ eng::SceneObject* SkinItemUi::BuildTemplate(eng::SceneObject* parent, const std:
 }
 
 void SkinItemUi::bind() {
-    if (bound_) return;
-    bound_ = true;
-    eng::SceneObject* o = object();
-    imgBackground = o->get<eng::UIImage>();
-    imgAvatar = Kit::PartAs<eng::UIImage>(o, "imgAvatar");
-    groupFree = Kit::Part(o, "groupFree");
-    objSelected = Kit::Part(o, "objSelected");
-    objLock = Kit::Part(o, "objLock");
-    textPrice = Kit::PartAs<eng::Text>(o, "textPrice");
+    if (bindTile(object())) textPrice = Kit::PartAs<eng::Text>(object(), "textPrice");
 }
 
 void SkinItemUi::onCreate() {
@@ -156,12 +168,6 @@ void SkinItemUi::UpdateState() {
     Kit::SetText(textPrice, fmt::format("{}", skinConfig.price));
 }
 
-void SkinItemUi::SetSelected() {
-    Kit::SetActive(objSelected, true);
-}
-void SkinItemUi::SetNormal() {
-    Kit::SetActive(objSelected, false);
-}
 
 // --- outfit tile
 
@@ -171,16 +177,6 @@ eng::SceneObject* OutfitItemUi::BuildTemplate(eng::SceneObject* parent, const st
     return tile;
 }
 
-void OutfitItemUi::bind() {
-    if (bound_) return;
-    bound_ = true;
-    eng::SceneObject* o = object();
-    imgBackground = o->get<eng::UIImage>();
-    imgAvatar = Kit::PartAs<eng::UIImage>(o, "imgAvatar");
-    groupFree = Kit::Part(o, "groupFree");
-    objSelected = Kit::Part(o, "objSelected");
-    objLock = Kit::Part(o, "objLock");
-}
 
 void OutfitItemUi::onCreate() {
     bind();
@@ -221,12 +217,6 @@ void OutfitItemUi::UpdateState() {
     Kit::SetActive(objLock, !owned);
 }
 
-void OutfitItemUi::SetSelected() {
-    Kit::SetActive(objSelected, true);
-}
-void OutfitItemUi::SetNormal() {
-    Kit::SetActive(objSelected, false);
-}
 
 // --- tabs
 

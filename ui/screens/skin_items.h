@@ -19,13 +19,29 @@ const eng::Color TabActive = eng::Color::rgb(0xFFC21A);
 const eng::Color TabDeActive = eng::Color::rgb(0x46557F);
 } // namespace ShopColors
 
-class SkinItemUi : public Orvane::UI::UICompOf<SkinItemUi> {
+// What a skin's and an outfit's tile share: the background, picture, ad badge, selection
+// ring and padlock, found by name in the tile.
+class ShopTile {
+  public:
+    eng::Ref<eng::UIImage> imgBackground, imgAvatar;
+    eng::Ref<eng::SceneObject> groupFree, objSelected, objLock;
+
+    void SetSelected();
+    void SetNormal();
+
+  protected:
+    // Finds the parts once; false when they were found already.
+    bool bindTile(eng::SceneObject* tile);
+
+  private:
+    bool bound_ = false;
+};
+
+class SkinItemUi : public Orvane::UI::UICompOf<SkinItemUi>, public ShopTile {
   public:
     // The tile's template (the first tile of the list).
     static eng::SceneObject* BuildTemplate(eng::SceneObject* parent, const std::string& name);
 
-    eng::Ref<eng::UIImage> imgBackground, imgAvatar;
-    eng::Ref<eng::SceneObject> groupFree, objSelected, objLock;
     eng::Ref<eng::Text> textPrice;
     // Background tints by state (the pictures are drawn in code).
     eng::Color spriteBackgroundUnlocked = ShopColors::Unlocked;
@@ -37,8 +53,6 @@ class SkinItemUi : public Orvane::UI::UICompOf<SkinItemUi> {
     void Init(const Data::SkinConfig& skin, SkinPopup* popup);
     void UpdateAvatar();
     void UpdateState();
-    void SetSelected();
-    void SetNormal();
     // The player's record of this skin (null when it has none).
     SkinUnlock* skinUnlock() const;
     bool isOwned() const;
@@ -48,16 +62,13 @@ class SkinItemUi : public Orvane::UI::UICompOf<SkinItemUi> {
 
   private:
     void bind();
-    bool bound_ = false;
 };
 
-class OutfitItemUi : public Orvane::UI::UICompOf<OutfitItemUi> {
+class OutfitItemUi : public Orvane::UI::UICompOf<OutfitItemUi>, public ShopTile {
   public:
     static eng::SceneObject* BuildTemplate(eng::SceneObject* parent, const std::string& name);
 
     int32_t outfitId = 0;
-    eng::Ref<eng::UIImage> imgBackground, imgAvatar;
-    eng::Ref<eng::SceneObject> groupFree, objSelected, objLock;
     eng::Color spriteBackgroundUnlocked = ShopColors::Unlocked;
     eng::Color spriteBackgroundLock = eng::Color::rgb(0xE4E1DA);
     Data::OutfitConfig outfitConfig;
@@ -65,8 +76,6 @@ class OutfitItemUi : public Orvane::UI::UICompOf<OutfitItemUi> {
 
     void Init(const Data::OutfitConfig& outfit, SkinPopup* popup);
     void UpdateState();
-    void SetSelected();
-    void SetNormal();
     OutfitUnlock* outfitUnlock() const;
     bool isOwned() const;
 
@@ -74,8 +83,7 @@ class OutfitItemUi : public Orvane::UI::UICompOf<OutfitItemUi> {
     void onCreate() override;
 
   private:
-    void bind();
-    bool bound_ = false;
+    void bind() { bindTile(object()); }
 };
 
 class SkinButtonTab : public Orvane::UI::UICompOf<SkinButtonTab> {
