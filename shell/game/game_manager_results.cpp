@@ -63,7 +63,7 @@ void GameManager::LevelCompleted(bool canRevive) {
 
     const int32_t rows = static_cast<int32_t>(GlobalInfo::GamePlayConfigs.Items.size());
     if (rows > 0) userData.setCurlevelId(std::min(userData.curlevelId(), rows - 1));
-    SoundHooks::Get().StopClockSFX(false);
+    SoundHooks::Get().StopClockSFX(true); // a result fades the clock out
     SoundHooks::Get().StopTimeCountdownSFX();
 }
 
@@ -72,7 +72,7 @@ void GameManager::LevelFailed(bool canRevive) {
     HideInGameCanvas();
     if (isShown(GlobalInfo::GamePlayMenu)) CanvasManager::Pop(GlobalInfo::GamePlayMenu);
     if (!isShown(GlobalInfo::FailPopup)) CanvasManager::Push(GlobalInfo::FailPopup, {CurrentModeWins(), canRevive});
-    SoundHooks::Get().StopClockSFX(false);
+    SoundHooks::Get().StopClockSFX(true); // a result fades the clock out
     SoundHooks::Get().PauseTimeCountdownSFX();
 }
 

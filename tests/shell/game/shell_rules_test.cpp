@@ -7,6 +7,7 @@
 #include "data/remote/game_remote_config.h"
 #include "engine/core/random.h"
 #include "shell/game/global_info.h"
+#include "shell/sound/audio_manager.h"
 #include "shell/support/shell_run.h"
 #include "ui/screens/complete_popup.h"
 
@@ -239,4 +240,26 @@ TEST(ShellRules, TheTutorialFreezesPlayAndShowsTheHint) {
     EXPECT_EQ(run.engine().time().timeScale, 1);
     EXPECT_LT(run.mode()->timeLeft, left);
     EXPECT_EQ(run.request({{"cmd", "find"}, {"path", "GamePlayMenu/tutorial"}})["active"], false);
+}
+
+TEST(ShellRules, AResultFadesTheClockOutInsteadOfCuttingIt) {
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "win" : "loss");
+        ShellRun run(win ? "rules-clock-win" : "rules-clock-loss");
+        run.play();
+        Quorrel::AudioManager* audio = Quorrel::AudioManager::Find();
+        ASSERT_NE(audio, nullptr);
+        audio->PlayClockSFX(false);
+        run.frames(5);
+        eng::AudioSource& clock = *audio->clockAudioSource;
+        const float loud = clock.volume;
+        ASSERT_TRUE(clock.isPlaying());
+        if (win) run.gm().LevelCompleted(true);
+        else run.gm().LevelFailed(true);
+        run.frames(12); // a fifth of a second into the half-second fade
+        EXPECT_TRUE(clock.isPlaying());
+        EXPECT_LT(clock.volume, loud);
+        run.frames(30);
+        EXPECT_FALSE(clock.isPlaying());
+    }
 }
