@@ -27,7 +27,7 @@ struct CourseDef {
     float attackCooldown = 5, minAttackCooldown = 2.5f;    // s
     float dropCooldownPercentage = 10;                     // %
     float runnerVelocity = 4;                              // 1/s, pace change rate
-    eng::Vec3 cameraOffset{0, 6.0f, -9};                   // m from the player's name tag
+    eng::Vec3 cameraOffset{0, 8.0f, -12.5f};               // m from the player's name tag
 };
 
 // Builds the scene into scene (its builder, also used by tests and benchmarks).
