@@ -139,6 +139,8 @@ void TestHttpServer::serve(int fd) {
         auto it = routes_.find(request.path);
         if (it != routes_.end())
             it->second(request, connection);
+        else if (fallback_)
+            fallback_(request, connection);
         else
             connection.respond(404, "no route");
     }

@@ -43,8 +43,10 @@ public:
     TestHttpServer(const TestHttpServer&) = delete;
     TestHttpServer& operator=(const TestHttpServer&) = delete;
 
-    // Call before requests arrive. Unknown paths get 404 "no route".
+    // Call before requests arrive. Paths without a route go to the fallback, or get 404
+    // "no route" when there is none.
     void route(const std::string& path, Handler handler);
+    void fallback(Handler handler) { fallback_ = std::move(handler); }
     std::string url(std::string_view path) const;
 
     std::vector<HttpRequest> requests() const;
@@ -60,6 +62,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<int> finished_{0};
     std::map<std::string, Handler> routes_;
+    Handler fallback_;
     mutable std::mutex mutex_;
     std::vector<HttpRequest> requests_;
     std::vector<int> clientFds_;

@@ -12,7 +12,7 @@ TEST(DownloadText, GetsTheBody) {
     const DownloadResult r = DownloadText(server.host() + "/x?a=1");
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(r.body, "id,name\r\n");
-    EXPECT_EQ(server.requestLines(), (std::vector<std::string>{"GET /x?a=1 HTTP/1.1"}));
+    EXPECT_EQ(server.requestPaths(), (std::vector<std::string>{"/x?a=1"}));
 }
 
 TEST(DownloadText, ErrorStatusIsAFailureWithNoText) {

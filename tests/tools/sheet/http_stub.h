@@ -1,43 +1,28 @@
 #pragma once
-// A one-thread HTTP server on 127.0.0.1 for download tests: it answers each connection
-// with the next canned response and records the request lines it got.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+// The shared test server answering each request, whatever its path, with the next canned
+// response (the last one again once they run out), for download tests.
 #include <atomic>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/test_http_server.h"
 
 class HttpStub {
   public:
     // Each response is the whole answer: status line, headers and body.
     explicit HttpStub(std::vector<std::string> responses) : responses_(std::move(responses)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        ::listen(fd_, 8);
-        thread_ = std::thread([this] { serve(); });
-    }
-    ~HttpStub() {
-        stop_ = true;
-        ::shutdown(fd_, SHUT_RDWR);
-        ::close(fd_);
-        thread_.join();
+        server_.fallback([this](const eng::test::HttpRequest&, eng::test::HttpConnection& c) {
+            const size_t n = next_++;
+            c.send(n < responses_.size() ? responses_[n] : responses_.back());
+        });
     }
 
-    std::string host() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    std::vector<std::string> requestLines() const {
-        std::lock_guard lock(mutex_);
-        return requests_;
+    std::string host() const { return server_.url(""); }
+    // The paths asked for, in order.
+    std::vector<std::string> requestPaths() const {
+        std::vector<std::string> paths;
+        for (const eng::test::HttpRequest& r : server_.requests()) paths.push_back(r.path);
+        return paths;
     }
 
     static std::string ok(const std::string& body, const std::string& type = "text/csv") {
@@ -50,32 +35,7 @@ class HttpStub {
     }
 
   private:
-    void serve() {
-        for (size_t next = 0; !stop_; ++next) {
-            const int client = ::accept(fd_, nullptr, nullptr);
-            if (client < 0) return;
-            std::string request;
-            char buf[1024];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                const ssize_t n = ::recv(client, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                request.append(buf, static_cast<size_t>(n));
-            }
-            {
-                std::lock_guard lock(mutex_);
-                requests_.push_back(request.substr(0, request.find("\r\n")));
-            }
-            const std::string& answer = next < responses_.size() ? responses_[next] : responses_.back();
-            ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
-            ::close(client);
-        }
-    }
-
-    std::vector<std::string> responses_;
-    int fd_ = -1;
-    uint16_t port_ = 0;
-    std::atomic<bool> stop_{false};
-    mutable std::mutex mutex_;
-    std::vector<std::string> requests_;
-    std::thread thread_;
+    const std::vector<std::string> responses_;
+    std::atomic<size_t> next_{0};
+    eng::test::TestHttpServer server_; // last: stopped before the responses go
 };

@@ -95,9 +95,8 @@ TEST_F(SheetTool, DownloadsTheTabFromTheCheckedAddress) {
                    file("GamePlayConfigs.json")}),
               0)
         << err_.str();
-    EXPECT_EQ(server.requestLines(),
-              (std::vector<std::string>{"GET /spreadsheet/ccc?key=" + kKey +
-                                        "&usp=sharing&output=csv&id=" + kKey + "&gid=7 HTTP/1.1"}));
+    EXPECT_EQ(server.requestPaths(), (std::vector<std::string>{"/spreadsheet/ccc?key=" + kKey +
+                                                              "&usp=sharing&output=csv&id=" + kKey + "&gid=7"}));
     EXPECT_EQ(eng::parseJson(read("GamePlayConfigs.json"))->at("Items").size(), 2u);
 }
 
@@ -111,8 +110,8 @@ TEST_F(SheetTool, SettingsNameTheSheet) {
         run({"--settings", file("settings.json"), "--table", "outfits", "--out", file("SkinConfigs.json")}),
         0)
         << err_.str();
-    ASSERT_EQ(server.requestLines().size(), 1u);
-    EXPECT_NE(server.requestLines()[0].find("&gid=1234 "), std::string::npos);
+    ASSERT_EQ(server.requestPaths().size(), 1u);
+    EXPECT_TRUE(server.requestPaths()[0].ends_with("&gid=1234"));
 }
 
 TEST_F(SheetTool, FailedDownloadWritesNothing) {
@@ -137,7 +136,7 @@ TEST_F(SheetTool, UncheckedAddressPartsNeverReachTheNetwork) {
         args.insert(args.end(), {"--table", "modes", "--out", file("out.json")});
         EXPECT_EQ(run(args), 1) << args[3];
     }
-    EXPECT_TRUE(server.requestLines().empty());
+    EXPECT_TRUE(server.requestPaths().empty());
     EXPECT_EQ(read("out.json"), "<missing>");
 }
 
