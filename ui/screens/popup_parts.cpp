@@ -109,10 +109,11 @@ eng::SceneObject* SwitchRow(eng::SceneObject* parent, const std::string& name, c
     eng::SceneObject* on = sw->createChild("On");
     on->add<eng::RectTransform>()->stretch();
     ImageOn(on, eng::sprites::roundedRect(49), Colors::Green)->raycastTarget = false;
-    Caption(on, "Label", At(-34, 0, 100, 70), "ON", 40, {1, 1, 1, 1});
+    // Each word in the half the knob leaves free.
+    Caption(on, "Label", At(-56, 0, 84, 70), "ON", 36, {1, 1, 1, 1});
     eng::SceneObject* off = sw->createChild("Off");
     off->add<eng::RectTransform>()->stretch();
-    Caption(off, "Label", At(34, 0, 100, 70), "OFF", 40, {1, 1, 1, 1});
+    Caption(off, "Label", At(56, 0, 84, 70), "OFF", 34, {1, 1, 1, 1});
     eng::SceneObject* knob = element(sw, "Knob", At(-ToggleSwitch::kTravel * 0.5f, 0, 84, 84));
     ImageOn(knob, eng::sprites::circle(128), {1, 1, 1, 1})->raycastTarget = false;
     auto* toggle = sw->add<eng::Toggle>();
