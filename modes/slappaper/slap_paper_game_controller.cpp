@@ -16,11 +16,10 @@ using Quorrel::GameManager;
 
 namespace {
 
-// The slap's timing and reach (seconds, degrees, metres).
-constexpr float kWindUpTime = 0.14f;
-constexpr float kSlamTime = 0.09f;
-constexpr float kWindUpAngle = -165; // about x: the arm raised high behind the head
-constexpr float kSlamAngle = -55;    // the hand down in front, on the tile
+// The slap's timing and reach (seconds, metres).
+constexpr const char* kThrowState = "Melee_Overhead"; // the arm high behind the head, then down
+constexpr float kThrowRelease = 0.35f;                // s into it: the hand comes down on the tile
+constexpr int kPlayerNumber = 67, kOpponentNumber = 218;
 constexpr float kTileHop = 0.55f;
 constexpr float kTileHopTime = 0.22f;
 constexpr float kThrowTime = 0.08f;
@@ -43,7 +42,7 @@ void SlapPaper_GameController::remap(const eng::CloneMap& map) {
     transMainCamera = map.find(transMainCamera);
     ui = map.find(ui);
     player = map.find(player);
-    playerArm = map.find(playerArm);
+    opponent = map.find(opponent);
     playerTile = map.find(playerTile);
     targetTile = map.find(targetTile);
     scrapTemplate = map.find(scrapTemplate);
@@ -52,7 +51,6 @@ void SlapPaper_GameController::remap(const eng::CloneMap& map) {
 void SlapPaper_GameController::onCreate() {
     if (eng::SceneObject* scrap = scrapTemplate.get())
         eng::SpawnPools::global().add(kPoolName, *object()->scene(), *scrap);
-    if (eng::SceneObject* arm = playerArm.get()) armRest_ = arm->localRotation();
     if (eng::SceneObject* tile = targetTile.get()) tileRest_ = tile->localPosition();
     if (eng::SceneObject* held = playerTile.get()) {
         heldParent_ = held->parent();
@@ -90,6 +88,7 @@ void SlapPaper_GameController::Initialize() {
     placeCamera(transCame1.get(), 1);
     if (SlapPaper_UiController* u = ui.get()) u->ResetUi();
     despawnPool();
+    dressContestants();
     resetDressing();
     stopped_ = false;
     stoppedAngle_ = 0;
@@ -142,10 +141,27 @@ void SlapPaper_GameController::moveCamera(const eng::SceneObject* shot, int numb
               {.duration = kCameraMoveTime, .target = cam});
 }
 
+// The player in its own skin and outfit, the opponent in a drawn one; both on their
+// animation alone (nothing here knocks anyone over).
+void SlapPaper_GameController::dressContestants() {
+    if (Quorrel::Character* p = player.get()) {
+        p->isPlayer = true;
+        p->OnOutfitChanged();
+        p->SetBibNumber(kPlayerNumber);
+    }
+    if (Quorrel::Character* o = opponent.get()) {
+        o->SetSkin(GameManager::GetRandomSkin());
+        o->SetBibNumber(kOpponentNumber);
+    }
+    for (Quorrel::Character* c : {player.get(), opponent.get()})
+        if (c) c->RespawnWithoutAnim(c->object()->position(), c->object()->rotation());
+}
+
 void SlapPaper_GameController::resetDressing() {
     engine().tweens().killAll(this); // the slap's timer
     engine().tweens().killById(kSlapId);
-    if (eng::SceneObject* arm = playerArm.get()) arm->setLocalRotation(armRest_);
+    for (Quorrel::Character* c : {player.get(), opponent.get()})
+        if (c) c->PlayAnimName("Idle");
     if (eng::SceneObject* tile = targetTile.get()) {
         tile->setLocalPosition(tileRest_);
         tile->setLocalEuler({0, 0, 0});
@@ -164,15 +180,9 @@ void SlapPaper_GameController::despawnPool() {
 
 void SlapPaper_GameController::playSlap() {
     eng::TweenManager& tweens = engine().tweens();
-    if (eng::SceneObject* arm = playerArm.get()) {
-        auto get = [arm] { return arm->localRotation(); };
-        auto set = [arm](const eng::Quat& q) { arm->setLocalRotation(q); };
-        tweens.sequence({.id = kSlapId})
-            .append(tweens.to(get, set, eng::eulerDegrees({kWindUpAngle, 0, 10}), {.duration = kWindUpTime, .ease = eng::Ease::OutQuad}))
-            .append(tweens.to(get, set, eng::eulerDegrees({kSlamAngle, 0, 5}), {.duration = kSlamTime, .ease = eng::Ease::InQuad}));
-    }
-    // At the bottom of the swing the tile leaves the hand and slams flat onto the other.
-    tweens.delayedCall(kWindUpTime + kSlamTime, [this] {
+    if (Quorrel::Character* p = player.get()) p->PlayAnimNameFromStart(kThrowState);
+    // As the hand comes down the tile leaves it and slams flat onto the other.
+    tweens.delayedCall(kThrowRelease, [this] {
         eng::TweenManager& t = engine().tweens();
         eng::SceneObject* held = playerTile.get();
         eng::SceneObject* tile = targetTile.get();
@@ -229,7 +239,7 @@ void SlapPaper_GameController::ReportState(eng::Json& mode) const {
     mode["gameState"] = ToString(gameState);
     mode["reviveLeft"] = 0;
     mode["timeLeft"] = 0;
-    const eng::Vec3 at = player ? player->position() : eng::Vec3(0);
+    const eng::Vec3 at = player ? player->object()->position() : eng::Vec3(0);
     mode["player"] = {{"alive", true}, {"position", {at.x, at.y, at.z}}};
     const eng::SceneObject* cam = transMainCamera.get();
     const eng::Vec3 p = cam ? cam->position() : eng::Vec3(0);

@@ -5,6 +5,7 @@
 // slap lands and the level is won at once, wherever the needle stopped.
 #include "engine/core/object.h"
 #include "engine/core/pool.h"
+#include "gameplay/character/character.h"
 #include "shell/game/mode_contract.h"
 
 class SlapPaper_UiController;
@@ -29,8 +30,8 @@ public:
     eng::Ref<SlapPaper_UiController> ui;
 
     // The slap itself (scene dressing the controller animates on the win).
-    eng::Ref<eng::SceneObject> player;     // the player's figure
-    eng::Ref<eng::SceneObject> playerArm;  // the player's right arm, pivot at the shoulder
+    eng::Ref<Quorrel::Character> player;   // the player's contestant
+    eng::Ref<Quorrel::Character> opponent; // the one whose tile lies on the ground
     eng::Ref<eng::SceneObject> playerTile; // the player's paper tile, held in the right hand
     eng::Ref<eng::SceneObject> targetTile; // the opponent's paper tile on the ground
     eng::Ref<eng::SceneObject> scrapTemplate;
@@ -57,6 +58,7 @@ protected:
 private:
     void moveCamera(const eng::SceneObject* shot, int number);
     void placeCamera(const eng::SceneObject* shot, int number);
+    void dressContestants();
     void resetDressing();
     void playSlap();
     void impact();
@@ -66,7 +68,6 @@ private:
     int shot_ = 1;
     float stoppedAngle_ = 0;
     bool stopped_ = false;
-    eng::Quat armRest_{1, 0, 0, 0};
     eng::Vec3 tileRest_{0, 0, 0};
     eng::Ref<eng::SceneObject> heldParent_;
     eng::Vec3 heldPosition_{0, 0, 0};

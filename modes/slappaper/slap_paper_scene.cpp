@@ -1,7 +1,9 @@
 #include "modes/slappaper/slap_paper_scene.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
 #include "engine/render/components.h"
+#include "gameplay/character/character.h"
 #include "modes/slappaper/slap_paper_game_controller.h"
 #include "modes/slappaper/slap_paper_placeholders.h"
 #include "modes/slappaper/slap_paper_ui_controller.h"
@@ -19,6 +21,8 @@ const Vec3 kPlayerAt{0, 0, -0.8f};
 const Vec3 kOpponentAt{0, 0, 0.8f};
 const Vec3 kTargetTileAt{0, 0.025f, -0.12f}; // the opponent's tile, on the ground in reach
 const Vec3 kTileSize{0.3f, 0.045f, 0.3f};
+const Vec3 kHeldAt{0, -0.1f, 0.05f}; // the player's tile in the right hand (hand bone space)
+const Vec3 kHeldEuler{80, 0, 0};
 // Each shot: where the camera stands, what it looks at, and a roll for punch.
 struct Shot {
     Vec3 position;
@@ -69,10 +73,13 @@ eng::SceneObject* shotMarker(eng::Scene& scene, const std::string& name, const S
 
 } // namespace
 
-void BuildScene(eng::Scene& scene, const FigureMaker& makeFigure) {
+void BuildScene(eng::Scene& scene) {
     // Stage.
     eng::SceneObject* stage = scene.create("Stage");
     solid(scene, stage, "Floor", eng::meshes::plane({40, 40}), kFloor, {0, 0, 0});
+    eng::SceneObject* ground = scene.create("Ground", stage); // what the contestants stand on
+    ground->setPosition({0, -0.5f, 0});
+    ground->add<eng::BoxCollider>(Vec3{40, 1, 40});
     solid(scene, stage, "Mat", eng::meshes::cylinder(1.9f, 0.02f, 32), kMat, {0, 0.01f, 0});
     solid(scene, stage, "MatInner", eng::meshes::cylinder(1.7f, 0.022f, 32), Color::rgb(0xf7dc8c), {0, 0.012f, 0});
     solid(scene, stage, "Wall", eng::meshes::box({30, 8, 0.4f}), kWall, {0, 4, 5.5f});
@@ -80,22 +87,20 @@ void BuildScene(eng::Scene& scene, const FigureMaker& makeFigure) {
     solid(scene, stage, "WallSide", eng::meshes::box({0.4f, 8, 30}), kWall, {-5.5f, 4, 0});
     solid(scene, stage, "WallSideBand", eng::meshes::box({0.1f, 0.6f, 30}), kWallBand, {-5.27f, 1.6f, 0});
 
-    // The two contestants, face to face.
-    Figure player = makeFigure(scene, {.name = "Player", .tracksuit = Color::rgb(0x2f9e8f), .hair = Color::rgb(0x2b1d14)}, nullptr);
-    player.root->setPosition(kPlayerAt);
-    player.root->add<SlapPaper_PlayerController>();
-    Figure opponent = makeFigure(scene,
-                                 {.name = "Opponent", .skin = Color::rgb(0xe0a77e), .tracksuit = Color::rgb(0xd9534f),
-                                  .hair = Color::rgb(0x111111)},
-                                 nullptr);
-    opponent.root->setPosition(kOpponentAt);
-    opponent.root->setEuler({0, 180, 0});
+    // The two contestants, face to face (dressed by the controller at each set-up).
+    Quorrel::Character* player = Quorrel::Character::Spawn(scene, kPlayerAt, eng::Quat(1, 0, 0, 0));
+    Quorrel::Character* opponent = Quorrel::Character::Spawn(scene, kOpponentAt, eng::eulerDegrees({0, 180, 0}));
+    if (player) {
+        player->object()->setName("Player");
+        player->object()->add<SlapPaper_PlayerController>();
+    }
+    if (opponent) opponent->object()->setName("Opponent");
 
     // The player's tile rides in the right hand; the opponent's waits on the ground.
-    eng::SceneObject* hand = player.rightArm ? player.rightArm->findDeep("RightHand") : nullptr;
-    eng::SceneObject* held = tile(scene, hand ? hand : player.root, "PlayerTile", kPlayerTile);
-    held->setLocalPosition({0, -0.06f, 0.06f});
-    held->setLocalEuler({80, 0, 0});
+    eng::SceneObject* hand = player ? player->figure()->findDeep("Hand_R") : nullptr;
+    eng::SceneObject* held = tile(scene, hand ? hand : nullptr, "PlayerTile", kPlayerTile);
+    held->setLocalPosition(kHeldAt);
+    held->setLocalEuler(kHeldEuler);
     eng::SceneObject* target = tile(scene, nullptr, "TargetTile", kTargetTile);
     target->setPosition(kTargetTileAt);
 
@@ -121,8 +126,8 @@ void BuildScene(eng::Scene& scene, const FigureMaker& makeFigure) {
     c->transCame3 = s3;
     c->transMainCamera = cam;
     c->ui = canvas->get<SlapPaper_UiController>();
-    c->player = player.root;
-    c->playerArm = player.rightArm;
+    c->player = player;
+    c->opponent = opponent;
     c->playerTile = held;
     c->targetTile = target;
     c->scrapTemplate = scrap;
