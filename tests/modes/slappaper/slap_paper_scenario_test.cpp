@@ -190,3 +190,25 @@ TEST(SlapPaper, NeedleSwingsPlusMinus84DegreesWithATwoSecondPeriod) {
     EXPECT_NEAR((tops[1] - tops[0]) * kFrame, 2.0, 1.5 * kFrame);
     EXPECT_EQ(game.finish(), 0);
 }
+
+TEST(SlapPaper, BothContestantsStandOnTheMatThroughTheSlapAndTheReplay) {
+    SlapRun run("slap-stand");
+    DriverProcess& game = run.game;
+    ASSERT_TRUE(run.started());
+    auto feetY = [&](const std::string& who) {
+        const Json f = game.request({{"cmd", "find"}, {"path", who + "/Figure"}});
+        return f.value("exists", false) ? f["position"][1].get<double>() : -100.0;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_NO_FATAL_FAILURE(enterSlap(game));
+        step(game, 60);
+        EXPECT_NEAR(feetY("Player"), 0, 0.05);
+        EXPECT_NEAR(feetY("Opponent"), 0, 0.05);
+        ASSERT_NO_FATAL_FAILURE(startMeter(game));
+        ASSERT_EQ(click(game, "*/buttonGroupMeter"), "");
+        step(game, 60);
+        EXPECT_NEAR(feetY("Player"), 0, 0.05);
+        EXPECT_NEAR(feetY("Opponent"), 0, 0.05);
+    }
+}
