@@ -328,10 +328,12 @@ void PuppetMaster::writeMapping() {
         restWritten_ = false;
         return;
     }
-    // A sleeping corpse (its animator culled) keeps the pose it was last given.
+    // A sleeping corpse (its animator culled) keeps the pose it was last given, unless the
+    // figure under it moved (its bones hang from the figure).
     const bool resting = state_ == State::Dead && !mappingCleared_ && asleep();
-    if (resting && restWritten_) return;
+    if (resting && restWritten_ && object()->localToWorld() == restRoot_) return;
     restWritten_ = resting;
+    restRoot_ = object()->localToWorld();
     for (const Muscle& m : muscles_) {
         const SceneObject* o = m.object.get();
         const Quat r = o->rotation();

@@ -166,6 +166,7 @@ private:
     int solverIterations_ = 0;
     bool mappingCleared_ = true;
     bool restWritten_ = false; // the sleeping bodies' pose is on the bones already
+    Mat4 restRoot_{1.0f};      // the figure's place when it was written
     float restTime_ = 0;       // s a dead body has lain still
     bool jointsMade_ = false;
 };

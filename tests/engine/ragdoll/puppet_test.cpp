@@ -221,6 +221,11 @@ TEST(Puppet, DeadBodyAtRestSleepsWholeKeepsItsPoseAndWakesWhenSomethingFallsOnIt
     EXPECT_TRUE(allAsleep(*f.puppet));
     EXPECT_EQ(bonePositions(f), lying); // no jitter, and the bones still show the bodies
     EXPECT_LT(f.puppet->muscle("Head")->rigidbody->position().y, 0.45f);
+    // The figure moved from under the sleeping body: the bones still show where it lies.
+    f.root->setPosition(f.root->position() + Vec3(1, 0, 0));
+    w.step(2);
+    const std::vector<Vec3> after = bonePositions(f);
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_LT(glm::distance(after[i], lying[i]), 1e-3f) << "bone " << i;
 
     SceneObject* crate = w.scene->create("Crate");
     crate->setPosition(f.puppet->muscle("Chest")->rigidbody->position() + Vec3(0, 1.5f, 0));
