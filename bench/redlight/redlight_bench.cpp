@@ -2,7 +2,8 @@
 //   frame: one frame of play with one 0.02 s physics step (rules, eleven runners - on the
 //          active ragdoll only on screen with something within reach, else kinematic -
 //          animation, physics and visibility); budget < 2 ms. Nobody is shot, so the field
-//          stays full.
+//          stays full. frame/0 is the field as it starts (lanes 2 m apart); frame/1 packs
+//          the runners into lanes 0.9 m apart, so every one of them is on the ragdoll.
 //   match: a whole 180 s match at 60 frames a second, the player standing at the start
 //          until the time-out shoots everyone; budget: at least 100x faster than real time
 //          (the "realtime_x" counter).
@@ -52,30 +53,38 @@ struct Field {
 
 void frame(benchmark::State& state) {
     Field f;
+    const bool crowded = state.range(0) == 1;
     auto reset = [&] {
         f.start();
-        for (auto& r : f.game->players)
+        float x = -4.5f;
+        for (auto& r : f.game->players) {
             r->neverDie = true;
-        for (int i = 0; i < 60; ++i)
+            if (!crowded) continue;
+            Quorrel::Character* c = r->character();
+            c->Respawn({x, 0, -2}, c->object()->rotation());
+            x += 0.9f;
+        }
+        for (int i = 0; i < (crowded ? 10 : 60); ++i)
             f.engine.tick(0.02); // running, contacts settled
     };
     reset();
-    int64_t n = 0;
+    // Before anyone reaches the line; a crowd is gathered again before it spreads out.
+    const int64_t window = crowded ? 50 : 500;
+    int64_t n = 0, active = 0;
     for (auto _ : state) {
         f.engine.tick(0.02);
-        if (++n % 500 == 0) { // before anyone reaches the line
+        for (auto& r : f.game->players)
+            active += r->character()->Puppet()->mode() == Quorrel::PuppetMode::Active;
+        if (++n % window == 0) {
             state.PauseTiming();
             reset();
             state.ResumeTiming();
         }
     }
-    int active = 0;
-    for (auto& r : f.game->players)
-        active += r->character()->Puppet()->mode() == Quorrel::PuppetMode::Active;
     state.counters["runners"] = static_cast<double>(f.game->players.size());
-    state.counters["onRagdoll"] = active;
+    state.counters["onRagdoll"] = n ? static_cast<double>(active) / static_cast<double>(n) : 0; // a frame's average
 }
-BENCHMARK(frame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(frame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void match(benchmark::State& state) {
     for (auto _ : state) {
