@@ -33,12 +33,7 @@ const char* ToString(GameState state) {
 void DalgonaCandy_GameController::onEnable() {
     instance_ = this;
     // The candy takes the cheat in every build.
-    events_.attach({.initialize = [this] { Initialize(); },
-                    .startGame = [this] { StartGame(); },
-                    .revive = [this] { Revive(); },
-                    .resetGame = [this] { ResetGame(); },
-                    .cheat = [this] { OnCheat(); }},
-                   true);
+    events_.attach(*this, true);
 }
 
 void DalgonaCandy_GameController::onDisable() {

@@ -46,12 +46,7 @@ void GameController::remap(const eng::CloneMap& map) {
 
 void GameController::onEnable() {
     instance_ = this;
-    events_.attach({.initialize = [this] { Initialize(); },
-                    .startGame = [this] { StartGame(); },
-                    .revive = [this] { Revive(); },
-                    .resetGame = [this] { ResetGame(); },
-                    .cheat = [this] { OnCheat(); }},
-                   Quorrel::CheatMenu::isCheat);
+    events_.attach(*this, Quorrel::CheatMenu::isCheat);
 }
 
 void GameController::onDisable() {

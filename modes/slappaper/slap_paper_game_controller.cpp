@@ -69,12 +69,7 @@ void SlapPaper_GameController::onDestroy() {
 
 void SlapPaper_GameController::onEnable() {
     instance_ = this;
-    events_.attach({.initialize = [this] { Initialize(); },
-                    .startGame = [this] { StartGame(); },
-                    .revive = [this] { Revive(); },
-                    .resetGame = [this] { ResetGame(); },
-                    .cheat = [this] { OnCheat(); }},
-                   Quorrel::CheatMenu::isCheat);
+    events_.attach(*this, Quorrel::CheatMenu::isCheat);
 }
 
 void SlapPaper_GameController::onDisable() {

@@ -71,6 +71,16 @@ public:
     // The cheat handler is attached only when withCheat (CheatMenu::isCheat, or true for a
     // mode that takes the cheat in every build).
     void attach(Handlers handlers, bool withCheat);
+    // The contract's own handlers of a controller: Initialize, StartGame, Revive, ResetGame
+    // and, where it has one, OnCheat.
+    template <typename Controller> void attach(Controller& c, bool withCheat) {
+        Handlers h{.initialize = [&c] { c.Initialize(); },
+                   .startGame = [&c] { c.StartGame(); },
+                   .revive = [&c] { c.Revive(); },
+                   .resetGame = [&c] { c.ResetGame(); }};
+        if constexpr (requires { c.OnCheat(); }) h.cheat = [&c] { c.OnCheat(); };
+        attach(std::move(h), withCheat);
+    }
     void detach();
 
 private:

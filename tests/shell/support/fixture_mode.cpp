@@ -14,11 +14,7 @@ const char* ToString(GameState state) {
 
 void GameController::onEnable() {
     instance_ = this;
-    events_.attach({.initialize = [this] { Initialize(); },
-                    .startGame = [this] { StartGame(); },
-                    .revive = [this] { Revive(); },
-                    .resetGame = [this] { ResetGame(); }},
-                   false);
+    events_.attach(*this, false);
 }
 
 void GameController::onDisable() {
