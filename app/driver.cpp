@@ -15,11 +15,15 @@ std::string commandOf(const Json& req) {
     return it != req.end() && it->is_string() ? it->get<std::string>() : std::string("request");
 }
 
-std::string describeType(const Json& v) { return v.type_name(); }
+std::string describeType(const Json& v) {
+    return v.type_name();
+}
 
 } // namespace
 
-bool hasArg(const Json& req, const char* field) { return req.contains(field) && !req[field].is_null(); }
+bool hasArg(const Json& req, const char* field) {
+    return req.contains(field) && !req[field].is_null();
+}
 
 int argInt(const Json& req, const char* field, int min, int max) {
     const std::string cmd = commandOf(req);
@@ -40,7 +44,8 @@ double argNumber(const Json& req, const char* field, double min, double max) {
     if (!v.is_number()) throw DriverError(cmd + ": '" + field + "' must be a number, not " + describeType(v));
     const double d = v.get<double>();
     if (!std::isfinite(d) || d < min || d > max)
-        throw DriverError(cmd + ": '" + field + "' must be from " + Json(min).dump() + " to " + Json(max).dump());
+        throw DriverError(cmd + ": '" + field + "' must be from " + Json(min).dump() + " to " +
+                          Json(max).dump());
     return d;
 }
 
@@ -56,7 +61,8 @@ const Json& argObject(const Json& req, const char* field) {
     const std::string cmd = commandOf(req);
     if (!req.contains(field)) throw DriverError(cmd + ": missing '" + field + "'");
     const Json& v = req[field];
-    if (!v.is_object()) throw DriverError(cmd + ": '" + field + "' must be an object, not " + describeType(v));
+    if (!v.is_object())
+        throw DriverError(cmd + ": '" + field + "' must be an object, not " + describeType(v));
     return v;
 }
 
@@ -96,7 +102,8 @@ std::string Driver::handle(std::string_view line) {
 }
 
 bool Driver::holds(const Json& predicate) const {
-    if (!predicate.is_object() || predicate.empty()) throw DriverError("until: 'predicate' must be a non-empty object");
+    if (!predicate.is_object() || predicate.empty())
+        throw DriverError("until: 'predicate' must be a non-empty object");
     for (auto it = predicate.begin(); it != predicate.end(); ++it) {
         auto p = predicates_.find(it.key());
         if (p == predicates_.end()) {
@@ -115,20 +122,23 @@ bool Driver::holds(const Json& predicate) const {
 }
 
 void Driver::fillState(Json& state) const {
-    for (const auto& p : state_) p(state);
+    for (const auto& p : state_)
+        p(state);
 }
 
 eng::SceneObject* Driver::resolve(std::string_view path, bool allowInactive) const {
     std::vector<std::string> names = eng::splitPath(path);
     if (names.empty()) return nullptr;
     std::vector<eng::SceneObject*> roots;
-    for (const auto& s : roots_) s(roots);
+    for (const auto& s : roots_)
+        s(roots);
     const std::string first = names.front();
     names.erase(names.begin());
     for (eng::SceneObject* r : roots) {
         if (first != "*" && r->name() != first) continue;
         if (first != "*" && names.empty()) return r;
-        if (first == "*" && names.size() == 1 && r->name() == names.front() && r->activeInHierarchy()) return r;
+        if (first == "*" && names.size() == 1 && r->name() == names.front() && r->activeInHierarchy())
+            return r;
         if (eng::SceneObject* f = eng::findBelow(*r, names)) return f;
     }
     if (!allowInactive) return nullptr;
@@ -145,9 +155,11 @@ void Driver::describe(eng::SceneObject& object, Json& answer) const {
     answer["active"] = object.activeInHierarchy();
     answer["position"] = {p.x, p.y, p.z};
     Json comps = Json::array();
-    for (size_t i = 0; i < object.componentCount(); ++i) comps.push_back(eng::componentTypeName(*object.component(i)));
+    for (size_t i = 0; i < object.componentCount(); ++i)
+        comps.push_back(eng::componentTypeName(*object.component(i)));
     answer["components"] = comps;
-    for (const auto& d : findDetails_) d(object, answer);
+    for (const auto& d : findDetails_)
+        d(object, answer);
 }
 
 } // namespace app

@@ -20,7 +20,7 @@ struct DriverError : std::runtime_error {
 };
 
 class Driver {
-public:
+  public:
     using Handler = std::function<void(const eng::Json& request, eng::Json& answer)>;
     // Holds for the predicate's value (the value under its key in the predicate object).
     using Predicate = std::function<bool(const eng::Json& value)>;
@@ -49,7 +49,7 @@ public:
     bool quitRequested() const { return quit_; }
     void requestQuit() { quit_ = true; }
 
-private:
+  private:
     std::map<std::string, Handler> commands_;
     std::map<std::string, Predicate> predicates_;
     std::vector<StateProvider> state_;

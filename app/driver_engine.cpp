@@ -27,22 +27,25 @@ void timeFields(const eng::Engine& engine, Json& a) {
 eng::Vec2 screenPoint(eng::Engine& engine, const Json& req) {
     const double x = argNumber(req, "x", 0, 1);
     const double y = argNumber(req, "y", 0, 1);
-    return {static_cast<float>(x * engine.input().screenWidth()), static_cast<float>(y * engine.input().screenHeight())};
+    return {static_cast<float>(x * engine.input().screenWidth()),
+            static_cast<float>(y * engine.input().screenHeight())};
 }
 
 } // namespace
 
-void addEngineCommands(Driver& d, eng::Engine& engine, eng::Prefs& prefs, const std::function<void()>& runFrame,
-                       double frameTime) {
+void addEngineCommands(Driver& d, eng::Engine& engine, eng::Prefs& prefs,
+                       const std::function<void()>& runFrame, double frameTime) {
     d.addCommand("step", [&engine, runFrame](const Json& req, Json& a) {
         const int n = argInt(req, "frames", 0, 10'000'000);
-        for (int i = 0; i < n; ++i) runFrame();
+        for (int i = 0; i < n; ++i)
+            runFrame();
         timeFields(engine, a);
     });
     d.addCommand("advance", [&engine, runFrame](const Json& req, Json& a) {
         const double s = argNumber(req, "seconds", 0, 1e6);
         const double end = engine.time().unscaledTime + s - 1e-9;
-        while (engine.time().unscaledTime < end) runFrame();
+        while (engine.time().unscaledTime < end)
+            runFrame();
         timeFields(engine, a);
     });
     d.addCommand("until", [&d, &engine, runFrame](const Json& req, Json& a) {
@@ -82,11 +85,12 @@ void addEngineCommands(Driver& d, eng::Engine& engine, eng::Prefs& prefs, const 
     });
     d.addCommand("drag", [&engine, runFrame, frameTime](const Json& req, Json& a) {
         auto point = [&](const char* field) {
-            if (!req.contains(field) || !req[field].is_array() || req[field].size() != 2 || !req[field][0].is_number() ||
-                !req[field][1].is_number())
+            if (!req.contains(field) || !req[field].is_array() || req[field].size() != 2 ||
+                !req[field][0].is_number() || !req[field][1].is_number())
                 throw DriverError(std::string("drag: '") + field + "' must be [x, y] in 0..1");
             const double x = req[field][0].get<double>(), y = req[field][1].get<double>();
-            if (x < 0 || x > 1 || y < 0 || y > 1) throw DriverError(std::string("drag: '") + field + "' must be in 0..1");
+            if (x < 0 || x > 1 || y < 0 || y > 1)
+                throw DriverError(std::string("drag: '") + field + "' must be in 0..1");
             return eng::Vec2(static_cast<float>(x * engine.input().screenWidth()),
                              static_cast<float>(y * engine.input().screenHeight()));
         };
@@ -113,7 +117,8 @@ void addEngineCommands(Driver& d, eng::Engine& engine, eng::Prefs& prefs, const 
     });
     d.addCommand("prefs", [&prefs](const Json&, Json& a) { a["prefs"] = prefs.dump(); });
     d.addCommand("log", [](const Json& req, Json& a) {
-        const uint64_t since = hasArg(req, "since") ? static_cast<uint64_t>(argInt(req, "since", 0, 2'000'000'000)) : 0;
+        const uint64_t since =
+            hasArg(req, "since") ? static_cast<uint64_t>(argInt(req, "since", 0, 2'000'000'000)) : 0;
         Json lines = Json::array();
         for (const auto& l : eng::log::since(since))
             lines.push_back({{"seq", l.seq}, {"level", eng::log::levelName(l.level)}, {"text", l.text}});
@@ -125,7 +130,8 @@ void addEngineCommands(Driver& d, eng::Engine& engine, eng::Prefs& prefs, const 
         timeFields(engine, s);
         s["timeScale"] = engine.time().timeScale;
         Json scenes = Json::array();
-        for (const auto& sc : engine.scenes().loaded()) scenes.push_back(sc->name());
+        for (const auto& sc : engine.scenes().loaded())
+            scenes.push_back(sc->name());
         s["scenes"] = scenes;
         s["activeScene"] = engine.scenes().active() ? Json(engine.scenes().active()->name()) : Json();
     });
@@ -142,7 +148,8 @@ void addEngineCommands(Driver& d, eng::Engine& engine, eng::Prefs& prefs, const 
     });
     d.addRoots([&engine](std::vector<eng::SceneObject*>& roots) {
         for (const auto& sc : engine.scenes().loaded())
-            for (size_t i = 0; i < sc->rootCount(); ++i) roots.push_back(sc->root(i));
+            for (size_t i = 0; i < sc->rootCount(); ++i)
+                roots.push_back(sc->root(i));
     });
 }
 

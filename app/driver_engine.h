@@ -12,7 +12,7 @@ class Prefs;
 namespace app {
 
 // runFrame advances the game by one frame; frameTime is its length in seconds.
-void addEngineCommands(Driver& driver, eng::Engine& engine, eng::Prefs& prefs, const std::function<void()>& runFrame,
-                       double frameTime);
+void addEngineCommands(Driver& driver, eng::Engine& engine, eng::Prefs& prefs,
+                       const std::function<void()>& runFrame, double frameTime);
 
 } // namespace app

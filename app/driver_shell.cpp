@@ -13,8 +13,8 @@
 #include "shell/game/global_info.h"
 #include "shell/game/mode_contract.h"
 #include "ui/screens/game_play_menu.h"
-#include "ui/screens/ui_effects.h"
 #include "ui/screens/popup_parts.h"
+#include "ui/screens/ui_effects.h"
 #include "ui/stack/canvas_manager.h"
 
 namespace app {
@@ -31,7 +31,8 @@ void screensState(Json& s) {
     for (int i = 0; i < Orvane::UI::kLayerCount; ++i) {
         const auto layer = static_cast<eUILayer>(i);
         Json ids = Json::array();
-        for (auto* screen : CanvasManager::OpenedInLayer(layer)) ids.push_back(screen->UIIdentifier);
+        for (auto* screen : CanvasManager::OpenedInLayer(layer))
+            ids.push_back(screen->UIIdentifier);
         screens[Orvane::UI::LayerName(layer)] = ids;
     }
     s["screens"] = screens;
@@ -67,7 +68,8 @@ constexpr int kSettleFrames = 120; // at most this many frames for a popup to fi
 // What a player would do before pressing: wait for the popup to sit still, and scroll
 // the list the target is in until it shows.
 void bringIntoView(eng::UISystem& ui, eng::SceneObject& o, const std::function<void()>& runFrame) {
-    for (int i = 0; i < kSettleFrames && Quorrel::ScaleOnEnable::AnyRunningAt(o); ++i) runFrame();
+    for (int i = 0; i < kSettleFrames && Quorrel::ScaleOnEnable::AnyRunningAt(o); ++i)
+        runFrame();
     eng::ScrollRect* list = o.getInParent<eng::ScrollRect>();
     auto* content = list ? list->content.get() : nullptr;
     auto* view = list ? list->object()->get<eng::RectTransform>() : nullptr;
@@ -77,8 +79,10 @@ void bringIntoView(eng::UISystem& ui, eng::SceneObject& o, const std::function<v
     // Screen pixels (y down) the target lies outside the view; moving the content up
     // on screen is a larger anchored y.
     float out = 0;
-    if (t.y < v.y) out = t.y - v.y;
-    else if (t.y + t.w > v.y + v.w) out = std::min(t.y + t.w - (v.y + v.w), t.y - v.y);
+    if (t.y < v.y)
+        out = t.y - v.y;
+    else if (t.y + t.w > v.y + v.w)
+        out = std::min(t.y + t.w - (v.y + v.w), t.y - v.y);
     if (out == 0) return;
     list->velocity = {0, 0};
     content->anchoredPosition.y += out * view->rect().height / v.w;
@@ -95,7 +99,8 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
 
     // Open screens are lookup roots by their identifier.
     d.addRoots([](std::vector<eng::SceneObject*>& roots) {
-        for (auto* screen : CanvasManager::GetAllOpenedUI()) roots.push_back(screen->object());
+        for (auto* screen : CanvasManager::GetAllOpenedUI())
+            roots.push_back(screen->object());
     });
 
     d.addFindDetail([&engine](eng::SceneObject& o, Json& a) {
@@ -116,7 +121,8 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
         // A frame first, so what just opened is laid out where the press will land, and
         // the popup it sits on has finished popping in.
         runFrame();
-        for (int i = 0; i < 120 && !o->isDestroyed() && Quorrel::PopupParts::PopIn::AnyRunningAt(*o); ++i) runFrame();
+        for (int i = 0; i < 120 && !o->isDestroyed() && Quorrel::PopupParts::PopIn::AnyRunningAt(*o); ++i)
+            runFrame();
         if (o->isDestroyed() || !o->activeInHierarchy()) throw DriverError("click: '" + path + "' went away");
         bringIntoView(ui, *o, runFrame);
         if (o->isDestroyed() || !o->activeInHierarchy()) throw DriverError("click: '" + path + "' went away");
@@ -137,13 +143,16 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
     });
 
     d.addCommand("events", [](const Json& req, Json& a) {
-        const uint64_t since = hasArg(req, "since") ? static_cast<uint64_t>(argInt(req, "since", 0, 2'000'000'000)) : 0;
+        const uint64_t since =
+            hasArg(req, "since") ? static_cast<uint64_t>(argInt(req, "since", 0, 2'000'000'000)) : 0;
         Json events = Json::array();
         for (const auto& c : Orvane::CallRecord::global().since(since)) {
             Json e = {{"seq", c.seq}, {"kind", c.kind}, {"name", c.name}, {"params", c.params}};
             // Analytics events name the sink they reached.
-            if (c.kind == "analytics") e["sink"] = "service";
-            else if (c.kind == "attribution") e["sink"] = "attribution";
+            if (c.kind == "analytics")
+                e["sink"] = "service";
+            else if (c.kind == "attribution")
+                e["sink"] = "attribution";
             events.push_back(std::move(e));
         }
         a["events"] = events;
@@ -151,7 +160,8 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
     });
 
     d.addCommand("pause", [](const Json& req, Json& a) {
-        if (!req.contains("paused") || !req["paused"].is_boolean()) throw DriverError("pause: 'paused' must be true or false");
+        if (!req.contains("paused") || !req["paused"].is_boolean())
+            throw DriverError("pause: 'paused' must be true or false");
         const bool paused = req["paused"].get<bool>();
         Orvane::ApplicationPause::Notify(paused);
         a["paused"] = paused;
@@ -173,9 +183,12 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
         const std::string what = argString(req, "what");
         if (what != "network") throw DriverError("set: 'what' must be network, not '" + what + "'");
         const std::string value = argString(req, "value");
-        if (value == "online") setNetwork(engine, NetworkMode::Online);
-        else if (value == "offline") setNetwork(engine, NetworkMode::Offline);
-        else throw DriverError("set: 'value' must be online or offline, not '" + value + "'");
+        if (value == "online")
+            setNetwork(engine, NetworkMode::Online);
+        else if (value == "offline")
+            setNetwork(engine, NetworkMode::Offline);
+        else
+            throw DriverError("set: 'value' must be online or offline, not '" + value + "'");
     });
 
     auto screenPredicate = [](bool wantOpen) {

@@ -6,6 +6,7 @@
 #include "app/driver_ads.h"
 #include "app/driver_shell.h"
 #include "app/host.h"
+#include "data/remote/game_remote_config.h"
 #include "data/store/prefs_store.h"
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
@@ -21,24 +22,23 @@
 #include "framework/ads/ads_manager.h"
 #include "framework/cloud/cloud_service_instance.h"
 #include "framework/cloud/push_messaging.h"
-#include "framework/core/player_prefs.h"
 #include "framework/core/main_thread_dispatcher.h"
 #include "framework/core/player_filter.h"
+#include "framework/core/player_prefs.h"
 #include "framework/core/utility.h"
-#include "data/remote/game_remote_config.h"
-#include "platform/attribution/local_attribution.h"
-#include "platform/cloud/local_cloud.h"
 #include "gameplay/character/avatar_template.h"
 #include "gameplay/effects/effect_templates.h"
 #include "platform/ads/local_mediation_sdk.h"
+#include "platform/attribution/local_attribution.h"
+#include "platform/cloud/local_cloud.h"
 #include "platform/review/in_app_review.h"
 #include "platform/url/url_opener.h"
 #include "shell/game/game_ads.h"
 #include "shell/game/game_iap.h"
 #include "shell/game/game_manager.h"
-#include "shell/game/orvane_game_manager.h"
 #include "shell/game/game_tracking.h"
 #include "shell/game/global_info.h"
+#include "shell/game/orvane_game_manager.h"
 #include "shell/sound/audio_manager.h"
 #include "shell/sound/shell_sound_hooks.h"
 #include "shell/sound/sound_controller.h"
@@ -82,10 +82,12 @@ void addPlatformServices(Host& host) {
     cloud.dataFolder = host.dataDir().path();
     cloud.remoteConfigUrl = settings.getString(kRemoteConfigUrl);
     cloud.fetchTimeoutSeconds = settings.getFloat(kRemoteConfigTimeout, 15);
-    cloud.fetchMaxBytes = static_cast<size_t>(std::max(1024, settings.getInt(kRemoteConfigMaxBytes, 1 << 20)));
+    cloud.fetchMaxBytes =
+        static_cast<size_t>(std::max(1024, settings.getInt(kRemoteConfigMaxBytes, 1 << 20)));
     const std::function<uint32_t()> random = idRandom(host);
     cloud.random = random;
-    platform::setCloudSdk(&host.keep(std::make_unique<platform::LocalCloud>(host.engine(), std::move(cloud))));
+    platform::setCloudSdk(
+        &host.keep(std::make_unique<platform::LocalCloud>(host.engine(), std::move(cloud))));
     platform::LocalAttributionDef attribution;
     attribution.dataFolder = host.dataDir().path();
     attribution.conversionData = settings.getString(kConversionData);
@@ -95,7 +97,7 @@ void addPlatformServices(Host& host) {
 }
 
 // Authored values of the resident scene's ads manager.
-constexpr bool kAdsShowLoadingCover = true;  // the system loading cover behind a rewarded ad
+constexpr bool kAdsShowLoadingCover = true;       // the system loading cover behind a rewarded ad
 constexpr bool kAdsInterstitialForReward = false; // until remote configuration says otherwise
 
 // A persisted random identifier, made once per data folder.
@@ -103,15 +105,15 @@ std::string deviceId(eng::Prefs& prefs) {
     std::string id = prefs.getString(kDeviceIdKey);
     if (!id.empty()) return id;
     eng::Random r(eng::Random::global().next() ^ (uint64_t{eng::Random::global().next()} << 32));
-    id = fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:08x}{:04x}", r.next(), r.next() & 0xffff, r.next() & 0xffff,
-                     r.next() & 0xffff, r.next(), r.next() & 0xffff);
+    id = fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:08x}{:04x}", r.next(), r.next() & 0xffff,
+                     r.next() & 0xffff, r.next() & 0xffff, r.next(), r.next() & 0xffff);
     prefs.setString(kDeviceIdKey, id);
     return id;
 }
 
 // With --cheats: opens the developer menu once the start-up sequence has finished.
 class CheatEntry : public eng::ComponentOf<CheatEntry> {
-protected:
+  protected:
     void onUpdate(float) override {
         if (!Quorrel::GameManager::isLoad) return;
         if (!Orvane::UI::CanvasManager::IsSpecificUIShown(Quorrel::GlobalInfo::CheatMenu))
@@ -150,7 +152,8 @@ void registerGameContent(Host& host) {
     host.keep(std::make_unique<eng::PhysicsWorld>(host.engine()));
     host.keep(std::make_unique<eng::AnimationSystem>(host.engine()));
     host.keep(std::make_unique<eng::AudioSystem>(
-        host.engine(), eng::AudioSystemDef{.backend = silent ? eng::AudioBackend::Null : eng::AudioBackend::Auto}));
+        host.engine(),
+        eng::AudioSystemDef{.backend = silent ? eng::AudioBackend::Null : eng::AudioBackend::Auto}));
     // Synthesized once per process; a second host in the same process reuses the clips.
     if (!eng::AudioClips::global().has("music_loop")) Quorrel::AddSoundSet(eng::AudioClips::global());
     Quorrel::SoundHooks::Set(&host.keep(std::make_unique<Quorrel::ShellSoundHooks>()));
@@ -214,9 +217,15 @@ void registerGameContent(Host& host) {
 void setNetwork(eng::Engine& engine, NetworkMode mode) {
     if (eng::WebRequests* web = eng::WebRequests::find(engine)) web->setOffline(mode == NetworkMode::Offline);
     switch (mode) {
-    case NetworkMode::Online: Orvane::Utility::SetReachability([] { return true; }); break;
-    case NetworkMode::Offline: Orvane::Utility::SetReachability([] { return false; }); break;
-    case NetworkMode::Auto: Orvane::Utility::SetReachability(eng::hasNetworkInterface); break;
+    case NetworkMode::Online:
+        Orvane::Utility::SetReachability([] { return true; });
+        break;
+    case NetworkMode::Offline:
+        Orvane::Utility::SetReachability([] { return false; });
+        break;
+    case NetworkMode::Auto:
+        Orvane::Utility::SetReachability(eng::hasNetworkInterface);
+        break;
     }
 }
 

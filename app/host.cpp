@@ -17,7 +17,8 @@ Host::~Host() {
     // Scene objects first (they may still save through kept services), then the
     // services newest first (systems leave the engine), then the engine itself.
     if (engine_) engine_->scenes().clear();
-    while (!kept_.empty()) kept_.pop_back();
+    while (!kept_.empty())
+        kept_.pop_back();
     engine_.reset();
     prefs_.reset();
     eng::log::shutdown();
@@ -34,8 +35,10 @@ bool Host::start(std::string& error) {
     eng::log::info("Quorrel 3D starting; data folder {}", dataDir_.path());
 
     registerGameSettings(eng::Settings::global());
-    if (!options_.settingsFile.empty()) eng::Settings::global().loadFile(options_.settingsFile, true);
-    else eng::Settings::global().loadFile(dataDir_.settingsPath(), false);
+    if (!options_.settingsFile.empty())
+        eng::Settings::global().loadFile(options_.settingsFile, true);
+    else
+        eng::Settings::global().loadFile(dataDir_.settingsPath(), false);
 
     // A given seed makes the run repeatable; otherwise every run differs.
     eng::Random::global().seed(options_.seedGiven ? options_.seed : std::random_device{}());
@@ -47,7 +50,8 @@ bool Host::start(std::string& error) {
     if (!presentation_->open(options_, error)) return false;
     presentation_->addDriverCommands(driver_);
 
-    addEngineCommands(driver_, *engine_, *prefs_, [this] { frame(); }, options_.frameTime);
+    addEngineCommands(
+        driver_, *engine_, *prefs_, [this] { frame(); }, options_.frameTime);
     registerGameContent(*this);
     startGame(*this);
     return true;

@@ -15,7 +15,7 @@
 namespace app {
 
 class Host {
-public:
+  public:
     explicit Host(Options options);
     ~Host();
     Host(const Host&) = delete;
@@ -44,7 +44,7 @@ public:
         return ref;
     }
 
-private:
+  private:
     Options options_;
     eng::DataDir dataDir_;
     std::unique_ptr<eng::Prefs> prefs_;

@@ -15,7 +15,9 @@ namespace {
 
 volatile std::sig_atomic_t gStop = 0;
 
-void onSignal(int) { gStop = 1; }
+void onSignal(int) {
+    gStop = 1;
+}
 
 void writeLine(const std::string& s) {
     std::fwrite(s.data(), 1, s.size(), stdout);
@@ -77,7 +79,9 @@ int main(int argc, char** argv) {
         return error.empty() ? 0 : 2;
     }
     if (!options->headless && !options->offscreen && !hasDisplay()) {
-        std::fprintf(stderr, "quorrel: no display found; run with --headless or --offscreen (add --driver to control it)\n");
+        std::fprintf(
+            stderr,
+            "quorrel: no display found; run with --headless or --offscreen (add --driver to control it)\n");
         return 1;
     }
 

@@ -34,10 +34,14 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             return true;
         };
         std::string_view v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--offscreen") o.offscreen = true;
-        else if (a == "--driver") o.driver = true;
-        else if (a == "--cheats") o.cheats = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--offscreen")
+            o.offscreen = true;
+        else if (a == "--driver")
+            o.driver = true;
+        else if (a == "--cheats")
+            o.cheats = true;
         else if (a == "--data-dir") {
             if (!value(v)) return std::nullopt;
             o.dataDir = v;
@@ -68,9 +72,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             }
         } else if (a == "--network") {
             if (!value(v)) return std::nullopt;
-            if (v == "auto") o.network = NetworkMode::Auto;
-            else if (v == "online") o.network = NetworkMode::Online;
-            else if (v == "offline") o.network = NetworkMode::Offline;
+            if (v == "auto")
+                o.network = NetworkMode::Auto;
+            else if (v == "online")
+                o.network = NetworkMode::Online;
+            else if (v == "offline")
+                o.network = NetworkMode::Offline;
             else {
                 error = "--network needs auto, online or offline, not '" + std::string(v) + "'";
                 return std::nullopt;

@@ -17,8 +17,10 @@ Presentation::~Presentation() {
 
 bool Presentation::open(const Options& options, std::string& error) {
     if (options.headless) return true;
-    if (options.offscreen) presenter_ = std::make_unique<eng::OffscreenPresenter>();
-    else presenter_ = std::make_unique<eng::WindowPresenter>();
+    if (options.offscreen)
+        presenter_ = std::make_unique<eng::OffscreenPresenter>();
+    else
+        presenter_ = std::make_unique<eng::WindowPresenter>();
     const eng::PresenterStatus s = presenter_->open(options.width, options.height);
     if (!s.ok) {
         presenter_.reset();
@@ -36,8 +38,10 @@ void Presentation::draw() {
     eng::Renderer& r = *presenter_->renderer();
     const eng::UISystem* ui = eng::UISystem::forEngine(engine_);
     const eng::DrawList2D* overlay = ui ? &ui->drawList() : nullptr;
-    if (const eng::Camera* cam = world_->mainCamera()) r.render(*world_, *cam, overlay);
-    else r.renderOverlayOnly(eng::Color::rgb(0x1f2a56), overlay); // no camera yet (boot, loading)
+    if (const eng::Camera* cam = world_->mainCamera())
+        r.render(*world_, *cam, overlay);
+    else
+        r.renderOverlayOnly(eng::Color::rgb(0x1f2a56), overlay); // no camera yet (boot, loading)
     presenter_->present();
 }
 
@@ -45,7 +49,8 @@ void Presentation::addDriverCommands(Driver& driver) {
     driver.addCommand("screenshot", [this](const eng::Json& req, eng::Json& a) {
         if (!req.contains("path") || !req["path"].is_string() || req["path"].get<std::string>().empty())
             throw DriverError("screenshot: 'path' must be a file name");
-        if (!presenter_) throw DriverError("screenshot: needs a window or --offscreen (this run is headless)");
+        if (!presenter_)
+            throw DriverError("screenshot: needs a window or --offscreen (this run is headless)");
         const std::string path = req["path"].get<std::string>();
         draw(); // the current frame, as the state now stands
         const eng::ScreenshotResult shot = presenter_->screenshot(path);

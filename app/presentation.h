@@ -14,7 +14,7 @@
 namespace app {
 
 class Presentation {
-public:
+  public:
     explicit Presentation(eng::Engine& engine);
     ~Presentation();
     Presentation(const Presentation&) = delete;
@@ -32,7 +32,7 @@ public:
     // The driver's "screenshot" request.
     void addDriverCommands(Driver& driver);
 
-private:
+  private:
     eng::Engine& engine_;
     std::unique_ptr<eng::RenderWorld> world_;
     std::unique_ptr<eng::Presenter> presenter_;

@@ -46,9 +46,11 @@ void BM_AdsFrame(benchmark::State& state) {
         ads->CurrentConfig = oneOfEach();
     });
     engine.scenes().setResident(engine.scenes().loadImmediate("AdsBench"));
-    for (int i = 0; i < 60 * 10; ++i) engine.tick(kFrame); // loaded (or deep in retries)
+    for (int i = 0; i < 60 * 10; ++i)
+        engine.tick(kFrame); // loaded (or deep in retries)
     Orvane::Ads::AdsManager* ads = mode == Mode::Empty ? nullptr : Orvane::Ads::AdsManager::Find();
-    if (mode == Mode::Loaded && !(ads && ads->IsRewardAvailable("", "", true))) state.SkipWithError("ads did not load");
+    if (mode == Mode::Loaded && !(ads && ads->IsRewardAvailable("", "", true)))
+        state.SkipWithError("ads did not load");
     int answers = 0;
     for (auto _ : state) {
         engine.tick(kFrame);

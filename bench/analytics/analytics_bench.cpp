@@ -49,7 +49,11 @@ void BM_TrackEventFiveParams(benchmark::State& state) {
             {"eventName":"END","paramName":"stage","paramValue":"10;20","comparisonMethod":"><","appsflyerEventName":"af_mid"},
             {"eventName":"END","paramName":"result","paramValue":"lose","comparisonMethod":"=","appsflyerEventName":"af_lose"}])");
         for (auto _ : state) {
-            tm->TrackEvent("END", {{"mode", "RedLightGreenLight"}, {"stage", 15}, {"result", "win"}, {"revive", "no"}, {"time", 41.5f}});
+            tm->TrackEvent("END", {{"mode", "RedLightGreenLight"},
+                                   {"stage", 15},
+                                   {"result", "win"},
+                                   {"revive", "no"},
+                                   {"time", 41.5f}});
         }
         engine.scenes().clear();
     }

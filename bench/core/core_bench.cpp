@@ -21,7 +21,8 @@ Routine ticking(int* counter) {
 }
 
 Routine sleeping() {
-    for (;;) co_await wait::seconds(1000.0);
+    for (;;)
+        co_await wait::seconds(1000.0);
 }
 
 // The budget case: one frame with 10,000 running routines and 10,000 running tweens.
@@ -32,15 +33,19 @@ void BM_FrameWith10kRoutinesAnd10kTweens(benchmark::State& state) {
     int counter = 0;
     for (int i = 0; i < 100; ++i) {
         Owner* o = scene->create("owner" + std::to_string(i))->add<Owner>();
-        for (int k = 0; k < 100; ++k) o->startRoutine(k % 2 ? ticking(&counter) : sleeping());
+        for (int k = 0; k < 100; ++k)
+            o->startRoutine(k % 2 ? ticking(&counter) : sleeping());
     }
     std::vector<float> floats(5000);
     std::vector<Vec3> vecs(5000);
     for (size_t i = 0; i < floats.size(); ++i) {
-        engine.tweens().to(&floats[i], 1.0f, TweenDef{.duration = 2, .loops = -1, .loopType = LoopType::Yoyo});
-        engine.tweens().to(&vecs[i], Vec3(1, 2, 3), TweenDef{.duration = 3, .loops = -1, .loopType = LoopType::Yoyo});
+        engine.tweens().to(&floats[i], 1.0f,
+                           TweenDef{.duration = 2, .loops = -1, .loopType = LoopType::Yoyo});
+        engine.tweens().to(&vecs[i], Vec3(1, 2, 3),
+                           TweenDef{.duration = 3, .loops = -1, .loopType = LoopType::Yoyo});
     }
-    for (auto _ : state) engine.tick(1.0 / 60.0);
+    for (auto _ : state)
+        engine.tick(1.0 / 60.0);
     benchmark::DoNotOptimize(counter);
 }
 BENCHMARK(BM_FrameWith10kRoutinesAnd10kTweens)->Unit(benchmark::kMicrosecond);
@@ -55,7 +60,8 @@ void BM_FindByPath(benchmark::State& state) {
                 SceneObject* pa = root->createChild("Panel" + std::to_string(a));
                 for (int b = 0; b < 5; ++b) {
                     SceneObject* pb = pa->createChild("Group" + std::to_string(b));
-                    for (int c = 0; c < 4; ++c) pb->createChild("button" + std::to_string(c));
+                    for (int c = 0; c < 4; ++c)
+                        pb->createChild("button" + std::to_string(c));
                 }
             }
         }
@@ -63,7 +69,8 @@ void BM_FindByPath(benchmark::State& state) {
     Scene* scene = engine.scenes().loadImmediate("BenchTree");
     SceneObject* root = scene->findRoot("Screen19");
     const auto names = splitPath("Panel4/button3");
-    for (auto _ : state) benchmark::DoNotOptimize(findBelow(*root, names));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(findBelow(*root, names));
 }
 BENCHMARK(BM_FindByPath)->Unit(benchmark::kMicrosecond);
 

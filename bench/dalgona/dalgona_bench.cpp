@@ -54,7 +54,8 @@ void PlateDrag(benchmark::State& state) {
     c.touch("down", c.screenOf(c.tip()));
     c.moveWorld(c.tip(), onCircle(0));
     int k = 0;
-    for (auto _ : state) c.touch("move", c.screenOf(onCircle(++k)));
+    for (auto _ : state)
+        c.touch("move", c.screenOf(onCircle(++k)));
 }
 
 } // namespace

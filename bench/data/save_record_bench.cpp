@@ -19,8 +19,10 @@ UserData fullRecord() {
     const std::string assets = QUORREL_SOURCE_DIR "/assets";
     UserData d;
     d.LoadMore(GamePlayConfigs::Load(assets), Data::SkinConfigs::Load(assets));
-    for (GamePlayUnlock& u : d.gamePlayUnlocks) u.countWin = 37, u.isUnlocked = true;
-    for (SkinUnlock& u : d.skinUnlocks) u.isUnlocked = true;
+    for (GamePlayUnlock& u : d.gamePlayUnlocks)
+        u.countWin = 37, u.isUnlocked = true;
+    for (SkinUnlock& u : d.skinUnlocks)
+        u.isUnlocked = true;
     d.setCharactersUnlocked({1, 2, 3, 4, 5, 6, 7, 8});
     d.setMoney(123456);
     d.setCountWin(44);
@@ -41,21 +43,25 @@ BENCHMARK(SaveFullRecord)->Unit(benchmark::kMicrosecond);
 void LoadFullRecord(benchmark::State& state) {
     MemoryStore store;
     fullRecord().SaveData(store, UserData::kSaveKey);
-    for (auto _ : state) benchmark::DoNotOptimize(UserData::LoadData(store, UserData::kSaveKey));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(UserData::LoadData(store, UserData::kSaveKey));
 }
 BENCHMARK(LoadFullRecord)->Unit(benchmark::kMicrosecond);
 
 #ifdef QUORREL_HAVE_PREFS
 // The same save into the durable preferences store on disk (each set is durable on return).
 void SaveFullRecordToPrefs(benchmark::State& state) {
-    const std::string path = (std::filesystem::temp_directory_path() / fmt::format("quorrel_bench_{}.db", getpid())).string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / fmt::format("quorrel_bench_{}.db", getpid())).string();
     {
         eng::Prefs prefs(path);
         PrefsStore store(prefs);
         UserData d = fullRecord();
-        for (auto _ : state) d.SaveData(store, UserData::kSaveKey);
+        for (auto _ : state)
+            d.SaveData(store, UserData::kSaveKey);
     }
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + suffix);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(path + suffix);
 }
 BENCHMARK(SaveFullRecordToPrefs)->Unit(benchmark::kMicrosecond);
 #endif

@@ -17,7 +17,7 @@
 namespace {
 
 class StoreFolder {
-public:
+  public:
     StoreFolder() {
         const char* base = std::getenv("QUORREL_BENCH_DIR");
         if (!base || !*base) base = std::getenv("TMPDIR");
@@ -30,11 +30,13 @@ public:
     }
     std::string store() const { return path_ + "/prefs.sqlite"; }
 
-private:
+  private:
     std::string path_;
 };
 
-std::string record(char fill) { return std::string(4096, fill); }
+std::string record(char fill) {
+    return std::string(4096, fill);
+}
 
 void BM_SetString4K(benchmark::State& state) {
     StoreFolder dir;
@@ -49,7 +51,8 @@ void BM_SetString4K(benchmark::State& state) {
         flip = !flip;
         const auto t0 = std::chrono::steady_clock::now();
         if (!prefs.setString("Save Game", flip ? a : b)) state.SkipWithError("write failed");
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        us.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
     std::sort(us.begin(), us.end());
     if (!us.empty()) {
@@ -59,22 +62,33 @@ void BM_SetString4K(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 4096);
 }
-BENCHMARK(BM_SetString4K)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SetString4K)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 void BM_SetInt(benchmark::State& state) {
     StoreFolder dir;
     eng::Prefs prefs(dir.store());
     int i = 0;
-    for (auto _ : state) prefs.setInt("IsMusicOn", ++i & 1);
+    for (auto _ : state)
+        prefs.setInt("IsMusicOn", ++i & 1);
 }
-BENCHMARK(BM_SetInt)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SetInt)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 void BM_GetString4K(benchmark::State& state) {
     StoreFolder dir;
     eng::Prefs prefs(dir.store());
     prefs.setString("Save Game", record('r'));
-    for (int i = 0; i < 30; ++i) prefs.setInt("key" + std::to_string(i), i);
-    for (auto _ : state) benchmark::DoNotOptimize(prefs.getString("Save Game"));
+    for (int i = 0; i < 30; ++i)
+        prefs.setInt("key" + std::to_string(i), i);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(prefs.getString("Save Game"));
 }
 BENCHMARK(BM_GetString4K)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
@@ -82,7 +96,8 @@ void BM_GetInt(benchmark::State& state) {
     StoreFolder dir;
     eng::Prefs prefs(dir.store());
     prefs.setInt("IsMusicOn", 1);
-    for (auto _ : state) benchmark::DoNotOptimize(prefs.getInt("IsMusicOn", 1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(prefs.getInt("IsMusicOn", 1));
 }
 BENCHMARK(BM_GetInt)->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
 

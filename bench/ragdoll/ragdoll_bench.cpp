@@ -17,17 +17,22 @@ void stepPuppets(benchmark::State& state) {
     std::vector<Figure> figures;
     for (int i = 0; i < count; ++i) {
         figures.push_back(w.figure("Runner" + std::to_string(i), {(i % 4) * 1.5f, 0, (i / 4) * 1.5f}));
-        if (state.range(2) > 0) figures.back().puppet->setSolverIterationCount(static_cast<int>(state.range(2)));
+        if (state.range(2) > 0)
+            figures.back().puppet->setSolverIterationCount(static_cast<int>(state.range(2)));
         figures.back().animator->play("Run", 0, 0.1f * static_cast<float>(i));
     }
     auto frame = [&] {
-        for (const Figure& f : figures) f.root->setPosition(f.root->position() + f.root->forward() * 0.07f);
+        for (const Figure& f : figures)
+            f.root->setPosition(f.root->position() + f.root->forward() * 0.07f);
         w.step();
     };
-    for (int i = 0; i < 50; ++i) frame(); // running: contacts and islands as in play
-    for (auto _ : state) frame();
+    for (int i = 0; i < 50; ++i)
+        frame(); // running: contacts and islands as in play
+    for (auto _ : state)
+        frame();
     int balanced = 0;
-    for (const Figure& f : figures) balanced += f.balance->state() == BehaviourPuppet::State::Balanced;
+    for (const Figure& f : figures)
+        balanced += f.balance->state() == BehaviourPuppet::State::Balanced;
     state.counters["bodies"] = static_cast<double>(count * PuppetMaster::kMuscleCount);
     state.counters["balanced"] = balanced;
 }

@@ -82,7 +82,8 @@ void frame(benchmark::State& state) {
         }
     }
     state.counters["runners"] = static_cast<double>(f.game->players.size());
-    state.counters["onRagdoll"] = n ? static_cast<double>(active) / static_cast<double>(n) : 0; // a frame's average
+    state.counters["onRagdoll"] =
+        n ? static_cast<double>(active) / static_cast<double>(n) : 0; // a frame's average
 }
 BENCHMARK(frame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -99,7 +100,8 @@ void match(benchmark::State& state) {
         }
         state.counters["seconds"] = frames / 60.0;
         // Match seconds per second of measured time: the speed-up over real time.
-        state.counters["realtime_x"] = benchmark::Counter(frames / 60.0, benchmark::Counter::kIsIterationInvariantRate);
+        state.counters["realtime_x"] =
+            benchmark::Counter(frames / 60.0, benchmark::Counter::kIsIterationInvariantRate);
         state.counters["shot"] = [&] {
             int shot = 0;
             for (auto& r : f.game->players)

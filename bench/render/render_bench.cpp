@@ -22,7 +22,8 @@ static void BM_OffscreenFrame(benchmark::State& state) {
     presenter.pumpEvents(engine.input());
     demo::Crowd crowd;
     const int particles = int(state.range(1));
-    SceneRegistry::global().add("RenderBench", 0, [&](Scene& s) { crowd = demo::buildCrowd(s, 20, particles); });
+    SceneRegistry::global().add("RenderBench", 0,
+                                [&](Scene& s) { crowd = demo::buildCrowd(s, 20, particles); });
     engine.scenes().loadImmediate("RenderBench");
     DrawList2D overlay;
     demo::buildBusyOverlay(overlay, kW, kH, 100);

@@ -31,7 +31,8 @@ void BM_StartUpToLoaded(benchmark::State& state) {
             if (s.contains("shell") && s["shell"].value("isLoad", false)) break;
         }
         const auto t1 = std::chrono::steady_clock::now();
-        if (!s.contains("shell") || !s["shell"].value("isLoad", false)) state.SkipWithError("start-up did not finish");
+        if (!s.contains("shell") || !s["shell"].value("isLoad", false))
+            state.SkipWithError("start-up did not finish");
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         state.PauseTiming();
         game.finish();
@@ -102,7 +103,8 @@ BENCHMARK(BM_FirstFiveSecondsCpu)->UseManualTime()->Unit(benchmark::kMillisecond
 // One save of a record with every mode, skin and outfit entry, to the durable store.
 void BM_SaveUserData(benchmark::State& state) {
     auto host = startHost("bench-save");
-    for (int i = 0; i < 60 && !Quorrel::GameManager::Find(); ++i) host->frame(); // past the boot scene
+    for (int i = 0; i < 60 && !Quorrel::GameManager::Find(); ++i)
+        host->frame(); // past the boot scene
     host->frame();
     Quorrel::GameManager* gm = Quorrel::GameManager::Find();
     if (!gm) {

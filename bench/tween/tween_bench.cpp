@@ -19,8 +19,10 @@ struct Field {
 
 void fill(TweenManager& tweens, Field& f, bool throughSetters) {
     for (int i = 0; i < kTweens / 2; ++i) {
-        const TweenDef def{.duration = 1.0f + 0.001f * i, .ease = i % 2 ? Ease::OutQuad : Ease::InOutSine,
-                           .loops = -1, .loopType = LoopType::Yoyo};
+        const TweenDef def{.duration = 1.0f + 0.001f * i,
+                           .ease = i % 2 ? Ease::OutQuad : Ease::InOutSine,
+                           .loops = -1,
+                           .loopType = LoopType::Yoyo};
         float* x = &f.floats[i];
         Vec3* v = &f.vectors[i];
         if (throughSetters) {
@@ -37,7 +39,7 @@ void runUpdates(benchmark::State& state, bool throughSetters) {
     TweenManager tweens(kTweens);
     Field field;
     fill(tweens, field, throughSetters);
-    tweens.update(0.016f, 0.016f);  // starts them: start values read once
+    tweens.update(0.016f, 0.016f); // starts them: start values read once
     for (auto _ : state) {
         tweens.update(0.016f, 0.016f);
         benchmark::DoNotOptimize(field.floats.data());
@@ -46,15 +48,20 @@ void runUpdates(benchmark::State& state, bool throughSetters) {
     state.counters["tweens"] = static_cast<double>(tweens.activeCount());
 }
 
-void BM_Update10kTweens(benchmark::State& state) { runUpdates(state, false); }
-void BM_Update10kTweensThroughSetters(benchmark::State& state) { runUpdates(state, true); }
+void BM_Update10kTweens(benchmark::State& state) {
+    runUpdates(state, false);
+}
+void BM_Update10kTweensThroughSetters(benchmark::State& state) {
+    runUpdates(state, true);
+}
 
 // Creating and finishing tweens every frame reuses pool slots (no growth).
 void BM_CreateAndFinish1kPerFrame(benchmark::State& state) {
     TweenManager tweens(kTweens);
     std::vector<float> values(1000);
     for (auto _ : state) {
-        for (float& v : values) tweens.to(&v, 1.0f, {.duration = 0});
+        for (float& v : values)
+            tweens.to(&v, 1.0f, {.duration = 0});
         tweens.update(0.016f, 0.016f);
     }
 }

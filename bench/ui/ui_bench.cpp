@@ -64,7 +64,8 @@ void BM_TextLayout(benchmark::State& state) {
     TextLayout layout;
     TextStyle style;
     style.size = 48;
-    const std::string text = "Collect <color=yellow>6</color> more <color=yellow>Badge</color>\nto unlock this <color=yellow>game!</color>";
+    const std::string text = "Collect <color=yellow>6</color> more <color=yellow>Badge</color>\nto unlock "
+                             "this <color=yellow>game!</color>";
     for (auto _ : state) {
         layoutText(font, text, style, {700, 300}, layout);
         benchmark::DoNotOptimize(layout.quads.data());

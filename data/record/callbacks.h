@@ -7,7 +7,7 @@
 #include <vector>
 
 class Callbacks {
-public:
+  public:
     using Id = uint32_t; // 0 is never handed out
 
     Id add(std::function<void()> listener) {
@@ -22,10 +22,11 @@ public:
 
     void invoke() const {
         const std::vector<Entry> now = listeners_;
-        for (const Entry& e : now) e.fn();
+        for (const Entry& e : now)
+            e.fn();
     }
 
-private:
+  private:
     struct Entry {
         Id id;
         std::function<void()> fn;

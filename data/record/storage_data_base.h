@@ -18,22 +18,27 @@
 std::string KeepRecordAside(RecordStore& store, const std::string& key, const std::string& text);
 
 template <typename T> class StorageDataBase {
-public:
+  public:
     static inline const std::string saveName = "StorageData";
 
     std::string ToJSonString() const { return static_cast<const T&>(*this).ToJson().dump(); }
 
     // nullopt when the text is not JSON or not this record; *faulty as for T::FromJson.
-    static std::optional<T> FromJSonString(std::string_view text, bool* faulty = nullptr, std::string* error = nullptr) {
+    static std::optional<T> FromJSonString(std::string_view text, bool* faulty = nullptr,
+                                           std::string* error = nullptr) {
         bool bad = false;
         std::optional<T> record;
-        if (std::optional<eng::Json> doc = eng::parseJson(text, error)) record = T::FromJson(*doc, &bad);
-        else bad = true;
+        if (std::optional<eng::Json> doc = eng::parseJson(text, error))
+            record = T::FromJson(*doc, &bad);
+        else
+            bad = true;
         if (faulty) *faulty = bad;
         return record;
     }
 
-    void SaveData(RecordStore& store, const std::string& name = saveName) const { store.setString(name, ToJSonString()); }
+    void SaveData(RecordStore& store, const std::string& name = saveName) const {
+        store.setString(name, ToJSonString());
+    }
 
     // The stored record, or nullopt when there is none or it is unusable (then kept aside).
     static std::optional<T> LoadData(RecordStore& store, const std::string& name = saveName) {
@@ -44,11 +49,13 @@ public:
         std::optional<T> record = FromJSonString(text, &faulty, &error);
         if (!record) {
             const std::string aside = KeepRecordAside(store, name, text);
-            eng::log::error("The record under \"{}\" is unreadable{}{}; it is kept under \"{}\" and a new record starts",
-                            name, error.empty() ? "" : ": ", error, aside);
+            eng::log::error(
+                "The record under \"{}\" is unreadable{}{}; it is kept under \"{}\" and a new record starts",
+                name, error.empty() ? "" : ": ", error, aside);
         } else if (faulty) {
             const std::string aside = KeepRecordAside(store, name, text);
-            eng::log::warn("The record under \"{}\" has unusable values (defaults used); the original is kept under \"{}\"",
+            eng::log::warn("The record under \"{}\" has unusable values (defaults used); the original is "
+                           "kept under \"{}\"",
                            name, aside);
         }
         return record;

@@ -63,11 +63,14 @@ void UserData::setCharactersUnlocked(std::vector<int32_t> v) {
 }
 
 GamePlayUnlock* UserData::GetMode(ModeName mode) {
-    auto it = std::find_if(gamePlayUnlocks.begin(), gamePlayUnlocks.end(), [&](auto& u) { return u.modeName == mode; });
+    auto it = std::find_if(gamePlayUnlocks.begin(), gamePlayUnlocks.end(),
+                           [&](auto& u) { return u.modeName == mode; });
     return it == gamePlayUnlocks.end() ? nullptr : &*it;
 }
 
-const GamePlayUnlock* UserData::GetMode(ModeName mode) const { return const_cast<UserData*>(this)->GetMode(mode); }
+const GamePlayUnlock* UserData::GetMode(ModeName mode) const {
+    return const_cast<UserData*>(this)->GetMode(mode);
+}
 
 SkinUnlock* UserData::GetSkin(int32_t id) {
     auto it = std::find_if(skinUnlocks.begin(), skinUnlocks.end(), [&](auto& u) { return u.skinId == id; });
@@ -75,7 +78,8 @@ SkinUnlock* UserData::GetSkin(int32_t id) {
 }
 
 OutfitUnlock* UserData::GetOutfit(int32_t id) {
-    auto it = std::find_if(outfitUnlocks.begin(), outfitUnlocks.end(), [&](auto& u) { return u.outfitId == id; });
+    auto it =
+        std::find_if(outfitUnlocks.begin(), outfitUnlocks.end(), [&](auto& u) { return u.outfitId == id; });
     return it == outfitUnlocks.end() ? nullptr : &*it;
 }
 
@@ -102,8 +106,10 @@ void UserData::UnlockSkin(int32_t id) {
 }
 
 void UserData::WinMode(ModeName mode) {
-    if (GamePlayUnlock* u = GetMode(mode)) u->countWin += 1;
-    else eng::log::warn("WinMode: the record has no entry for mode {}", ToString(mode));
+    if (GamePlayUnlock* u = GetMode(mode))
+        u->countWin += 1;
+    else
+        eng::log::warn("WinMode: the record has no entry for mode {}", ToString(mode));
     onModeWon.invoke();
 }
 
@@ -118,8 +124,10 @@ void UserData::LoadMore(const GamePlayConfigs& modes, const Data::SkinConfigs& s
     for (const Data::OutfitConfig& outfit : skins.Outfits)
         if (!GetOutfit(outfit.id)) outfitUnlocks.push_back({.outfitId = outfit.id});
     // Outfit 0 is always owned. These two reach the store with the next save.
-    if (!outfitUnlocks.empty()) outfitUnlocks.front().isUnlocked = true;
-    else eng::log::warn("LoadMore: no outfits in the table or the record; none is owned");
+    if (!outfitUnlocks.empty())
+        outfitUnlocks.front().isUnlocked = true;
+    else
+        eng::log::warn("LoadMore: no outfits in the table or the record; none is owned");
     for (const Data::SkinConfig& skin : skins.Skins)
         if (skin.unlockType == UnlockType::None) GetSkin(skin.id)->isUnlocked = true;
 }
@@ -133,12 +141,15 @@ eng::Json UserData::ToJson() const {
                          {"countWin", u.countWin},
                          {"isUnlocked", u.isUnlocked},
                          {"isPlayed", u.isPlayed}});
-    for (const SkinUnlock& u : skinUnlocks) skins.push_back({{"skinId", u.skinId}, {"isUnlocked", u.isUnlocked}});
-    for (const OutfitUnlock& u : outfitUnlocks) outfits.push_back({{"outfitId", u.outfitId}, {"isUnlocked", u.isUnlocked}});
+    for (const SkinUnlock& u : skinUnlocks)
+        skins.push_back({{"skinId", u.skinId}, {"isUnlocked", u.isUnlocked}});
+    for (const OutfitUnlock& u : outfitUnlocks)
+        outfits.push_back({{"outfitId", u.outfitId}, {"isUnlocked", u.isUnlocked}});
     j[kModes] = std::move(modes);
     j[kSkins] = std::move(skins);
     j[kOutfits] = std::move(outfits);
-    for (const auto& [key, value] : unknownKeys_.items()) j[key] = value;
+    for (const auto& [key, value] : unknownKeys_.items())
+        j[key] = value;
     return j;
 }
 

@@ -42,7 +42,7 @@ struct OutfitUnlock {
 };
 
 class UserData : public StorageDataBase<UserData> {
-public:
+  public:
     static constexpr const char* kSaveKey = "Save Game";
 
     // Raised after a change of money has been saved (the coin bar listens).
@@ -120,7 +120,7 @@ public:
     // unusable (an unusable one is kept aside first; see StorageDataBase).
     static UserData LoadOrNew(RecordStore& store, const std::string& key = kSaveKey);
 
-private:
+  private:
     template <typename Self, typename F> static void visitFields(Self& self, F&& f);
     template <typename T> void set(T& field, const T& value) {
         if (field == value) return;

@@ -16,7 +16,8 @@ namespace {
 // The remote service's boolean texts.
 std::optional<bool> parseBool(std::string_view text) {
     std::string t(TrimSpace(text));
-    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(t.begin(), t.end(), t.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (t == "true" || t == "1" || t == "yes" || t == "on") return true;
     if (t == "false" || t == "0" || t == "no" || t == "off") return false;
     return std::nullopt;
@@ -27,7 +28,8 @@ std::optional<double> parseDouble(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
@@ -42,7 +44,8 @@ const std::string* find(const std::map<std::string, std::string>& fetched, const
     return it == fetched.end() ? nullptr : &it->second;
 }
 
-void updateBool(const std::map<std::string, std::string>& fetched, RecordStore& store, const char* key, bool& field) {
+void updateBool(const std::map<std::string, std::string>& fetched, RecordStore& store, const char* key,
+                bool& field) {
     const std::string* text = find(fetched, key);
     if (!text) return;
     const std::optional<bool> v = parseBool(*text);
@@ -64,7 +67,8 @@ void GameRemoteConfig::LoadSave(RecordStore& store) {
     BackToMain = store.getInt(BACK_TO_MAIN, 1);
 }
 
-void GameRemoteConfig::UpdateGameParams(const std::map<std::string, std::string>& fetched, RecordStore& store) {
+void GameRemoteConfig::UpdateGameParams(const std::map<std::string, std::string>& fetched,
+                                        RecordStore& store) {
     updateBool(fetched, store, MODE_NO_MENU, NoMenu);
     updateBool(fetched, store, USE_INTER_ADS, UseInterAds);
     updateBool(fetched, store, SHOW_RATE_POPUP, ShowRatePopup);
@@ -77,7 +81,8 @@ void GameRemoteConfig::UpdateGameParams(const std::map<std::string, std::string>
             BackToMain = *v;
             store.setInt(BACK_TO_MAIN, truncateToInt(*v));
         } else {
-            eng::log::warn("Remote value {} = \"{}\" is not a number; {} is kept", BACK_TO_MAIN, *text, BackToMain);
+            eng::log::warn("Remote value {} = \"{}\" is not a number; {} is kept", BACK_TO_MAIN, *text,
+                           BackToMain);
         }
     }
 }

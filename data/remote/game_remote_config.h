@@ -10,11 +10,13 @@
 #include "framework/cloud/remote_config_service.h"
 
 class GameRemoteConfig : public Orvane::CloudService::RemoteConfigService {
-public:
+  public:
     // store: where the five values are kept (the run's record store).
     explicit GameRemoteConfig(RecordStore* store = nullptr) : store_(store) {}
     GameRemoteConfig(const GameRemoteConfig& o) : RemoteConfigService(o), store_(o.store_) {}
-    std::unique_ptr<eng::Component> clone() const override { return std::make_unique<GameRemoteConfig>(*this); }
+    std::unique_ptr<eng::Component> clone() const override {
+        return std::make_unique<GameRemoteConfig>(*this);
+    }
 
     static constexpr const char* MODE_NO_MENU = "no_menu";
     static constexpr const char* USE_INTER_ADS = "use_inter_ads";
@@ -49,6 +51,6 @@ public:
     // The framework's keys first, then the five keys the server sent.
     void UpdateGameParams() override;
 
-private:
+  private:
     RecordStore* store_ = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "data/store/memory_store.h"
 
-bool MemoryStore::hasKey(const std::string& key) const { return values_.contains(key); }
+bool MemoryStore::hasKey(const std::string& key) const {
+    return values_.contains(key);
+}
 
 std::string MemoryStore::getString(const std::string& key, const std::string& fallback) const {
     auto it = values_.find(key);

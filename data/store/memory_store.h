@@ -8,7 +8,7 @@
 #include "data/store/record_store.h"
 
 class MemoryStore : public RecordStore {
-public:
+  public:
     bool hasKey(const std::string& key) const override;
     std::string getString(const std::string& key, const std::string& fallback) const override;
     void setString(const std::string& key, const std::string& value) override;
@@ -19,7 +19,7 @@ public:
     // Number of set calls since construction.
     int writes() const { return writes_; }
 
-private:
+  private:
     std::map<std::string, std::variant<int, std::string>> values_;
     int writes_ = 0;
 };

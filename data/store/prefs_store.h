@@ -7,7 +7,7 @@ class Prefs;
 }
 
 class PrefsStore : public RecordStore {
-public:
+  public:
     explicit PrefsStore(eng::Prefs& prefs) : prefs_(prefs) {}
 
     bool hasKey(const std::string& key) const override;
@@ -16,6 +16,6 @@ public:
     int getInt(const std::string& key, int fallback) const override;
     void setInt(const std::string& key, int value) override;
 
-private:
+  private:
     eng::Prefs& prefs_;
 };

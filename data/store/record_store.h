@@ -5,7 +5,7 @@
 #include <string>
 
 class RecordStore {
-public:
+  public:
     virtual ~RecordStore() = default;
 
     virtual bool hasKey(const std::string& key) const = 0;

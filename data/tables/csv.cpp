@@ -24,9 +24,12 @@ CsvTable ReadCsv(std::string_view text, char separator) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inQuotes) {
-            if (c != '"') cell += c;
-            else if (i + 1 < text.size() && text[i + 1] == '"') cell += '"', ++i;
-            else inQuotes = false;
+            if (c != '"')
+                cell += c;
+            else if (i + 1 < text.size() && text[i + 1] == '"')
+                cell += '"', ++i;
+            else
+                inQuotes = false;
             continue;
         }
         if (c == '\r' || c == '\n') {

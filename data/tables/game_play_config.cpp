@@ -20,7 +20,8 @@ eng::Json ToJson(const GamePlayConfig& row) {
 
 eng::Json GamePlayConfigs::ToJson() const {
     eng::Json items = eng::Json::array();
-    for (const GamePlayConfig& row : Items) items.push_back(::ToJson(row));
+    for (const GamePlayConfig& row : Items)
+        items.push_back(::ToJson(row));
     return {{"Items", std::move(items)}};
 }
 

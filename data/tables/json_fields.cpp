@@ -53,7 +53,9 @@ bool parseHexColor(std::string_view text, eng::Color& out) {
 
 } // namespace
 
-eng::Json colorToJson(const eng::Color& c) { return {{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}}; }
+eng::Json colorToJson(const eng::Color& c) {
+    return {{"r", c.r}, {"g", c.g}, {"b", c.b}, {"a", c.a}};
+}
 
 FieldReader::FieldReader(const eng::Json& object, std::string context)
     : object_(object), context_(std::move(context)) {
@@ -78,32 +80,40 @@ void FieldReader::wrongType(const char* key, const char* expected) {
 FieldReader& FieldReader::field(const char* key, int32_t& out) {
     if (const eng::Json* v = find(key)) {
         int32_t i = 0;
-        if (jsonToInt32(*v, i)) out = i;
-        else wrongType(key, "a 32-bit integer");
+        if (jsonToInt32(*v, i))
+            out = i;
+        else
+            wrongType(key, "a 32-bit integer");
     }
     return *this;
 }
 
 FieldReader& FieldReader::field(const char* key, bool& out) {
     if (const eng::Json* v = find(key)) {
-        if (v->is_boolean()) out = v->get<bool>();
-        else wrongType(key, "true or false");
+        if (v->is_boolean())
+            out = v->get<bool>();
+        else
+            wrongType(key, "true or false");
     }
     return *this;
 }
 
 FieldReader& FieldReader::field(const char* key, float& out) {
     if (const eng::Json* v = find(key)) {
-        if (v->is_number() && std::isfinite(v->get<double>())) out = v->get<float>();
-        else wrongType(key, "a number");
+        if (v->is_number() && std::isfinite(v->get<double>()))
+            out = v->get<float>();
+        else
+            wrongType(key, "a number");
     }
     return *this;
 }
 
 FieldReader& FieldReader::field(const char* key, std::string& out) {
     if (const eng::Json* v = find(key)) {
-        if (v->is_string()) out = v->get<std::string>();
-        else wrongType(key, "a string");
+        if (v->is_string())
+            out = v->get<std::string>();
+        else
+            wrongType(key, "a string");
     }
     return *this;
 }
@@ -122,8 +132,10 @@ FieldReader& FieldReader::field(const char* key, eng::Color& out) {
     eng::Color c;
     FieldReader channels(*v, fmt::format("{} colour \"{}\"", context_, key));
     channels.field("r", c.r).field("g", c.g).field("b", c.b).field("a", c.a);
-    if (channels.faulty()) faulty_ = true;
-    else out = c;
+    if (channels.faulty())
+        faulty_ = true;
+    else
+        out = c;
     return *this;
 }
 
@@ -172,10 +184,13 @@ FieldReader& FieldReader::field(const char* key, std::vector<int32_t>& out) {
     bool bad = false;
     for (const eng::Json& e : *a) {
         int32_t i = 0;
-        if (jsonToInt32(e, i)) out.push_back(i);
-        else bad = true;
+        if (jsonToInt32(e, i))
+            out.push_back(i);
+        else
+            bad = true;
     }
-    if (bad) fault(fmt::format("field \"{}\" has entries that are not 32-bit integers; they are dropped", key));
+    if (bad)
+        fault(fmt::format("field \"{}\" has entries that are not 32-bit integers; they are dropped", key));
     return *this;
 }
 
@@ -185,8 +200,10 @@ FieldReader& FieldReader::field(const char* key, std::vector<std::string>& out) 
     out.clear();
     bool bad = false;
     for (const eng::Json& e : *a) {
-        if (e.is_string()) out.push_back(e.get<std::string>());
-        else bad = true;
+        if (e.is_string())
+            out.push_back(e.get<std::string>());
+        else
+            bad = true;
     }
     if (bad) fault(fmt::format("field \"{}\" has entries that are not strings; they are dropped", key));
     return *this;

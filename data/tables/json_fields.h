@@ -15,7 +15,7 @@
 #include "engine/core/math.h"
 
 class FieldReader {
-public:
+  public:
     // context names the object in log lines ("GamePlayConfigs row 3").
     FieldReader(const eng::Json& object, std::string context);
 
@@ -57,7 +57,7 @@ public:
     const eng::Json* array(const char* key);
     const std::string& context() const { return context_; }
 
-private:
+  private:
     const eng::Json* find(const char* key) const;
     void wrongType(const char* key, const char* expected);
 

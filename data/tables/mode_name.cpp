@@ -5,9 +5,9 @@
 namespace {
 
 constexpr std::array<std::string_view, 15> kModeNames = {
-    "RedLightGreenLight", "GlassBridge",  "SugarHoneyCombs", "MarblesRace", "TugOfWar",
-    "BalanceLine",        "PopUpPirate",  "CrocodileDentist", "RussianRoulette", "MissionShooter",
-    "FinalRound",         "Game12",       "ShootingMarble",  "Game14",      "NightKilling",
+    "RedLightGreenLight", "GlassBridge", "SugarHoneyCombs",  "MarblesRace",     "TugOfWar",
+    "BalanceLine",        "PopUpPirate", "CrocodileDentist", "RussianRoulette", "MissionShooter",
+    "FinalRound",         "Game12",      "ShootingMarble",   "Game14",          "NightKilling",
 };
 constexpr std::array<std::string_view, 3> kUnlockNames = {"None", "Cash", "Ads"};
 
@@ -17,7 +17,8 @@ template <typename E, size_t N> std::string nameOf(E value, const std::array<std
     return std::to_string(i);
 }
 
-template <typename E, size_t N> std::optional<E> parse(std::string_view name, const std::array<std::string_view, N>& names) {
+template <typename E, size_t N>
+std::optional<E> parse(std::string_view name, const std::array<std::string_view, N>& names) {
     for (size_t i = 0; i < N; ++i)
         if (names[i] == name) return static_cast<E>(i);
     return std::nullopt;
@@ -25,7 +26,15 @@ template <typename E, size_t N> std::optional<E> parse(std::string_view name, co
 
 } // namespace
 
-std::string ToString(ModeName mode) { return nameOf(mode, kModeNames); }
-std::string ToString(UnlockType type) { return nameOf(type, kUnlockNames); }
-std::optional<ModeName> ParseModeName(std::string_view name) { return parse<ModeName>(name, kModeNames); }
-std::optional<UnlockType> ParseUnlockType(std::string_view name) { return parse<UnlockType>(name, kUnlockNames); }
+std::string ToString(ModeName mode) {
+    return nameOf(mode, kModeNames);
+}
+std::string ToString(UnlockType type) {
+    return nameOf(type, kUnlockNames);
+}
+std::optional<ModeName> ParseModeName(std::string_view name) {
+    return parse<ModeName>(name, kModeNames);
+}
+std::optional<UnlockType> ParseUnlockType(std::string_view name) {
+    return parse<UnlockType>(name, kUnlockNames);
+}

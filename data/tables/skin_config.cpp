@@ -31,8 +31,10 @@ eng::Json ToJson(const OutfitConfig& outfit) {
 
 eng::Json SkinConfigs::ToJson() const {
     eng::Json skins = eng::Json::array(), outfits = eng::Json::array();
-    for (const SkinConfig& s : Skins) skins.push_back(Data::ToJson(s));
-    for (const OutfitConfig& o : Outfits) outfits.push_back(Data::ToJson(o));
+    for (const SkinConfig& s : Skins)
+        skins.push_back(Data::ToJson(s));
+    for (const OutfitConfig& o : Outfits)
+        outfits.push_back(Data::ToJson(o));
     return {{"Skins", std::move(skins)}, {"Outfits", std::move(outfits)}};
 }
 
@@ -83,7 +85,8 @@ std::optional<OutfitConfig> readOutfit(const eng::Json& item, size_t i) {
 
 // False when the file gave no usable row and the built-in list stands in.
 template <typename T, typename Read>
-bool readList(FieldReader& table, const char* key, std::vector<T>& out, Read read, const std::vector<T>& builtIn) {
+bool readList(FieldReader& table, const char* key, std::vector<T>& out, Read read,
+              const std::vector<T>& builtIn) {
     if (const eng::Json* items = table.array(key)) {
         for (size_t i = 0; i < items->size(); ++i)
             if (auto row = read((*items)[i], i)) out.push_back(std::move(*row));
@@ -126,7 +129,8 @@ SkinConfigs SkinConfigs::BuiltIn() {
 }
 
 SkinConfigs SkinConfigs::LoadFile(const std::string& path, TableStatus* status) {
-    return loadTableFile<SkinConfigs>(path, jsonTable<SkinConfigs>(&SkinConfigs::FromJson), &SkinConfigs::BuiltIn, status);
+    return loadTableFile<SkinConfigs>(path, jsonTable<SkinConfigs>(&SkinConfigs::FromJson),
+                                      &SkinConfigs::BuiltIn, status);
 }
 
 SkinConfigs SkinConfigs::Load(const std::string& assetRoot, TableStatus* status) {

@@ -69,14 +69,17 @@ std::vector<ModeBadge> GetRemoteGameplayConfig(std::string_view text) {
     return entries;
 }
 
-std::vector<GamePlayConfig> GetModeListed(std::vector<GamePlayConfig>& items, const std::vector<ModeBadge>& entries) {
+std::vector<GamePlayConfig> GetModeListed(std::vector<GamePlayConfig>& items,
+                                          const std::vector<ModeBadge>& entries) {
     std::vector<GamePlayConfig> listed;
     std::vector<ModeName> seen;
     for (const ModeBadge& e : entries) {
-        auto row = std::find_if(items.begin(), items.end(), [&](const GamePlayConfig& r) { return r.modeName == e.mode; });
+        auto row = std::find_if(items.begin(), items.end(),
+                                [&](const GamePlayConfig& r) { return r.modeName == e.mode; });
         if (row == items.end()) continue;
         if (std::find(seen.begin(), seen.end(), e.mode) != seen.end()) {
-            eng::log::warn("mode_sort lists {} more than once; only its first place counts", ToString(e.mode));
+            eng::log::warn("mode_sort lists {} more than once; only its first place counts",
+                           ToString(e.mode));
             continue;
         }
         seen.push_back(e.mode);
@@ -90,7 +93,8 @@ std::vector<GamePlayConfig> GetModeNotListed(const std::vector<GamePlayConfig>& 
                                              const std::vector<ModeBadge>& entries) {
     std::vector<GamePlayConfig> rest;
     for (const GamePlayConfig& row : items) {
-        const bool named = std::any_of(entries.begin(), entries.end(), [&](const ModeBadge& e) { return e.mode == row.modeName; });
+        const bool named = std::any_of(entries.begin(), entries.end(),
+                                       [&](const ModeBadge& e) { return e.mode == row.modeName; });
         if (!named) rest.push_back(row);
     }
     return rest;

@@ -24,7 +24,8 @@ std::vector<ModeBadge> GetRemoteGameplayConfig(std::string_view text);
 // The rows of the listed modes in entry order, each given the entry's threshold (in
 // items too: the change lasts for the run). Entries without a row are skipped; a mode
 // listed again is skipped (logged) so no row appears twice.
-std::vector<GamePlayConfig> GetModeListed(std::vector<GamePlayConfig>& items, const std::vector<ModeBadge>& entries);
+std::vector<GamePlayConfig> GetModeListed(std::vector<GamePlayConfig>& items,
+                                          const std::vector<ModeBadge>& entries);
 // Every row, in table order, whose mode no entry names.
 std::vector<GamePlayConfig> GetModeNotListed(const std::vector<GamePlayConfig>& items,
                                              const std::vector<ModeBadge>& entries);

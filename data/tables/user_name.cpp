@@ -39,13 +39,17 @@ std::optional<UserName> UserNameFromJson(const eng::Json& value) {
     FieldReader r(value, "UserName");
     if (!r.isObject()) return std::nullopt;
     UserName row;
-    r.field("Id", row.Id).field("FlagName", row.FlagName).field("NameList", row.NameList).field("Flag", row.Flag);
+    r.field("Id", row.Id)
+        .field("FlagName", row.FlagName)
+        .field("NameList", row.NameList)
+        .field("Flag", row.Flag);
     return row;
 }
 
 NameTable NameTable::FromCsv(std::string_view text) {
     const CsvTable csv = ReadCsv(text);
-    if (csv.unterminatedQuote) eng::log::warn("Name table: a quoted cell is not closed; it runs to the end of the file");
+    if (csv.unterminatedQuote)
+        eng::log::warn("Name table: a quoted cell is not closed; it runs to the end of the file");
     NameTable t;
     for (size_t r = 2; r < csv.rows.size(); ++r) {
         const CsvRow& cells = csv.rows[r];
@@ -64,8 +68,10 @@ NameTable NameTable::FromCsv(std::string_view text) {
             row.Id = 0;
         }
         row.FlagName = cells[1];
-        if (cells.size() > 3) row.Flag = cells[3];
-        else eng::log::warn("Name table row {}: no Flag cell; empty is used", line);
+        if (cells.size() > 3)
+            row.Flag = cells[3];
+        else
+            eng::log::warn("Name table row {}: no Flag cell; empty is used", line);
         t.userNames.push_back(std::move(row));
     }
     t.BuildNames();
@@ -78,8 +84,8 @@ void NameTable::BuildNames() {
     if (userNames.empty()) return;
     size_t home = kHomeRow;
     if (home >= userNames.size()) {
-        eng::log::warn("Name table has {} rows, fewer than {}; the first row leads the name list", userNames.size(),
-                       kHomeRow + 1);
+        eng::log::warn("Name table has {} rows, fewer than {}; the first row leads the name list",
+                       userNames.size(), kHomeRow + 1);
         home = 0;
     }
     names = userNames[home].NameList;

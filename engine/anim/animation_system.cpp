@@ -36,14 +36,16 @@ void AnimationSystem::remove(Animator* a) {
 }
 
 size_t AnimationSystem::animatorCount() const {
-    return static_cast<size_t>(std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
+    return static_cast<size_t>(
+        std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
 }
 
 void AnimationSystem::update() {
     const Time& time = engine_.time();
     const size_t n = animators_.size(); // animators enabled during the loop start next frame
     for (size_t i = 0; i < n; ++i)
-        if (Animator* a = animators_[i]) a->update(a->useUnscaledTime ? time.unscaledDeltaTime : time.deltaTime);
+        if (Animator* a = animators_[i])
+            a->update(a->useUnscaledTime ? time.unscaledDeltaTime : time.deltaTime);
     if (holes_) {
         animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
         holes_ = false;

@@ -12,7 +12,7 @@ namespace eng {
 class Animator;
 
 class AnimationSystem : public EngineSystem {
-public:
+  public:
     explicit AnimationSystem(Engine& engine);
     ~AnimationSystem() override;
     AnimationSystem(const AnimationSystem&) = delete;
@@ -24,7 +24,7 @@ public:
     void update() override;
     size_t animatorCount() const;
 
-private:
+  private:
     friend class Animator;
     void add(Animator* a);
     void remove(Animator* a);

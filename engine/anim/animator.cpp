@@ -10,11 +10,13 @@
 
 namespace eng {
 
-Animator::Animator(std::shared_ptr<const Controller> controller) { setController(std::move(controller)); }
+Animator::Animator(std::shared_ptr<const Controller> controller) {
+    setController(std::move(controller));
+}
 
 Animator::Animator(const Animator& o)
-    : ComponentOf<Animator>(o), speed(o.speed), useUnscaledTime(o.useUnscaledTime), controller_(o.controller_),
-      layers_(o.layers_), params_(o.params_) {
+    : ComponentOf<Animator>(o), speed(o.speed), useUnscaledTime(o.useUnscaledTime),
+      controller_(o.controller_), layers_(o.layers_), params_(o.params_) {
     // Bindings point into the original's tree and handlers may capture it: neither is copied.
 }
 
@@ -59,7 +61,8 @@ bool Animator::rebind() {
     Skeleton* sk = skeleton_.get();
     if (sk) {
         if (!sk->bound()) sk->bind();
-        for (int i = 0; i < sk->boneCount(); ++i) channels_.push_back({sk->boneName(i), sk->bone(i), sk->bindLocal(i), i});
+        for (int i = 0; i < sk->boneCount(); ++i)
+            channels_.push_back({sk->boneName(i), sk->bone(i), sk->bindLocal(i), i});
     }
     auto findChannel = [this](const std::string& name) {
         for (size_t i = 0; i < channels_.size(); ++i)
@@ -83,8 +86,8 @@ bool Animator::rebind() {
                     channels_.push_back({track.target, target, rest, -1});
                     ch = static_cast<int>(channels_.size()) - 1;
                 } else {
-                    warnOnce(fmt::format("animator on '{}': clip '{}' animates '{}', which is not there", object()->name(),
-                                         clip.name, track.target));
+                    warnOnce(fmt::format("animator on '{}': clip '{}' animates '{}', which is not there",
+                                         object()->name(), clip.name, track.target));
                     ok = false;
                 }
             }
@@ -141,15 +144,18 @@ void Animator::gatherMotions(const Controller::State& st, std::vector<MotionWeig
 float Animator::stateLength(const Controller::State& st) const {
     gatherMotions(st, motionScratch_);
     float len = 0;
-    for (const MotionWeight& m : motionScratch_) len += m.weight * m.clip->length;
+    for (const MotionWeight& m : motionScratch_)
+        len += m.weight * m.clip->length;
     return len;
 }
 
 float Animator::stateRate(const Controller::State& st) const {
     gatherMotions(st, motionScratch_);
-    if (motionScratch_.empty()) return st.speed * (st.speedParameter >= 0 ? params_[st.speedParameter] : 1.0f);
+    if (motionScratch_.empty())
+        return st.speed * (st.speedParameter >= 0 ? params_[st.speedParameter] : 1.0f);
     float rate = 0;
-    for (const MotionWeight& m : motionScratch_) rate += m.weight * m.rate;
+    for (const MotionWeight& m : motionScratch_)
+        rate += m.weight * m.rate;
     return st.speed * rate;
 }
 
@@ -174,7 +180,8 @@ int Animator::resolveLayer(std::string_view state, int layer) const {
     if (!controller_) return -1;
     const auto& layers = controller_->layers();
     if (layer >= static_cast<int>(layers.size())) {
-        warnOnce(fmt::format("controller '{}' has no layer {} (state '{}')", controller_->name(), layer, state));
+        warnOnce(
+            fmt::format("controller '{}' has no layer {} (state '{}')", controller_->name(), layer, state));
         return -1;
     }
     if (layer >= 0) return layers[layer].find(state) >= 0 ? layer : -1;
@@ -183,7 +190,9 @@ int Animator::resolveLayer(std::string_view state, int layer) const {
     return -1;
 }
 
-bool Animator::hasState(std::string_view state, int layer) const { return resolveLayer(state, layer) >= 0; }
+bool Animator::hasState(std::string_view state, int layer) const {
+    return resolveLayer(state, layer) >= 0;
+}
 
 void Animator::play(std::string_view state, int layer, float normalizedTime) {
     const int li = resolveLayer(state, layer);
@@ -208,7 +217,8 @@ void Animator::play(std::string_view state, int layer, float normalizedTime) {
     L.next = {};
 }
 
-void Animator::crossFade(std::string_view state, float normalizedDuration, int layer, float normalizedTimeOffset) {
+void Animator::crossFade(std::string_view state, float normalizedDuration, int layer,
+                         float normalizedTimeOffset) {
     const int li = resolveLayer(state, layer);
     if (li < 0) {
         warnOnce(fmt::format("controller '{}': no state '{}' to cross-fade to; the current state goes on",
@@ -226,7 +236,8 @@ void Animator::startFade(int li, int state, float normalizedDuration, float offs
         if (L.fadeDuration <= 0 || L.fadeElapsed >= 0.5f * L.fadeDuration) L.current = L.next;
         L.fading = false;
     }
-    const float sourceLength = L.current.state >= 0 ? stateLength(controller_->layers()[li].states[L.current.state]) : 0;
+    const float sourceLength =
+        L.current.state >= 0 ? stateLength(controller_->layers()[li].states[L.current.state]) : 0;
     const float seconds = normalizedDuration * (sourceLength > 0 ? sourceLength : 1.0f);
     const Playing dest{state, std::max(0.0, static_cast<double>(offset)), true};
     if (L.current.state < 0 || seconds <= 0) {
@@ -244,21 +255,27 @@ void Animator::startFade(int li, int state, float normalizedDuration, float offs
 int Animator::paramIndex(std::string_view name, ParameterType type) const {
     const int i = controller_ ? controller_->parameterIndex(name) : -1;
     if (i < 0) {
-        warnOnce(fmt::format("controller '{}' has no parameter '{}'", controller_ ? controller_->name() : "(none)", name));
+        warnOnce(fmt::format("controller '{}' has no parameter '{}'",
+                             controller_ ? controller_->name() : "(none)", name));
         return -1;
     }
     const ParameterType have = controller_->parameters()[i].type;
-    const bool boolish = [](ParameterType t) { return t == ParameterType::Bool || t == ParameterType::Trigger; }(have);
-    const bool fits = have == type || (boolish && (type == ParameterType::Bool || type == ParameterType::Trigger));
+    const bool boolish = [](ParameterType t) {
+        return t == ParameterType::Bool || t == ParameterType::Trigger;
+    }(have);
+    const bool fits =
+        have == type || (boolish && (type == ParameterType::Bool || type == ParameterType::Trigger));
     if (!fits) {
-        warnOnce(fmt::format("controller '{}': parameter '{}' is set as the wrong type", controller_->name(), name));
+        warnOnce(fmt::format("controller '{}': parameter '{}' is set as the wrong type", controller_->name(),
+                             name));
         return -1;
     }
     return i;
 }
 
 void Animator::setFloat(std::string_view name, float value) {
-    if (const int i = paramIndex(name, ParameterType::Float); i >= 0) params_[i] = std::isfinite(value) ? value : 0.0f;
+    if (const int i = paramIndex(name, ParameterType::Float); i >= 0)
+        params_[i] = std::isfinite(value) ? value : 0.0f;
 }
 float Animator::getFloat(std::string_view name) const {
     const int i = paramIndex(name, ParameterType::Float);
@@ -302,7 +319,8 @@ float Animator::layerWeight(int layer) const {
 
 void Animator::setLayerWeight(int layer, float weight) {
     if (layer < 0 || layer >= layerCount()) {
-        warnOnce(fmt::format("controller '{}' has no layer {} to weigh", controller_ ? controller_->name() : "(none)", layer));
+        warnOnce(fmt::format("controller '{}' has no layer {} to weigh",
+                             controller_ ? controller_->name() : "(none)", layer));
         return;
     }
     if (layer > 0) layers_[layer].weight = std::isfinite(weight) ? clamp01(weight) : 0.0f;
@@ -326,14 +344,18 @@ AnimatorStateInfo Animator::nextStateInfo(int layer) const {
     return infoOf(st, layers_[layer].next.time, stateLength(st), stateLoops(st));
 }
 
-bool Animator::isInTransition(int layer) const { return layer >= 0 && layer < layerCount() && layers_[layer].fading; }
+bool Animator::isInTransition(int layer) const {
+    return layer >= 0 && layer < layerCount() && layers_[layer].fading;
+}
 
 std::vector<AnimatorClipInfo> Animator::currentClipInfo(int layer) const {
     std::vector<AnimatorClipInfo> out;
     if (layer < 0 || layer >= layerCount() || layers_[layer].current.state < 0) return out;
     gatherMotions(controller_->layers()[layer].states[layers_[layer].current.state], motionScratch_);
-    for (const MotionWeight& m : motionScratch_) out.push_back({m.clip->name, m.weight});
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.weight > b.weight; });
+    for (const MotionWeight& m : motionScratch_)
+        out.push_back({m.clip->name, m.weight});
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.weight > b.weight; });
     return out;
 }
 
@@ -348,15 +370,17 @@ std::string_view Animator::currentClipName(int layer) const {
 
 // --- events -----------------------------------------------------------------------------
 
-void Animator::onEvent(std::string name, EventHandler handler) { handlers_.emplace_back(std::move(name), std::move(handler)); }
+void Animator::onEvent(std::string name, EventHandler handler) {
+    handlers_.emplace_back(std::move(name), std::move(handler));
+}
 
 void Animator::dispatchEvents() {
     if (pending_.empty()) return;
     std::vector<PendingEvent> fired;
     fired.swap(pending_);
     for (const PendingEvent& p : fired) {
-        const AnimationEvent ev{p.event->name, p.clip->name, controller_->layers()[p.layer].states[p.state].name, p.layer,
-                                p.event->time};
+        const AnimationEvent ev{p.event->name, p.clip->name,
+                                controller_->layers()[p.layer].states[p.state].name, p.layer, p.event->time};
         for (const auto& [name, handler] : handlers_)
             if (name == ev.name && handler) handler(ev);
         if (listener_) listener_(ev);
@@ -394,7 +418,8 @@ void Animator::advance(int li, Playing& p, float dt, bool fireEvents) {
                     const double lo = p.fresh ? a - 1e-7 : a;
                     count = (lo < en && en <= b) ? 1 : 0;
                 }
-                for (int k = 0; k < count; ++k) pending_.push_back({&e, best->clip, li, p.state});
+                for (int k = 0; k < count; ++k)
+                    pending_.push_back({&e, best->clip, li, p.state});
             }
     }
     p.time = t1;
@@ -406,12 +431,24 @@ bool Animator::conditionsMet(const Controller::Transition& t) const {
         const float v = params_[c.parameter];
         bool ok = false;
         switch (c.op) {
-        case ConditionOp::If: ok = v != 0; break;
-        case ConditionOp::IfNot: ok = v == 0; break;
-        case ConditionOp::Greater: ok = v > c.value; break;
-        case ConditionOp::Less: ok = v < c.value; break;
-        case ConditionOp::Equals: ok = v == c.value; break;
-        case ConditionOp::NotEquals: ok = v != c.value; break;
+        case ConditionOp::If:
+            ok = v != 0;
+            break;
+        case ConditionOp::IfNot:
+            ok = v == 0;
+            break;
+        case ConditionOp::Greater:
+            ok = v > c.value;
+            break;
+        case ConditionOp::Less:
+            ok = v < c.value;
+            break;
+        case ConditionOp::Equals:
+            ok = v == c.value;
+            break;
+        case ConditionOp::NotEquals:
+            ok = v != c.value;
+            break;
         }
         if (!ok) return false;
     }
@@ -429,7 +466,8 @@ void Animator::checkTransitions(int li) {
         if (t.exitTime && L.current.time < *t.exitTime) continue;
         if (!conditionsMet(t)) continue;
         for (const Controller::Condition& c : t.conditions)
-            if (controller_->parameters()[c.parameter].type == ParameterType::Trigger) params_[c.parameter] = 0;
+            if (controller_->parameters()[c.parameter].type == ParameterType::Trigger)
+                params_[c.parameter] = 0;
         startFade(li, t.to, t.duration, 0);
         return;
     }
@@ -496,8 +534,9 @@ void Animator::applyPose() {
     }
     auto resolve = [](const Accum& a) {
         const float len = glm::length(a.rotation);
-        const Quat q = len > 1e-6f ? Quat(a.rotation.w / len, a.rotation.x / len, a.rotation.y / len, a.rotation.z / len)
-                                   : Quat(1, 0, 0, 0);
+        const Quat q =
+            len > 1e-6f ? Quat(a.rotation.w / len, a.rotation.x / len, a.rotation.y / len, a.rotation.z / len)
+                        : Quat(1, 0, 0, 0);
         return BonePose{a.position / a.weight, q};
     };
     for (size_t c = 0; c < nc; ++c) {
@@ -524,14 +563,16 @@ void Animator::applyPose() {
             obj->setLocalRotation(pose.rotation);
         }
     }
-    if (Skeleton* sk = skeleton_.get()) sk->setAnimatedPose(bonePose_.data(), static_cast<int>(bonePose_.size()));
+    if (Skeleton* sk = skeleton_.get())
+        sk->setAnimatedPose(bonePose_.data(), static_cast<int>(bonePose_.size()));
 }
 
 void Animator::update(float dt) {
     if (!controller_ || !object() || culled) return;
     ensureBound();
     const float step = std::isfinite(dt) ? dt * speed : 0.0f;
-    for (int li = 0; li < layerCount(); ++li) stepLayer(li, step);
+    for (int li = 0; li < layerCount(); ++li)
+        stepLayer(li, step);
     applyPose();
     dispatchEvents();
 }

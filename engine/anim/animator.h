@@ -34,10 +34,10 @@ namespace eng {
 class AnimationSystem;
 
 struct AnimatorStateInfo {
-    std::string_view name;      // empty when the layer plays nothing
-    float length = 0;           // seconds of one cycle at speed 1
-    double normalizedTime = 0;  // cycles since the state began (keeps growing when looping)
-    float speed = 1;            // state speed multiplier (without the animator's speed)
+    std::string_view name;     // empty when the layer plays nothing
+    float length = 0;          // seconds of one cycle at speed 1
+    double normalizedTime = 0; // cycles since the state began (keeps growing when looping)
+    float speed = 1;           // state speed multiplier (without the animator's speed)
     bool loop = false;
     bool valid() const { return !name.empty(); }
 };
@@ -56,7 +56,7 @@ struct AnimationEvent {
 };
 
 class Animator : public ComponentOf<Animator> {
-public:
+  public:
     // Play()'s default: keep the state's time when it already plays, else start at 0.
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
 
@@ -127,12 +127,12 @@ public:
     Skeleton* skeleton() const { return skeleton_.get(); }
     void remap(const CloneMap&) override { bound_ = false; }
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
     void onUpdate(float dt) override;
 
-private:
+  private:
     friend class AnimationSystem;
 
     struct Playing {

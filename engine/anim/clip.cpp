@@ -37,9 +37,11 @@ template <typename K> Span findSpan(const std::vector<K>& keys, float t, bool lo
         j = loop ? -1 : 0;
     } else {
         j = 0;
-        while (j + 1 < n && keys[j + 1].time <= t) ++j;
+        while (j + 1 < n && keys[j + 1].time <= t)
+            ++j;
     }
-    for (int i = 0; i < 4; ++i) put(i, j - 1 + i);
+    for (int i = 0; i < 4; ++i)
+        put(i, j - 1 + i);
     const float dt = sp.t[2] - sp.t[1];
     sp.s = dt > 1e-6f ? std::clamp((t - sp.t[1]) / dt, 0.0f, 1.0f) : (t >= sp.t[2] ? 1.0f : 0.0f);
     if (!loop && (t <= keys[0].time)) sp.s = 0;
@@ -47,7 +49,8 @@ template <typename K> Span findSpan(const std::vector<K>& keys, float t, bool lo
     return sp;
 }
 
-template <typename K, typename V> V hermite(const std::vector<K>& keys, const Span& sp, V (*value)(const K&)) {
+template <typename K, typename V>
+V hermite(const std::vector<K>& keys, const Span& sp, V (*value)(const K&)) {
     const V p1 = value(keys[sp.k[1]]);
     const V p2 = value(keys[sp.k[2]]);
     const float dt = sp.t[2] - sp.t[1];
@@ -60,11 +63,16 @@ template <typename K, typename V> V hermite(const std::vector<K>& keys, const Sp
     };
     const V m1 = tangent(1), m2 = tangent(2);
     const float s = sp.s, s2 = s * s, s3 = s2 * s;
-    return (2 * s3 - 3 * s2 + 1) * p1 + (s3 - 2 * s2 + s) * dt * m1 + (-2 * s3 + 3 * s2) * p2 + (s3 - s2) * dt * m2;
+    return (2 * s3 - 3 * s2 + 1) * p1 + (s3 - 2 * s2 + s) * dt * m1 + (-2 * s3 + 3 * s2) * p2 +
+           (s3 - s2) * dt * m2;
 }
 
-Vec3 eulerOf(const RotationKey& k) { return k.euler; }
-Vec3 offsetOf(const PositionKey& k) { return k.offset; }
+Vec3 eulerOf(const RotationKey& k) {
+    return k.euler;
+}
+Vec3 offsetOf(const PositionKey& k) {
+    return k.offset;
+}
 
 } // namespace
 
@@ -93,9 +101,15 @@ bool Clip::sampleRotation(const ClipTrack& track, float t, Quat& out) const {
     }
     const Span sp = findSpan(keys, t, loop, length);
     switch (interpolation) {
-    case Interpolation::Step: out = keys[sp.k[sp.s >= 1 ? 2 : 1]].rotation; break;
-    case Interpolation::Linear: out = glm::slerp(keys[sp.k[1]].rotation, keys[sp.k[2]].rotation, sp.s); break;
-    case Interpolation::Smooth: out = eulerDegrees(hermite(keys, sp, &eulerOf)); break;
+    case Interpolation::Step:
+        out = keys[sp.k[sp.s >= 1 ? 2 : 1]].rotation;
+        break;
+    case Interpolation::Linear:
+        out = glm::slerp(keys[sp.k[1]].rotation, keys[sp.k[2]].rotation, sp.s);
+        break;
+    case Interpolation::Smooth:
+        out = eulerDegrees(hermite(keys, sp, &eulerOf));
+        break;
     }
     return true;
 }
@@ -109,9 +123,15 @@ bool Clip::samplePosition(const ClipTrack& track, float t, Vec3& out) const {
     }
     const Span sp = findSpan(keys, t, loop, length);
     switch (interpolation) {
-    case Interpolation::Step: out = keys[sp.k[sp.s >= 1 ? 2 : 1]].offset; break;
-    case Interpolation::Linear: out = glm::mix(keys[sp.k[1]].offset, keys[sp.k[2]].offset, sp.s); break;
-    case Interpolation::Smooth: out = hermite(keys, sp, &offsetOf); break;
+    case Interpolation::Step:
+        out = keys[sp.k[sp.s >= 1 ? 2 : 1]].offset;
+        break;
+    case Interpolation::Linear:
+        out = glm::mix(keys[sp.k[1]].offset, keys[sp.k[2]].offset, sp.s);
+        break;
+    case Interpolation::Smooth:
+        out = hermite(keys, sp, &offsetOf);
+        break;
     }
     return true;
 }
@@ -128,7 +148,8 @@ BonePose Clip::sample(const ClipTrack& track, float t, const BonePose& rest) con
 namespace {
 
 template <typename K> void tidyKeys(std::vector<K>& keys, const Clip& clip) {
-    for (K& k : keys) k.time = std::clamp(k.time, 0.0f, clip.length);
+    for (K& k : keys)
+        k.time = std::clamp(k.time, 0.0f, clip.length);
     std::stable_sort(keys.begin(), keys.end(), [](const K& a, const K& b) { return a.time < b.time; });
     // A looping clip comes back to its first key by itself; a key at the very end would
     // sit on top of the wrapped first key.
@@ -145,9 +166,11 @@ bool finalizeClip(Clip& clip, std::string* error) {
     for (ClipTrack& track : clip.tracks) {
         tidyKeys(track.rotations, clip);
         tidyKeys(track.positions, clip);
-        for (RotationKey& k : track.rotations) k.rotation = eulerDegrees(k.euler);
+        for (RotationKey& k : track.rotations)
+            k.rotation = eulerDegrees(k.euler);
     }
-    for (ClipEvent& e : clip.events) e.time = std::clamp(e.time, 0.0f, clip.length);
+    for (ClipEvent& e : clip.events)
+        e.time = std::clamp(e.time, 0.0f, clip.length);
     std::stable_sort(clip.events.begin(), clip.events.end(),
                      [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
     return true;
@@ -189,15 +212,22 @@ std::optional<Clip> parseClip(const Json& json, std::string* error, std::vector<
     if (!json.contains("length") || !json["length"].is_number()) return fail("missing \"length\"");
     clip.length = json["length"].get<float>();
     if (json.contains("loop")) {
-        if (json["loop"].is_boolean()) clip.loop = json["loop"].get<bool>();
-        else warn("\"loop\" is not true/false; not looping");
+        if (json["loop"].is_boolean())
+            clip.loop = json["loop"].get<bool>();
+        else
+            warn("\"loop\" is not true/false; not looping");
     }
     if (json.contains("interpolation")) {
-        const std::string mode = json["interpolation"].is_string() ? json["interpolation"].get<std::string>() : "";
-        if (mode == "linear") clip.interpolation = Interpolation::Linear;
-        else if (mode == "step") clip.interpolation = Interpolation::Step;
-        else if (mode == "smooth") clip.interpolation = Interpolation::Smooth;
-        else warn("unknown interpolation; using smooth");
+        const std::string mode =
+            json["interpolation"].is_string() ? json["interpolation"].get<std::string>() : "";
+        if (mode == "linear")
+            clip.interpolation = Interpolation::Linear;
+        else if (mode == "step")
+            clip.interpolation = Interpolation::Step;
+        else if (mode == "smooth")
+            clip.interpolation = Interpolation::Smooth;
+        else
+            warn("unknown interpolation; using smooth");
     }
     for (const char* section : {"rotations", "positions"}) {
         if (!json.contains(section)) continue;
@@ -221,18 +251,22 @@ std::optional<Clip> parseClip(const Json& json, std::string* error, std::vector<
                     continue;
                 }
                 if (t < 0 || t > clip.length + 1e-4f) warn(target + ": a key lies outside the clip; clamped");
-                if (rot) track.rotations.push_back({t, v, {}});
-                else track.positions.push_back({t, v});
+                if (rot)
+                    track.rotations.push_back({t, v, {}});
+                else
+                    track.positions.push_back({t, v});
             }
         }
     }
     if (json.contains("events")) {
-        if (!json["events"].is_array()) warn("\"events\" is not a list; ignored");
+        if (!json["events"].is_array())
+            warn("\"events\" is not a list; ignored");
         else
             for (const Json& e : json["events"]) {
                 if (e.is_array() && e.size() == 2 && e[0].is_number() && e[1].is_string())
                     clip.events.push_back({e[0].get<float>(), e[1].get<std::string>()});
-                else warn("an event is not [time, name]; skipped");
+                else
+                    warn("an event is not [time, name]; skipped");
             }
     }
     std::string why;

@@ -21,14 +21,14 @@ namespace eng {
 enum class Interpolation { Linear, Smooth, Step };
 
 struct RotationKey {
-    float time = 0;          // seconds
-    Vec3 euler{0, 0, 0};     // degrees, relative to the rest pose
+    float time = 0;      // seconds
+    Vec3 euler{0, 0, 0}; // degrees, relative to the rest pose
     Quat rotation{1, 0, 0, 0};
 };
 
 struct PositionKey {
-    float time = 0;          // seconds
-    Vec3 offset{0, 0, 0};    // metres from the rest position
+    float time = 0;       // seconds
+    Vec3 offset{0, 0, 0}; // metres from the rest position
 };
 
 struct ClipTrack {
@@ -44,7 +44,7 @@ struct ClipEvent {
 
 struct Clip {
     std::string name;
-    float length = 1;  // seconds, > 0
+    float length = 1; // seconds, > 0
     bool loop = false;
     Interpolation interpolation = Interpolation::Smooth;
     std::vector<ClipTrack> tracks;
@@ -71,6 +71,7 @@ bool finalizeClip(Clip& clip, std::string* error = nullptr);
 //     "positions": { "Hips": [[0, 0, 0.02, 0], ...] },
 //     "events": [[0.1, "Step"]] }
 // Rows are [time s, x, y, z]. Bad rows are skipped with a reason in *warnings.
-std::optional<Clip> parseClip(const Json& json, std::string* error = nullptr, std::vector<std::string>* warnings = nullptr);
+std::optional<Clip> parseClip(const Json& json, std::string* error = nullptr,
+                              std::vector<std::string>* warnings = nullptr);
 
 } // namespace eng

@@ -30,9 +30,12 @@ std::optional<ConditionOp> conditionOp(const std::string& s) {
 template <typename T> T value(const Json& j, const char* key, T fallback) {
     if (!j.contains(key)) return fallback;
     const Json& v = j[key];
-    if constexpr (std::is_same_v<T, bool>) return v.is_boolean() ? v.get<bool>() : fallback;
-    else if constexpr (std::is_same_v<T, std::string>) return v.is_string() ? v.get<std::string>() : fallback;
-    else return v.is_number() ? v.get<T>() : fallback;
+    if constexpr (std::is_same_v<T, bool>)
+        return v.is_boolean() ? v.get<bool>() : fallback;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return v.is_string() ? v.get<std::string>() : fallback;
+    else
+        return v.is_number() ? v.get<T>() : fallback;
 }
 
 MotionDef parseMotion(const Json& j) {
@@ -50,11 +53,13 @@ MotionDef parseMotion(const Json& j) {
 
 } // namespace
 
-std::optional<ControllerDef> parseController(const Json& json, std::string* error, std::vector<std::string>* warnings) {
+std::optional<ControllerDef> parseController(const Json& json, std::string* error,
+                                             std::vector<std::string>* warnings) {
     auto warn = [&](std::string why) {
         if (warnings) warnings->push_back(std::move(why));
     };
-    if (!json.is_object() || !json.contains("layers") || !json["layers"].is_array() || json["layers"].empty()) {
+    if (!json.is_object() || !json.contains("layers") || !json["layers"].is_array() ||
+        json["layers"].empty()) {
         if (error) *error = "a controller needs a non-empty \"layers\" list";
         return std::nullopt;
     }
@@ -122,7 +127,8 @@ std::optional<ControllerDef> parseController(const Json& json, std::string* erro
                 tr.to = value<std::string>(t, "to", "");
                 tr.duration = value<float>(t, "duration", 0.1f);
                 tr.canTransitionToSelf = value<bool>(t, "toSelf", false);
-                if (t.contains("exitTime") && t["exitTime"].is_number()) tr.exitTime = t["exitTime"].get<float>();
+                if (t.contains("exitTime") && t["exitTime"].is_number())
+                    tr.exitTime = t["exitTime"].get<float>();
                 if (t.contains("conditions") && t["conditions"].is_array())
                     for (const Json& c : t["conditions"]) {
                         const auto op = conditionOp(value<std::string>(c, "op", "if"));
@@ -131,10 +137,13 @@ std::optional<ControllerDef> parseController(const Json& json, std::string* erro
                             tr.to.clear();
                             break;
                         }
-                        tr.conditions.push_back({value<std::string>(c, "parameter", ""), *op, value<float>(c, "value", 0.0f)});
+                        tr.conditions.push_back(
+                            {value<std::string>(c, "parameter", ""), *op, value<float>(c, "value", 0.0f)});
                     }
-                if (tr.to.empty()) warn(layer.name + ": a transition has no target; skipped");
-                else layer.transitions.push_back(std::move(tr));
+                if (tr.to.empty())
+                    warn(layer.name + ": a transition has no target; skipped");
+                else
+                    layer.transitions.push_back(std::move(tr));
             }
         def.layers.push_back(std::move(layer));
     }
@@ -181,7 +190,8 @@ std::shared_ptr<const Controller> Controller::build(const ControllerDef& def, co
     auto clip = [&](const std::string& name, const std::string& state) -> std::shared_ptr<const Clip> {
         auto found = library.clip(name);
         if (!found) {
-            log::warn("controller '{}': state '{}' uses missing clip '{}'; it will pose nothing", def.name, state, name);
+            log::warn("controller '{}': state '{}' uses missing clip '{}'; it will pose nothing", def.name,
+                      state, name);
             return nullptr;
         }
         if (!c->clipSlots_.count(found.get())) {
@@ -197,7 +207,8 @@ std::shared_ptr<const Controller> Controller::build(const ControllerDef& def, co
         layer.mask = ld.mask;
         for (const StateDef& sd : ld.states) {
             if (layer.find(sd.name) >= 0) {
-                log::warn("controller '{}': layer '{}' has state '{}' twice; the first is kept", def.name, ld.name, sd.name);
+                log::warn("controller '{}': layer '{}' has state '{}' twice; the first is kept", def.name,
+                          ld.name, sd.name);
                 continue;
             }
             State st;
@@ -230,8 +241,8 @@ std::shared_ptr<const Controller> Controller::build(const ControllerDef& def, co
         }
         layer.defaultState = ld.defaultState.empty() ? 0 : layer.find(ld.defaultState);
         if (layer.defaultState < 0) {
-            log::warn("controller '{}': layer '{}' default state '{}' does not exist; using '{}'", def.name, ld.name,
-                      ld.defaultState, layer.states[0].name);
+            log::warn("controller '{}': layer '{}' default state '{}' does not exist; using '{}'", def.name,
+                      ld.name, ld.defaultState, layer.states[0].name);
             layer.defaultState = 0;
         }
         for (const TransitionDef& td : ld.transitions) {

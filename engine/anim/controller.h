@@ -28,21 +28,21 @@ struct ParameterDef {
 // One motion of a state. A 1D blend state holds several, each at a threshold of its blend
 // parameter; a plain state holds one (or none: an empty state that poses nothing).
 struct MotionDef {
-    std::string clip;                 // clip name
+    std::string clip;                  // clip name
     std::vector<std::string> variants; // when set: clips picked by the int `selectParameter`
     std::string selectParameter;
-    float threshold = 0;              // blend parameter value where this motion is full
-    float timeScale = 1;              // playback rate of this motion
+    float threshold = 0;                // blend parameter value where this motion is full
+    float timeScale = 1;                // playback rate of this motion
     bool scaledBySpeedParameter = true; // the state's speed parameter scales this motion
 };
 
 struct StateDef {
     std::string name;
-    std::vector<MotionDef> motions;   // empty: an empty state
-    std::string blendParameter;       // float parameter of a 1D blend ("Speed")
-    float speed = 1;                  // playback multiplier
-    std::string speedParameter;       // float parameter multiplying the speed ("AnimSpeed")
-    std::optional<bool> loop;         // overrides the clip's own loop flag
+    std::vector<MotionDef> motions; // empty: an empty state
+    std::string blendParameter;     // float parameter of a 1D blend ("Speed")
+    float speed = 1;                // playback multiplier
+    std::string speedParameter;     // float parameter multiplying the speed ("AnimSpeed")
+    std::optional<bool> loop;       // overrides the clip's own loop flag
 };
 
 enum class ConditionOp { If, IfNot, Greater, Less, Equals, NotEquals };
@@ -54,7 +54,7 @@ struct ConditionDef {
 };
 
 struct TransitionDef {
-    std::string from;              // empty: from any state
+    std::string from; // empty: from any state
     std::string to;
     std::vector<ConditionDef> conditions;
     std::optional<float> exitTime; // normalised time of `from` after which it may fire
@@ -64,11 +64,11 @@ struct TransitionDef {
 
 struct LayerDef {
     std::string name;
-    float weight = 1;                 // the base layer (index 0) is always full
-    std::string defaultState;         // empty: the first state
+    float weight = 1;         // the base layer (index 0) is always full
+    std::string defaultState; // empty: the first state
     std::vector<StateDef> states;
     std::vector<TransitionDef> transitions;
-    std::vector<std::string> mask;    // targets this layer may pose; empty: all it animates
+    std::vector<std::string> mask; // targets this layer may pose; empty: all it animates
 };
 
 struct ControllerDef {
@@ -86,7 +86,7 @@ std::optional<ControllerDef> parseController(const Json& json, std::string* erro
 
 // The resolved, immutable form of a ControllerDef.
 class Controller {
-public:
+  public:
     struct Motion {
         std::vector<std::shared_ptr<const Clip>> clips; // one, or the variants
         int selectParameter = -1;
@@ -137,7 +137,7 @@ public:
     const std::vector<std::shared_ptr<const Clip>>& clips() const { return clips_; }
     int clipSlot(const Clip* clip) const;
 
-private:
+  private:
     std::string name_;
     std::vector<ParameterDef> parameters_;
     std::vector<Layer> layers_;

@@ -29,7 +29,8 @@ std::shared_ptr<const Clip> AnimLibrary::clip(std::string_view name) const {
 
 std::vector<std::string> AnimLibrary::clipNames() const {
     std::vector<std::string> out;
-    for (const auto& [name, c] : clips_) out.push_back(name);
+    for (const auto& [name, c] : clips_)
+        out.push_back(name);
     return out;
 }
 
@@ -38,7 +39,9 @@ void AnimLibrary::addController(ControllerDef def) {
     controllers_[name] = {std::move(def), nullptr};
 }
 
-bool AnimLibrary::hasController(std::string_view name) const { return controllers_.find(name) != controllers_.end(); }
+bool AnimLibrary::hasController(std::string_view name) const {
+    return controllers_.find(name) != controllers_.end();
+}
 
 const ControllerDef* AnimLibrary::controllerDef(std::string_view name) const {
     auto it = controllers_.find(name);
@@ -49,7 +52,8 @@ std::shared_ptr<const Controller> AnimLibrary::controller(std::string_view name)
     auto it = controllers_.find(name);
     if (it == controllers_.end()) {
         log::warn("animation controller '{}' does not exist; using an empty one", name);
-        ControllerDef empty{.name = std::string(name), .layers = {{.name = "Base", .states = {{.name = "Empty"}}}}};
+        ControllerDef empty{.name = std::string(name),
+                            .layers = {{.name = "Base", .states = {{.name = "Empty"}}}}};
         return Controller::build(empty, *this);
     }
     if (!it->second.built) it->second.built = Controller::build(it->second.def, *this);
@@ -89,7 +93,8 @@ int AnimLibrary::loadClipFolder(const std::string& dir) {
         std::string err;
         std::vector<std::string> warnings;
         auto clip = parseClip(json, &err, &warnings);
-        for (const std::string& w : warnings) log::warn("clip '{}': {}", path, w);
+        for (const std::string& w : warnings)
+            log::warn("clip '{}': {}", path, w);
         if (!clip) {
             log::warn("clip '{}' skipped: {}", path, err);
             return false;
@@ -104,7 +109,8 @@ int AnimLibrary::loadControllerFolder(const std::string& dir) {
         std::string err;
         std::vector<std::string> warnings;
         auto def = parseController(json, &err, &warnings);
-        for (const std::string& w : warnings) log::warn("controller '{}': {}", path, w);
+        for (const std::string& w : warnings)
+            log::warn("controller '{}': {}", path, w);
         if (!def) {
             log::warn("controller '{}' skipped: {}", path, err);
             return false;

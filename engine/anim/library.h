@@ -14,7 +14,7 @@
 namespace eng {
 
 class AnimLibrary {
-public:
+  public:
     static AnimLibrary& global();
 
     // Adds or replaces; a replaced clip stays alive for controllers built on it.
@@ -38,7 +38,7 @@ public:
 
     void clear();
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<const Clip>, std::less<>> clips_;
     struct ControllerEntry {
         ControllerDef def;

@@ -43,7 +43,8 @@ SkeletonDef humanoidSkeleton(float height) {
 }
 
 const std::shared_ptr<const SkeletonDef>& defaultHumanoid() {
-    static const std::shared_ptr<const SkeletonDef> def = std::make_shared<const SkeletonDef>(humanoidSkeleton());
+    static const std::shared_ptr<const SkeletonDef> def =
+        std::make_shared<const SkeletonDef>(humanoidSkeleton());
     return def;
 }
 
@@ -61,15 +62,17 @@ bool validateSkeleton(const SkeletonDef& def) {
             ok = false;
         }
         if (b.parent >= static_cast<int>(i) || b.parent < -1) {
-            log::warn("skeleton '{}': bone '{}' names parent {} that does not come before it", def.name, b.name,
-                      b.parent);
+            log::warn("skeleton '{}': bone '{}' names parent {} that does not come before it", def.name,
+                      b.name, b.parent);
             ok = false;
         }
     }
     return ok;
 }
 
-Skeleton::Skeleton() { setupDef(); }
+Skeleton::Skeleton() {
+    setupDef();
+}
 
 Skeleton::Skeleton(std::shared_ptr<const SkeletonDef> def) : def_(std::move(def)) {
     assert(def_ && validateSkeleton(*def_));
@@ -155,14 +158,18 @@ SceneObject* Skeleton::bone(int i) const {
     return bones_[i].get();
 }
 
-SceneObject* Skeleton::bone(std::string_view name) const { return bone(boneIndex(name)); }
+SceneObject* Skeleton::bone(std::string_view name) const {
+    return bone(boneIndex(name));
+}
 
 void Skeleton::setAnimatedPose(const BonePose* local, int count) {
     const int n = std::min(count, boneCount());
-    for (int i = 0; i < n; ++i) animatedLocal_[i] = local[i];
+    for (int i = 0; i < n; ++i)
+        animatedLocal_[i] = local[i];
     for (int i = 0; i < boneCount(); ++i) {
         const int p = def_->bones[i].parent;
-        animatedModel_[i] = p < 0 ? animatedLocal_[i].matrix() : animatedModel_[p] * animatedLocal_[i].matrix();
+        animatedModel_[i] =
+            p < 0 ? animatedLocal_[i].matrix() : animatedModel_[p] * animatedLocal_[i].matrix();
     }
     commit();
 }
@@ -179,7 +186,8 @@ void Skeleton::clearOverride(int bone) {
 }
 
 void Skeleton::clearOverrides() {
-    for (Override& o : overrides_) o.weight = 0;
+    for (Override& o : overrides_)
+        o.weight = 0;
     anyOverride_ = false;
 }
 

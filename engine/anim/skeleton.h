@@ -42,9 +42,23 @@ inline constexpr std::string_view FootR = "Foot_R";
 
 // Index of each humanoid bone in humanoidSkeleton() (parents come before children).
 enum class HumanBone : int {
-    Hips, Spine, Chest, Neck, Head,
-    UpperArmL, LowerArmL, HandL, UpperArmR, LowerArmR, HandR,
-    UpperLegL, LowerLegL, FootL, UpperLegR, LowerLegR, FootR,
+    Hips,
+    Spine,
+    Chest,
+    Neck,
+    Head,
+    UpperArmL,
+    LowerArmL,
+    HandL,
+    UpperArmR,
+    LowerArmR,
+    HandR,
+    UpperLegL,
+    LowerLegL,
+    FootL,
+    UpperLegR,
+    LowerLegR,
+    FootR,
     Count
 };
 inline constexpr int kHumanBoneCount = static_cast<int>(HumanBone::Count);
@@ -52,7 +66,7 @@ inline constexpr int kMaxSkinBones = 24; // the renderer's palette size
 
 struct BoneDef {
     std::string name;
-    int parent = -1;       // index of the parent bone; -1: child of the figure root
+    int parent = -1;        // index of the parent bone; -1: child of the figure root
     Vec3 position{0, 0, 0}; // bind pose, metres from the parent
     Vec3 euler{0, 0, 0};    // bind pose, degrees
 };
@@ -75,7 +89,7 @@ const std::shared_ptr<const SkeletonDef>& defaultHumanoid();
 bool validateSkeleton(const SkeletonDef& def);
 
 class Skeleton : public ComponentOf<Skeleton> {
-public:
+  public:
     Skeleton();
     explicit Skeleton(std::shared_ptr<const SkeletonDef> def);
     Skeleton(const Skeleton& o);
@@ -123,10 +137,10 @@ public:
 
     void remap(const CloneMap&) override { bound_ = false; }
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     struct Override {
         Vec3 position{0, 0, 0};
         Quat rotation{1, 0, 0, 0};

@@ -15,7 +15,9 @@ void CameraBrain::onLateUpdate(float dt) {
     step(useUnscaledTime ? t.unscaledDeltaTime : dt);
 }
 
-void CameraBrain::onDisable() { release(); }
+void CameraBrain::onDisable() {
+    release();
+}
 
 void CameraBrain::release() {
     // Coming back later is a fresh start, not a blend from a stale view.

@@ -20,12 +20,12 @@
 namespace eng {
 
 class CameraBrain : public ComponentOf<CameraBrain> {
-public:
-    float blendTime = 2.0f;          // s; 0 cuts straight to the new camera
+  public:
+    float blendTime = 2.0f; // s; 0 cuts straight to the new camera
     Ease blendEase = Ease::InOutQuad;
-    bool useUnscaledTime = false;    // true: damping, noise and blends ignore the time scale
-    float aspect = 9.0f / 16.0f;     // screen width / height, for screen positions
-    bool manualUpdate = false;       // true: nothing in late update; call step() yourself
+    bool useUnscaledTime = false; // true: damping, noise and blends ignore the time scale
+    float aspect = 9.0f / 16.0f;  // screen width / height, for screen positions
+    bool manualUpdate = false;    // true: nothing in late update; call step() yourself
     std::function<void(float fovDegrees)> onFieldOfView;
 
     // One brain frame of dt seconds (late update calls it with the chosen frame time).
@@ -39,11 +39,11 @@ public:
     const CameraState& output() const { return output_; }
     float fieldOfView() const { return output_.fieldOfView; }
 
-protected:
+  protected:
     void onLateUpdate(float dt) override;
     void onDisable() override;
 
-private:
+  private:
     VirtualCamera* pick() const;
     void release();
     void startBlend(VirtualCamera* source); // null: from the view on screen
@@ -53,9 +53,9 @@ private:
         Ref<VirtualCamera> live;
         Ref<VirtualCamera> from; // the camera blended from; null means fromState is frozen
         CameraState fromState;
-        float blendElapsed = 0;  // s
+        float blendElapsed = 0; // s
         bool blending = false;
-        bool wrote = false;      // a camera drove this object last frame
+        bool wrote = false; // a camera drove this object last frame
         Run() = default;
         Run(const Run&) {}
         Run& operator=(const Run&) { return *this; }

@@ -22,7 +22,9 @@ float gradient(uint32_t seed, uint32_t channel, int64_t cell) {
     return float(hash(seed, channel, cell)) / 2147483647.5f - 1.0f;
 }
 
-float fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+float fade(float t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
 float channelAt(uint32_t seed, int channel, double t, float frequency, float amplitude) {
     if (amplitude == 0) return 0;
@@ -53,8 +55,10 @@ NoiseOffset CameraNoise::offset() const {
     NoiseOffset o;
     if (amplitudeGain == 0) return o;
     for (int axis = 0; axis < 3; ++axis) {
-        o.position[axis] = amplitudeGain * channelAt(seed, axis, clock_, positionFrequency[axis], positionAmplitude[axis]);
-        o.euler[axis] = amplitudeGain * channelAt(seed, 3 + axis, clock_, rotationFrequency[axis], rotationAmplitude[axis]);
+        o.position[axis] =
+            amplitudeGain * channelAt(seed, axis, clock_, positionFrequency[axis], positionAmplitude[axis]);
+        o.euler[axis] = amplitudeGain *
+                        channelAt(seed, 3 + axis, clock_, rotationFrequency[axis], rotationAmplitude[axis]);
     }
     return o;
 }

@@ -17,13 +17,13 @@ struct NoiseOffset {
 };
 
 class CameraNoise : public ComponentOf<CameraNoise> {
-public:
-    uint32_t seed = 1;                     // the same seed gives the same shake
+  public:
+    uint32_t seed = 1;                        // the same seed gives the same shake
     Vec3 positionAmplitude{0.1f, 0.1f, 0.1f}; // m at amplitudeGain 1
     Vec3 rotationAmplitude{1.0f, 1.0f, 0.5f}; // degrees at amplitudeGain 1
     Vec3 positionFrequency{1.0f, 1.0f, 1.0f}; // cycles per second at frequencyGain 1
     Vec3 rotationFrequency{1.0f, 1.0f, 1.0f}; // cycles per second at frequencyGain 1
-    float amplitudeGain = 1;               // 0 holds the camera perfectly still
+    float amplitudeGain = 1;                  // 0 holds the camera perfectly still
     float frequencyGain = 1;
 
     // Moves the noise clock on by dt seconds at the current frequencyGain.
@@ -37,7 +37,7 @@ public:
     // One channel of the noise at time t (seconds at 1 cycle per second), in [-1, 1].
     static float sample(uint32_t seed, int channel, double t);
 
-private:
+  private:
     double clock_ = 0; // s, scaled by frequencyGain
 };
 

@@ -5,9 +5,9 @@
 namespace eng {
 
 struct CameraState {
-    Vec3 position{0, 0, 0};  // m, world
+    Vec3 position{0, 0, 0}; // m, world
     Quat rotation{1, 0, 0, 0};
-    float fieldOfView = 60;  // degrees, vertical
+    float fieldOfView = 60; // degrees, vertical
 };
 
 // t = 0 gives a, t = 1 gives b; positions and lens linearly, rotations along the arc.

@@ -16,8 +16,10 @@ std::vector<VirtualCamera*>& enabledList() {
 
 Quat bindingAxes(FollowBinding binding, const SceneObject& target) {
     switch (binding) {
-    case FollowBinding::World: return Quat(1, 0, 0, 0);
-    case FollowBinding::TargetLocal: return target.rotation();
+    case FollowBinding::World:
+        return Quat(1, 0, 0, 0);
+    case FollowBinding::TargetLocal:
+        return target.rotation();
     case FollowBinding::TargetHeading: {
         const Vec3 f = target.forward();
         if (f.x * f.x + f.z * f.z < 1e-8f) return Quat(1, 0, 0, 0); // facing straight up or down
@@ -32,7 +34,8 @@ Quat bindingAxes(FollowBinding binding, const SceneObject& target) {
 Quat composeAim(const Vec3& toTarget, Vec2 screen, float fovDegrees, float aspect) {
     const Vec3 d = glm::normalize(toTarget);
     const float halfHeight = std::tan(glm::radians(fovDegrees) * 0.5f);
-    const Vec3 local = glm::normalize(Vec3{(2 * screen.x - 1) * halfHeight * aspect, (2 * screen.y - 1) * halfHeight, 1});
+    const Vec3 local =
+        glm::normalize(Vec3{(2 * screen.x - 1) * halfHeight * aspect, (2 * screen.y - 1) * halfHeight, 1});
     // Pitch so the aim line's height matches the target's, then yaw round to it.
     const float reach = std::sqrt(local.y * local.y + local.z * local.z);
     const float pitch = std::atan2(local.y, local.z) - std::asin(std::clamp(d.y / reach, -1.0f, 1.0f));
@@ -44,11 +47,17 @@ Quat composeAim(const Vec3& toTarget, Vec2 screen, float fovDegrees, float aspec
 
 } // namespace
 
-const std::vector<VirtualCamera*>& VirtualCamera::enabledCameras() { return enabledList(); }
+const std::vector<VirtualCamera*>& VirtualCamera::enabledCameras() {
+    return enabledList();
+}
 
-void VirtualCamera::onEnable() { enabledList().push_back(this); }
+void VirtualCamera::onEnable() {
+    enabledList().push_back(this);
+}
 
-void VirtualCamera::onDisable() { std::erase(enabledList(), this); }
+void VirtualCamera::onDisable() {
+    std::erase(enabledList(), this);
+}
 
 const CameraState& VirtualCamera::evaluate(float dt, int64_t frame, float aspect) {
     if (frame == track_.frame) return state_;

@@ -37,7 +37,7 @@ enum class FollowBinding : uint8_t {
 };
 
 class VirtualCamera : public ComponentOf<VirtualCamera> {
-public:
+  public:
     Ref<SceneObject> follow;
     Ref<SceneObject> lookAt;
     int priority = 10;
@@ -45,13 +45,13 @@ public:
 
     CameraBody body = CameraBody::Offset;
     FollowBinding binding = FollowBinding::World;
-    Vec3 followOffset{0, 5, -10};      // m, Offset body
-    float cameraDistance = 10;         // m, Framing body
-    Vec3 positionDamping{1, 1, 1};     // s per axis to close 99 % of a gap; 0 = rigid
+    Vec3 followOffset{0, 5, -10};  // m, Offset body
+    float cameraDistance = 10;     // m, Framing body
+    Vec3 positionDamping{1, 1, 1}; // s per axis to close 99 % of a gap; 0 = rigid
 
-    Vec3 lookAtOffset{0, 0, 0};        // m, world, added to the lookAt target's position
-    Vec2 screenPosition{0.5f, 0.5f};   // where the aim point sits: (0, 0) bottom left, (1, 1) top right
-    float lookAtDamping = 0;           // s to close 99 % of a turn; 0 = rigid
+    Vec3 lookAtOffset{0, 0, 0};      // m, world, added to the lookAt target's position
+    Vec2 screenPosition{0.5f, 0.5f}; // where the aim point sits: (0, 0) bottom left, (1, 1) top right
+    float lookAtDamping = 0;         // s to close 99 % of a turn; 0 = rigid
 
     // Makes target both the follow and the look-at target.
     void setTarget(SceneObject* target) {
@@ -77,11 +77,11 @@ public:
         lookAt = map.find(lookAt);
     }
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     // Derived state is not authored: a clone starts fresh.
     struct Track {
         Vec3 position{0, 0, 0}; // damped, before noise

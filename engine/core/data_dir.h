@@ -9,7 +9,7 @@
 namespace eng {
 
 class DataDir {
-public:
+  public:
     static constexpr const char* kPrefsFile = "prefs.sqlite";
     static constexpr const char* kLogFile = "quorrel.log";
     static constexpr const char* kSettingsFile = "settings.json";
@@ -24,7 +24,7 @@ public:
     std::string logPath() const { return file(kLogFile); }
     std::string settingsPath() const { return file(kSettingsFile); }
 
-private:
+  private:
     std::string path_;
 };
 

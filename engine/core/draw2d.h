@@ -28,23 +28,26 @@ inline uint32_t packColor(const Color& c) {
 }
 
 class DrawList2D {
-public:
+  public:
     void clear() {
         vertices.clear();
         indices.clear();
         commands.clear();
     }
     // A quad with corners in pixels; consecutive quads of one image and clip share a command.
-    void addQuad(const Vec2& topLeft, const Vec2& bottomRight, const Vec2& uv0, const Vec2& uv1, uint32_t color,
-                 const Image* image = nullptr, const Vec4& clip = {0, 0, 1e9f, 1e9f}) {
+    void addQuad(const Vec2& topLeft, const Vec2& bottomRight, const Vec2& uv0, const Vec2& uv1,
+                 uint32_t color, const Image* image = nullptr, const Vec4& clip = {0, 0, 1e9f, 1e9f}) {
         addQuad4({topLeft, {bottomRight.x, topLeft.y}, bottomRight, {topLeft.x, bottomRight.y}},
                  {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}}, color, image, clip);
     }
     // Any four corners (rotated or skewed quads), clockwise from the top left.
-    void addQuad4(const Vec2 (&p)[4], const Vec2 (&uv)[4], uint32_t color, const Image* image, const Vec4& clip) {
+    void addQuad4(const Vec2 (&p)[4], const Vec2 (&uv)[4], uint32_t color, const Image* image,
+                  const Vec4& clip) {
         const uint32_t base = static_cast<uint32_t>(vertices.size());
-        for (int i = 0; i < 4; ++i) vertices.push_back({p[i], uv[i], color});
-        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+        for (int i = 0; i < 4; ++i)
+            vertices.push_back({p[i], uv[i], color});
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+            indices.push_back(base + i);
         if (commands.empty() || commands.back().image != image || commands.back().clip != clip)
             commands.push_back({image, static_cast<uint32_t>(indices.size() - 6), 0, clip});
         commands.back().indexCount += 6;

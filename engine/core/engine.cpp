@@ -33,7 +33,9 @@ Engine& Engine::current() {
     return *gCurrent;
 }
 
-bool Engine::hasCurrent() { return gCurrent != nullptr; }
+bool Engine::hasCurrent() {
+    return gCurrent != nullptr;
+}
 
 void Engine::addSystem(EngineSystem* system) {
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
@@ -117,7 +119,8 @@ void Engine::flushDestroys() {
             // Disable the subtree, then deliver onDestroy depth first.
             std::vector<SceneObject*> subtree{o};
             for (size_t i = 0; i < subtree.size(); ++i)
-                for (auto& ch : subtree[i]->children_) subtree.push_back(ch.get());
+                for (auto& ch : subtree[i]->children_)
+                    subtree.push_back(ch.get());
             o->destroyPending_ = true;
             if (o->scene_) o->refreshActive(false);
             for (SceneObject* s : subtree) {
@@ -129,13 +132,15 @@ void Engine::flushDestroys() {
                     c->endLife();
                 }
             }
-            for (SceneObject* s : subtree) s->endLife();
+            for (SceneObject* s : subtree)
+                s->endLife();
             // Tweens aimed at what is going would write into freed memory.
             if (tweens_->activeCount() > 0) {
                 std::unordered_set<const void*> gone;
                 for (SceneObject* s : subtree) {
                     gone.insert(s);
-                    for (auto& c : s->components_) gone.insert(c.get());
+                    for (auto& c : s->components_)
+                        gone.insert(c.get());
                 }
                 tweens_->killTargets(gone);
             }
@@ -178,7 +183,8 @@ void Engine::tick(double unscaledDt) {
     while (accumulator_ >= step - 1e-9 && steps < time_.maxFixedStepsPerFrame) {
         time_.inFixedStep = true;
         forEachLive([step](Component& c) { c.onFixedUpdate(step); });
-        for (EngineSystem* s : systems_) s->fixedStep(step);
+        for (EngineSystem* s : systems_)
+            s->fixedStep(step);
         time_.inFixedStep = false;
         time_.fixedTime += step;
         accumulator_ -= step;
@@ -188,7 +194,8 @@ void Engine::tick(double unscaledDt) {
     runStarts();
 
     // 6. update
-    for (EngineSystem* s : systems_) s->update();
+    for (EngineSystem* s : systems_)
+        s->update();
     const float dt = time_.deltaTime;
     forEachLive([dt](Component& c) { c.onUpdate(dt); });
     routines_.resume(false);
@@ -196,7 +203,8 @@ void Engine::tick(double unscaledDt) {
 
     // 7. late update
     forEachLive([dt](Component& c) { c.onLateUpdate(dt); });
-    for (EngineSystem* s : systems_) s->lateUpdate();
+    for (EngineSystem* s : systems_)
+        s->lateUpdate();
 
     // 8. end of frame
     routines_.resume(true);
@@ -211,7 +219,8 @@ void Engine::tick(double unscaledDt) {
         live_.resize(w);
         liveHoles_ = false;
     }
-    for (EngineSystem* s : systems_) s->frameEnd();
+    for (EngineSystem* s : systems_)
+        s->frameEnd();
 }
 
 } // namespace eng

@@ -28,7 +28,7 @@ namespace eng {
 class TweenManager;
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void fixedStep(float /*dt*/) {}
     virtual void update() {}
@@ -42,7 +42,7 @@ struct EngineDef {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(const EngineDef& def = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -83,7 +83,7 @@ public:
     // Runs deferred destroys now (end of frame, and when a scene unloads).
     void flushDestroys();
 
-private:
+  private:
     void runStarts();
     template <typename F> void forEachLive(F&& f);
 

@@ -4,13 +4,17 @@
 
 namespace eng {
 
-void Input::queueTouch(Phase phase, Vec2 pixels, int id) { queue_.push_back({Event::Kind::Touch, phase, pixels, id, {}}); }
+void Input::queueTouch(Phase phase, Vec2 pixels, int id) {
+    queue_.push_back({Event::Kind::Touch, phase, pixels, id, {}});
+}
 
 void Input::queueMouse(int button, Phase phase, Vec2 pixels) {
     queue_.push_back({Event::Kind::Mouse, phase, pixels, button, {}});
 }
 
-void Input::queueKey(const std::string& key, Phase phase) { queue_.push_back({Event::Kind::Key, phase, {}, 0, key}); }
+void Input::queueKey(const std::string& key, Phase phase) {
+    queue_.push_back({Event::Kind::Key, phase, {}, 0, key});
+}
 
 void Input::clear() {
     queue_.clear();
@@ -18,7 +22,8 @@ void Input::clear() {
     keysHeld_.clear();
     keysDown_.clear();
     keysUp_.clear();
-    for (int i = 0; i < 3; ++i) mouseHeld_[i] = mouseDown_[i] = mouseUp_[i] = false;
+    for (int i = 0; i < 3; ++i)
+        mouseHeld_[i] = mouseDown_[i] = mouseUp_[i] = false;
     pointerHeld_ = pointerPressed_ = pointerReleased_ = false;
     pointerTouchId_ = -1;
 }
@@ -33,14 +38,16 @@ void Input::beginFrame() {
     }
     keysDown_.clear();
     keysUp_.clear();
-    for (int i = 0; i < 3; ++i) mouseDown_[i] = mouseUp_[i] = false;
+    for (int i = 0; i < 3; ++i)
+        mouseDown_[i] = mouseUp_[i] = false;
     pointerPressed_ = pointerReleased_ = false;
     const Vec2 before = pointer_;
 
     for (const Event& e : queue_) {
         switch (e.kind) {
         case Event::Kind::Touch: {
-            auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
+            auto it =
+                std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == e.id; });
             if (e.phase == Phase::Down) {
                 if (it == touches_.end() || it->ended) {
                     touches_.push_back(Touch{e.id, e.pos, {0, 0}, true, false});

@@ -21,7 +21,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     void setScreenSize(int width, int height) {
         width_ = width;
         height_ = height;
@@ -59,7 +59,7 @@ public:
 
     void clear();
 
-private:
+  private:
     struct Event {
         enum class Kind { Touch, Mouse, Key } kind;
         Phase phase;

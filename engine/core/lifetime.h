@@ -7,7 +7,7 @@
 namespace eng {
 
 class Lifetime {
-public:
+  public:
     Lifetime() : token_(std::make_shared<char>(0)) {}
     // A copy (template clone) is a new life, never a share of the original's.
     Lifetime(const Lifetime&) : token_(std::make_shared<char>(0)) {}
@@ -17,15 +17,15 @@ public:
     const std::shared_ptr<char>& lifeToken() const { return token_; }
     bool alive() const { return token_ != nullptr; }
 
-protected:
+  protected:
     void endLife() { token_.reset(); }
 
-private:
+  private:
     std::shared_ptr<char> token_;
 };
 
 template <typename T> class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
@@ -38,7 +38,7 @@ public:
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
 
-private:
+  private:
     std::weak_ptr<char> alive_;
     T* ptr_ = nullptr;
 };

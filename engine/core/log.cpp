@@ -27,10 +27,14 @@ State& state() {
 
 spdlog::level::level_enum toSpd(Level l) {
     switch (l) {
-    case Level::Debug: return spdlog::level::debug;
-    case Level::Info: return spdlog::level::info;
-    case Level::Warn: return spdlog::level::warn;
-    case Level::Error: return spdlog::level::err;
+    case Level::Debug:
+        return spdlog::level::debug;
+    case Level::Info:
+        return spdlog::level::info;
+    case Level::Warn:
+        return spdlog::level::warn;
+    case Level::Error:
+        return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -69,7 +73,8 @@ void write(Level level, std::string_view text) {
     if (level < s.minLevel) return;
     if (!s.logger) {
         // Before init (tests, early start-up): standard error only.
-        s.logger = std::make_shared<spdlog::logger>("quorrel", std::make_shared<spdlog::sinks::stderr_sink_mt>());
+        s.logger =
+            std::make_shared<spdlog::logger>("quorrel", std::make_shared<spdlog::sinks::stderr_sink_mt>());
         s.logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
     }
     s.logger->log(toSpd(level), "{}", text);
@@ -94,10 +99,14 @@ uint64_t nextSeq() {
 
 const char* levelName(Level level) {
     switch (level) {
-    case Level::Debug: return "debug";
-    case Level::Info: return "info";
-    case Level::Warn: return "warn";
-    case Level::Error: return "error";
+    case Level::Debug:
+        return "debug";
+    case Level::Info:
+        return "info";
+    case Level::Warn:
+        return "warn";
+    case Level::Error:
+        return "error";
     }
     return "info";
 }

@@ -32,8 +32,12 @@ Vec3 toEulerDegrees(const Quat& q);
 Quat lookRotation(const Vec3& forward, const Vec3& up = kUp);
 Quat angleAxisDegrees(float degrees, const Vec3& axis);
 
-inline float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 // Moves current toward target by at most maxDelta.
 float moveTowards(float current, float target, float maxDelta);
 Vec3 moveTowards(const Vec3& current, const Vec3& target, float maxDelta);

@@ -19,11 +19,15 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!object_) return;
-    if (enabled) object_->deliverEnable(*this);
-    else object_->deliverDisable(*this);
+    if (enabled)
+        object_->deliverEnable(*this);
+    else
+        object_->deliverDisable(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return live_; }
+bool Component::isActiveAndEnabled() const {
+    return live_;
+}
 
 RoutineHandle Component::startRoutine(Routine routine) {
     assert(object_ && "a component without an object cannot own routines");
@@ -31,7 +35,9 @@ RoutineHandle Component::startRoutine(Routine routine) {
     return engine().routines().start(object_, this, std::move(routine));
 }
 
-void Component::stopRoutine(RoutineHandle handle) { engine().routines().stop(handle); }
+void Component::stopRoutine(RoutineHandle handle) {
+    engine().routines().stop(handle);
+}
 
 void Component::stopAllRoutines() {
     if (object_ && object_->routineCount_ > 0) engine().routines().stopAllOf(this);
@@ -45,7 +51,8 @@ SceneObject::~SceneObject() = default;
 
 void SceneObject::setLayerRecursive(int layer) {
     layer_ = layer;
-    for (auto& c : children_) c->setLayerRecursive(layer);
+    for (auto& c : children_)
+        c->setLayerRecursive(layer);
 }
 
 void SceneObject::deliverEnable(Component& c) {
@@ -106,17 +113,21 @@ void SceneObject::refreshActive(bool parentActive) {
             deliverEnable(*components_[i]);
             if (!activeInHierarchy_) return;
         }
-        for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(true);
+        for (size_t i = 0; i < children_.size(); ++i)
+            children_[i]->refreshActive(true);
     } else {
         if (routineCount_ > 0) scene_->engine().routines().stopAllOf(this);
-        for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshActive(false);
-        for (size_t i = 0; i < components_.size(); ++i) deliverDisable(*components_[i]);
+        for (size_t i = 0; i < children_.size(); ++i)
+            children_[i]->refreshActive(false);
+        for (size_t i = 0; i < components_.size(); ++i)
+            deliverDisable(*components_[i]);
     }
 }
 
 void SceneObject::enterScene(Scene* scene) {
     scene_ = scene;
-    for (auto& c : children_) c->enterScene(scene);
+    for (auto& c : children_)
+        c->enterScene(scene);
 }
 
 int SceneObject::siblingIndex() const {
@@ -138,7 +149,8 @@ void SceneObject::setSiblingIndex(int index) {
 
 SceneObject* SceneObject::root() {
     SceneObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o;
 }
 
@@ -242,7 +254,8 @@ SceneObject* SceneObject::findDeep(std::string_view name, bool includeInactive) 
 void SceneObject::markDirty() {
     if (worldDirty_) return; // children of a dirty object are dirty already
     worldDirty_ = true;
-    for (auto& c : children_) c->markDirty();
+    for (auto& c : children_)
+        c->markDirty();
 }
 
 void SceneObject::setLocalPosition(const Vec3& p) {
@@ -275,13 +288,15 @@ Vec3 SceneObject::position() const {
 
 Quat SceneObject::rotation() const {
     Quat q = localRotation_;
-    for (const SceneObject* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    for (const SceneObject* p = parent_; p; p = p->parent_)
+        q = p->localRotation_ * q;
     return q;
 }
 
 Vec3 SceneObject::lossyScale() const {
     Vec3 s = localScale_;
-    for (const SceneObject* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    for (const SceneObject* p = parent_; p; p = p->parent_)
+        s *= p->localScale_;
     return s;
 }
 
@@ -298,7 +313,9 @@ void SceneObject::setPositionAndRotation(const Vec3& p, const Quat& q) {
     setRotation(q);
 }
 
-Vec3 SceneObject::transformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1.0f)); }
+Vec3 SceneObject::transformPoint(const Vec3& p) const {
+    return Vec3(localToWorld() * Vec4(p, 1.0f));
+}
 
 Vec3 SceneObject::inverseTransformPoint(const Vec3& p) const {
     return Vec3(glm::inverse(localToWorld()) * Vec4(p, 1.0f));

@@ -32,7 +32,7 @@ class Routine;
 // Maps originals to clones while a template is instantiated, so components can point
 // their references at the clone's own parts.
 class CloneMap {
-public:
+  public:
     void add(const void* original, void* clone) { map_[original] = clone; }
     template <typename T> T* find(T* original) const {
         if (!original) return nullptr;
@@ -41,12 +41,12 @@ public:
     }
     template <typename T> Ref<T> find(const Ref<T>& original) const { return Ref<T>(find(original.get())); }
 
-private:
+  private:
     std::unordered_map<const void*, void*> map_;
 };
 
 class Component : public Lifetime {
-public:
+  public:
     Component() = default;
     Component(const Component& o) : Lifetime(o), enabled_(o.enabled_) {}
     Component& operator=(const Component&) = delete;
@@ -67,7 +67,7 @@ public:
     // Called on the clone after the whole tree is copied.
     virtual void remap(const CloneMap&) {}
 
-protected:
+  protected:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
@@ -77,7 +77,7 @@ protected:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
-private:
+  private:
     friend class SceneObject;
     friend class Engine;
     friend class ComponentRunner;
@@ -86,19 +86,21 @@ private:
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
-    bool live_ = false;          // enabled hooks delivered (registered for updates)
+    bool live_ = false; // enabled hooks delivered (registered for updates)
     bool destroyPending_ = false;
-    int slot_ = -1;              // index in the engine's update list
+    int slot_ = -1; // index in the engine's update list
 };
 
 // Base for concrete components: gives the clone for templates from the copy constructor.
 template <typename T> class ComponentOf : public Component {
-public:
-    std::unique_ptr<Component> clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+  public:
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
 };
 
 class SceneObject : public Lifetime {
-public:
+  public:
     explicit SceneObject(std::string name = "Object");
     ~SceneObject() override;
     SceneObject(const SceneObject&) = delete;
@@ -170,7 +172,8 @@ public:
     template <typename T> void getAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_ && scene_) return;
         getAll<T>(out);
-        for (const auto& ch : children_) ch->getAllInChildren<T>(out, includeInactive);
+        for (const auto& ch : children_)
+            ch->getAllInChildren<T>(out, includeInactive);
     }
     // Self first, then ancestors.
     template <typename T> T* getInParent() const {
@@ -217,7 +220,7 @@ public:
     // A deep copy of this subtree, components included, outside any scene.
     std::unique_ptr<SceneObject> cloneTree(CloneMap& map) const;
 
-private:
+  private:
     friend class Scene;
     friend class Engine;
     friend class Component;

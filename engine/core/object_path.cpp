@@ -31,7 +31,8 @@ bool chainMatches(const SceneObject& root, const SceneObject* o, const std::vect
     return i < 0;
 }
 
-SceneObject* search(SceneObject& root, SceneObject& at, const std::vector<std::string>& names, bool includeInactive) {
+SceneObject* search(SceneObject& root, SceneObject& at, const std::vector<std::string>& names,
+                    bool includeInactive) {
     for (size_t i = 0; i < at.childCount(); ++i) {
         SceneObject* c = at.child(i);
         if (!includeInactive && !c->activeInHierarchy()) continue;
@@ -51,7 +52,8 @@ SceneObject* findBelow(SceneObject& root, const std::vector<std::string>& names,
 std::string componentTypeName(const Component& c) {
     const char* mangled = typeid(c).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     const size_t colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);

@@ -15,7 +15,8 @@ namespace eng {
 std::vector<std::string> splitPath(std::string_view path);
 
 // The first active object below root (root excluded) matching names (all but the root's).
-SceneObject* findBelow(SceneObject& root, const std::vector<std::string>& names, bool includeInactive = false);
+SceneObject* findBelow(SceneObject& root, const std::vector<std::string>& names,
+                       bool includeInactive = false);
 
 // Short type name of a component ("Button", "Rigidbody"), namespaces stripped.
 std::string componentTypeName(const Component& c);

@@ -54,7 +54,8 @@ SpawnPools& SpawnPools::global() {
     return p;
 }
 
-SpawnPool& SpawnPools::add(const std::string& name, Scene& scene, const SceneObject& prefab, SceneObject* parent) {
+SpawnPool& SpawnPools::add(const std::string& name, Scene& scene, const SceneObject& prefab,
+                           SceneObject* parent) {
     auto& e = pools_[name];
     e.scene = &scene;
     e.pool = std::make_unique<SpawnPool>(scene, prefab, parent);
@@ -66,12 +67,16 @@ SpawnPool* SpawnPools::find(const std::string& name) {
     return it == pools_.end() ? nullptr : it->second.pool.get();
 }
 
-void SpawnPools::remove(const std::string& name) { pools_.erase(name); }
+void SpawnPools::remove(const std::string& name) {
+    pools_.erase(name);
+}
 
 void SpawnPools::removeScene(const Scene& scene) {
     for (auto it = pools_.begin(); it != pools_.end();)
-        if (it->second.scene == &scene) it = pools_.erase(it);
-        else ++it;
+        if (it->second.scene == &scene)
+            it = pools_.erase(it);
+        else
+            ++it;
 }
 
 } // namespace eng

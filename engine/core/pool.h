@@ -12,7 +12,7 @@ namespace eng {
 class Scene;
 
 class SpawnPool {
-public:
+  public:
     SpawnPool(Scene& scene, const SceneObject& prefab, SceneObject* parent);
     SceneObject* spawn(const Vec3& position, const Quat& rotation, SceneObject* parent = nullptr);
     // False when the object is not one of this pool's.
@@ -21,7 +21,7 @@ public:
     size_t spawnedCount() const;
     bool owns(const SceneObject* object) const;
 
-private:
+  private:
     Scene& scene_;
     const SceneObject& prefab_;
     SceneObject* parent_;
@@ -29,17 +29,18 @@ private:
 };
 
 class SpawnPools {
-public:
+  public:
     static SpawnPools& global();
     // Registers a pool; the prefab must outlive it (templates do). Replaces a same name.
-    SpawnPool& add(const std::string& name, Scene& scene, const SceneObject& prefab, SceneObject* parent = nullptr);
+    SpawnPool& add(const std::string& name, Scene& scene, const SceneObject& prefab,
+                   SceneObject* parent = nullptr);
     SpawnPool* find(const std::string& name);
     void remove(const std::string& name);
     // Pools of a scene go when it unloads.
     void removeScene(const Scene& scene);
     void clear() { pools_.clear(); }
 
-private:
+  private:
     struct Entry {
         const Scene* scene;
         std::unique_ptr<SpawnPool> pool;

@@ -55,7 +55,8 @@ std::optional<std::string> moveAside(const std::string& path, std::string* error
     for (int n = 1; n < 10000; ++n) {
         const std::string target = path + ".broken-" + std::to_string(n);
         bool taken = pathExists(target);
-        for (const char* s : kSidecars) taken = taken || pathExists(target + s);
+        for (const char* s : kSidecars)
+            taken = taken || pathExists(target + s);
         if (taken) continue;
         if (std::rename(path.c_str(), target.c_str()) != 0) {
             *error = std::strerror(errno);
@@ -93,10 +94,12 @@ std::string validUtf8(const std::string& s) {
         const auto c = static_cast<unsigned char>(s[i]);
         size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
         bool ok = len != 0 && i + len <= s.size();
-        for (size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+        for (size_t k = 1; ok && k < len; ++k)
+            ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
         if (ok && len > 1) {
             uint32_t cp = c & (0x7F >> len);
-            for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+            for (size_t k = 1; k < len; ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
             const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
             ok = cp >= minimum[len] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
         }
@@ -113,7 +116,7 @@ std::string validUtf8(const std::string& s) {
 
 // A prepared statement, reset and unbound when the scope that ran it ends.
 class Stmt {
-public:
+  public:
     Stmt() = default;
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
@@ -128,7 +131,7 @@ public:
         s_ = nullptr;
     }
 
-private:
+  private:
     sqlite3_stmt* s_ = nullptr;
 };
 
@@ -200,9 +203,11 @@ OpenStatus fail(sqlite3* db, int rc, bool existed, std::string* why, const char*
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
     case SQLITE_FORMAT:
-    case SQLITE_SCHEMA: return OpenStatus::Broken;
+    case SQLITE_SCHEMA:
+        return OpenStatus::Broken;
     // Busy or locked means another process has a live store: never move it aside.
-    default: return OpenStatus::Unavailable;
+    default:
+        return OpenStatus::Unavailable;
     }
 }
 
@@ -212,14 +217,15 @@ OpenStatus validate(sqlite3* db, bool existed, std::string* why, bool* hasTable,
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 1000);
     std::vector<std::string> rows;
-    if ((*rc = query(db, "PRAGMA quick_check", &rows)) != SQLITE_OK) return fail(db, *rc, existed, why, "check");
+    if ((*rc = query(db, "PRAGMA quick_check", &rows)) != SQLITE_OK)
+        return fail(db, *rc, existed, why, "check");
     if (rows.size() != 1 || rows[0] != "ok") {
         *why = "failed its check: " + (rows.empty() ? std::string("no answer") : rows[0]);
         return OpenStatus::Broken;
     }
     rows.clear();
-    if ((*rc = query(db, "SELECT type || ' ' || name || ': ' || ifnull(sql, '') FROM sqlite_master", &rows)) !=
-        SQLITE_OK)
+    if ((*rc = query(db, "SELECT type || ' ' || name || ': ' || ifnull(sql, '') FROM sqlite_master",
+                     &rows)) != SQLITE_OK)
         return fail(db, *rc, existed, why, "schema");
     const std::string ours = std::string("table prefs: ") + kCreateTable;
     const std::string ourIndex = "index sqlite_autoindex_prefs_1: ";
@@ -246,7 +252,8 @@ struct Prefs::Impl {
     ~Impl() { close(); }
 
     void close() {
-        for (Stmt* st : {&get, &upsert, &remove, &removeAll, &all}) st->reset();
+        for (Stmt* st : {&get, &upsert, &remove, &removeAll, &all})
+            st->reset();
         if (db) sqlite3_close_v2(db);
         db = nullptr;
     }
@@ -260,8 +267,8 @@ struct Prefs::Impl {
             // so the copy set aside would no longer be what was found.
             sqlite3* ro = nullptr;
             int rc = sqlite3_open_v2(path.c_str(), &ro, SQLITE_OPEN_READONLY, nullptr);
-            const OpenStatus st = rc == SQLITE_OK ? validate(ro, true, why, &hasTable, &rc)
-                                                  : fail(ro, rc, true, why, "open");
+            const OpenStatus st =
+                rc == SQLITE_OK ? validate(ro, true, why, &hasTable, &rc) : fail(ro, rc, true, why, "open");
             sqlite3_close_v2(ro);
             // A log or journal that needs recovering cannot be read read-only; the
             // read-write connection below recovers it and checks again.
@@ -298,16 +305,19 @@ struct Prefs::Impl {
     }
 
     bool openMemory() {
-        return sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+        return sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                   SQLITE_OK &&
                sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) == SQLITE_OK && prepareAll(nullptr);
     }
 
     bool prepareAll(std::string* why) {
         const bool ok =
             get.prepare(db, "SELECT kind, value FROM prefs WHERE key = ?1") &&
-            upsert.prepare(db, "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-                               "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value") &&
-            remove.prepare(db, "DELETE FROM prefs WHERE key = ?1") && removeAll.prepare(db, "DELETE FROM prefs") &&
+            upsert.prepare(db,
+                           "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+                           "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value") &&
+            remove.prepare(db, "DELETE FROM prefs WHERE key = ?1") &&
+            removeAll.prepare(db, "DELETE FROM prefs") &&
             all.prepare(db, "SELECT key, kind, value FROM prefs ORDER BY key");
         if (!ok && why) *why = std::string("prepare: ") + sqlite3_errmsg(db);
         return ok;
@@ -358,7 +368,8 @@ Prefs::Prefs(const std::string& path) : impl_(std::make_unique<Impl>()) {
         std::string moveError;
         setAside_ = moveAside(path, &moveError);
         if (setAside_) {
-            log::error("prefs: the store {} is unusable ({}); moved it aside to {} and starting with empty preferences",
+            log::error("prefs: the store {} is unusable ({}); moved it aside to {} and starting with empty "
+                       "preferences",
                        path, why, *setAside_);
             impl_->close();
             status = impl_->openFile(path, &why);
@@ -368,8 +379,9 @@ Prefs::Prefs(const std::string& path) : impl_(std::make_unique<Impl>()) {
         }
     }
     if (status != OpenStatus::Ok) {
-        log::error("prefs: cannot use the store {} ({}); preferences live in memory for this run and are not saved",
-                   path, why);
+        log::error(
+            "prefs: cannot use the store {} ({}); preferences live in memory for this run and are not saved",
+            path, why);
         impl_->close();
         impl_->openMemory();
         impl_->memoryFallback = true;
@@ -378,7 +390,9 @@ Prefs::Prefs(const std::string& path) : impl_(std::make_unique<Impl>()) {
 
 Prefs::~Prefs() = default;
 
-bool Prefs::persistent() const { return !impl_->memoryFallback; }
+bool Prefs::persistent() const {
+    return !impl_->memoryFallback;
+}
 
 int Prefs::getInt(const std::string& key, int fallback) const {
     std::lock_guard lock(impl_->mutex);
@@ -390,7 +404,8 @@ int Prefs::getInt(const std::string& key, int fallback) const {
     case Kind::Float:
         // Truncated toward zero, as a cast would; NaN and out-of-range fall back.
         return v->f > -2147483649.0 && v->f < 2147483648.0 ? static_cast<int>(v->f) : fallback;
-    case Kind::String: return fallback;
+    case Kind::String:
+        return fallback;
     }
     return fallback;
 }
@@ -430,7 +445,9 @@ bool Prefs::setString(const std::string& key, const std::string& value) {
     });
 }
 
-bool Prefs::hasKey(const std::string& key) const { return kindOf(key).has_value(); }
+bool Prefs::hasKey(const std::string& key) const {
+    return kindOf(key).has_value();
+}
 
 std::optional<Prefs::Kind> Prefs::kindOf(const std::string& key) const {
     std::lock_guard lock(impl_->mutex);
@@ -465,9 +482,15 @@ Json Prefs::dump() const {
             continue;
         }
         switch (v->kind) {
-        case Kind::Int: out[key] = v->i; break;
-        case Kind::Float: out[key] = floatForJson(static_cast<float>(v->f)); break;
-        case Kind::String: out[key] = validUtf8(v->s); break;
+        case Kind::Int:
+            out[key] = v->i;
+            break;
+        case Kind::Float:
+            out[key] = floatForJson(static_cast<float>(v->f));
+            break;
+        case Kind::String:
+            out[key] = validUtf8(v->s);
+            break;
         }
     }
     if (rc != SQLITE_DONE) log::warn("prefs: listing the store failed: {}", sqlite3_errmsg(impl_->db));

@@ -20,7 +20,7 @@
 namespace eng {
 
 class Prefs {
-public:
+  public:
     enum class Kind { Int = 0, Float = 1, String = 2 };
 
     // path: the database file; ":memory:" for a throwaway store in tests.
@@ -54,7 +54,7 @@ public:
     // lives in memory for this run and every set returns false.
     bool persistent() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::optional<std::string> setAside_;

@@ -60,9 +60,13 @@ int Random::range(int min, int max) {
     return static_cast<int>(static_cast<int64_t>(min) + below(span));
 }
 
-double Random::unitFromRaw(uint32_t raw) { return static_cast<double>(raw) / 4294967295.0; }
+double Random::unitFromRaw(uint32_t raw) {
+    return static_cast<double>(raw) / 4294967295.0;
+}
 
-float Random::range(float min, float max) { return mapUnit(unitFromRaw(next()), min, max); }
+float Random::range(float min, float max) {
+    return mapUnit(unitFromRaw(next()), min, max);
+}
 
 float Random::mapUnit(double t, float min, float max) {
     // Blend rather than min + (max - min) * t so t == 1 gives max exactly; clamped because
@@ -73,7 +77,9 @@ float Random::mapUnit(double t, float min, float max) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-float Random::value() { return range(0.0f, 1.0f); }
+float Random::value() {
+    return range(0.0f, 1.0f);
+}
 
 Vec2 Random::insideUnitCircle() {
     for (;;) {

@@ -12,7 +12,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     static constexpr uint64_t kDefaultSeed = 0x5eed'c0ffee'2024ull;
 
     explicit Random(uint64_t seed = kDefaultSeed) { this->seed(seed); }
@@ -50,7 +50,7 @@ public:
     static double unitFromRaw(uint32_t raw);
     static float mapUnit(double t, float min, float max);
 
-private:
+  private:
     // An integer in [0, bound), bound > 0.
     uint32_t below(uint32_t bound);
 

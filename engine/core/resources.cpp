@@ -18,7 +18,9 @@ void Resources::addTemplate(const std::string& path, TemplateFactory factory) {
     templates_[path] = Entry{std::move(factory), nullptr};
 }
 
-bool Resources::hasTemplate(const std::string& path) const { return templates_.count(path) != 0; }
+bool Resources::hasTemplate(const std::string& path) const {
+    return templates_.count(path) != 0;
+}
 
 const SceneObject* Resources::loadTemplate(const std::string& path) {
     auto it = templates_.find(path);
@@ -31,7 +33,8 @@ const SceneObject* Resources::loadTemplate(const std::string& path) {
 }
 
 void Resources::clearTemplates() {
-    for (auto& [path, e] : templates_) e.built.reset();
+    for (auto& [path, e] : templates_)
+        e.built.reset();
 }
 
 const std::string& Resources::assetRoot() {

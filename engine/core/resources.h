@@ -12,7 +12,7 @@
 namespace eng {
 
 class Resources {
-public:
+  public:
     static Resources& global();
 
     using TemplateFactory = std::function<std::unique_ptr<SceneObject>()>;
@@ -26,13 +26,13 @@ public:
     void setAssetRoot(std::string dir) { assetRoot_ = std::move(dir); }
     const std::string& assetRoot();
     // File path of an asset: "Data/GamePlayConfigs" + ".json" under the asset root.
-    std::string assetPath(const std::string& path, const std::string& extension = "") ;
+    std::string assetPath(const std::string& path, const std::string& extension = "");
     // Contents of an asset file, or nullopt (with a log line) when it cannot be read.
     std::optional<std::string> readText(const std::string& path, const std::string& extension = "");
 
     void clearTemplates();
 
-private:
+  private:
     struct Entry {
         TemplateFactory factory;
         std::unique_ptr<SceneObject> built;

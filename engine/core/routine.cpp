@@ -30,8 +30,8 @@ void Routine::promise_type::unhandled_exception() {
     if (runner) runner->slots_[slot].stopped = true;
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+std::coroutine_handle<>
+Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     const promise_type& p = h.promise();
     if (!p.parent || (p.runner && p.runner->slots_[p.slot].stopped)) return std::noop_coroutine();
     return p.parent;
@@ -50,19 +50,32 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
     s.suspendedFrame = r->time_.frameCount;
     s.suspendedPass = r->pass_;
     switch (kind) {
-    case WaitKind::Seconds: s.until = r->time_.time + amount; break;
-    case WaitKind::RealSeconds: s.until = r->time_.unscaledTime + amount; break;
-    case WaitKind::Frames: s.frame = r->time_.frameCount + static_cast<int64_t>(amount); break;
+    case WaitKind::Seconds:
+        s.until = r->time_.time + amount;
+        break;
+    case WaitKind::RealSeconds:
+        s.until = r->time_.unscaledTime + amount;
+        break;
+    case WaitKind::Frames:
+        s.frame = r->time_.frameCount + static_cast<int64_t>(amount);
+        break;
     case WaitKind::Until:
-    case WaitKind::While: s.predicate = std::move(predicate); break;
-    case WaitKind::Routine: s.other = other; break;
-    default: break;
+    case WaitKind::While:
+        s.predicate = std::move(predicate);
+        break;
+    case WaitKind::Routine:
+        s.other = other;
+        break;
+    default:
+        break;
     }
 }
 
 Routines::Routines(const Time& time) : time_(time) {}
 
-Routines::~Routines() { stopEverything(); }
+Routines::~Routines() {
+    stopEverything();
+}
 
 RoutineHandle Routines::start(SceneObject* owner, Component* starter, Routine routine) {
     if (!routine.valid()) return {};
@@ -128,16 +141,20 @@ void Routines::stop(RoutineHandle h) {
     if (slot >= slots_.size()) return;
     Slot& s = slots_[slot];
     if (!s.used || s.generation != h.generation) return;
-    if (s.running) s.stopped = true; // its frame is on the stack: released when it returns
-    else release(slot);
+    if (s.running)
+        s.stopped = true; // its frame is on the stack: released when it returns
+    else
+        release(slot);
 }
 
 void Routines::stopAllOf(const SceneObject* owner) {
     for (uint32_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
         if (!s.used || s.owner != owner) continue;
-        if (s.running) s.stopped = true;
-        else release(i);
+        if (s.running)
+            s.stopped = true;
+        else
+            release(i);
     }
 }
 
@@ -145,16 +162,20 @@ void Routines::stopAllOf(const Component* starter) {
     for (uint32_t i = 0; i < slots_.size(); ++i) {
         Slot& s = slots_[i];
         if (!s.used || s.starter != starter) continue;
-        if (s.running) s.stopped = true;
-        else release(i);
+        if (s.running)
+            s.stopped = true;
+        else
+            release(i);
     }
 }
 
 void Routines::stopEverything() {
     for (uint32_t i = 0; i < slots_.size(); ++i) {
         if (!slots_[i].used) continue;
-        if (slots_[i].running) slots_[i].stopped = true;
-        else release(i);
+        if (slots_[i].running)
+            slots_[i].stopped = true;
+        else
+            release(i);
     }
 }
 
@@ -169,13 +190,20 @@ bool Routines::ready(const Slot& s, bool endOfFrame) const {
     if (s.kind == WaitKind::EndOfFrame) return endOfFrame && s.suspendedPass != pass_;
     if (endOfFrame || s.suspendedFrame >= time_.frameCount) return false;
     switch (s.kind) {
-    case WaitKind::Seconds: return time_.time >= s.until;
-    case WaitKind::RealSeconds: return time_.unscaledTime >= s.until;
-    case WaitKind::Frames: return time_.frameCount >= s.frame;
-    case WaitKind::Until: return !s.predicate || s.predicate();
-    case WaitKind::While: return !s.predicate || !s.predicate();
-    case WaitKind::Routine: return !isRunning(s.other);
-    default: return false;
+    case WaitKind::Seconds:
+        return time_.time >= s.until;
+    case WaitKind::RealSeconds:
+        return time_.unscaledTime >= s.until;
+    case WaitKind::Frames:
+        return time_.frameCount >= s.frame;
+    case WaitKind::Until:
+        return !s.predicate || s.predicate();
+    case WaitKind::While:
+        return !s.predicate || !s.predicate();
+    case WaitKind::Routine:
+        return !isRunning(s.other);
+    default:
+        return false;
     }
 }
 

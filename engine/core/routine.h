@@ -36,12 +36,14 @@ struct RoutineHandle {
 class Routines;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         Routines* runner = nullptr;
         uint32_t slot = 0;
         std::coroutine_handle<> parent;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -84,7 +86,7 @@ public:
     SubAwaiter operator co_await() & noexcept { return {h_}; }
     SubAwaiter operator co_await() && noexcept { return {h_}; }
 
-private:
+  private:
     Handle h_;
 };
 
@@ -102,21 +104,37 @@ struct WaitAwaiter {
 };
 
 namespace wait {
-inline WaitAwaiter seconds(double s) { return {WaitKind::Seconds, s, {}, {}}; }
-inline WaitAwaiter realSeconds(double s) { return {WaitKind::RealSeconds, s, {}, {}}; }
-inline WaitAwaiter frames(int n) { return {WaitKind::Frames, double(n), {}, {}}; }
-inline WaitAwaiter nextFrame() { return frames(1); }
-inline WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0, {}, {}}; }
-inline WaitAwaiter until(std::function<bool()> p) { return {WaitKind::Until, 0, std::move(p), {}}; }
-inline WaitAwaiter whilst(std::function<bool()> p) { return {WaitKind::While, 0, std::move(p), {}}; }
+inline WaitAwaiter seconds(double s) {
+    return {WaitKind::Seconds, s, {}, {}};
+}
+inline WaitAwaiter realSeconds(double s) {
+    return {WaitKind::RealSeconds, s, {}, {}};
+}
+inline WaitAwaiter frames(int n) {
+    return {WaitKind::Frames, double(n), {}, {}};
+}
+inline WaitAwaiter nextFrame() {
+    return frames(1);
+}
+inline WaitAwaiter endOfFrame() {
+    return {WaitKind::EndOfFrame, 0, {}, {}};
+}
+inline WaitAwaiter until(std::function<bool()> p) {
+    return {WaitKind::Until, 0, std::move(p), {}};
+}
+inline WaitAwaiter whilst(std::function<bool()> p) {
+    return {WaitKind::While, 0, std::move(p), {}};
+}
 // Waits for a started routine to finish (or be stopped).
-inline WaitAwaiter routine(RoutineHandle h) { return {WaitKind::Routine, 0, {}, h}; }
+inline WaitAwaiter routine(RoutineHandle h) {
+    return {WaitKind::Routine, 0, {}, h};
+}
 } // namespace wait
 
 // The scheduler. One per engine; owners are scene objects (and optionally the component
 // that started the routine, for stopAll on that component).
 class Routines {
-public:
+  public:
     explicit Routines(const Time& time);
     ~Routines();
     Routines(const Routines&) = delete;
@@ -133,7 +151,7 @@ public:
     // Resumes routines whose waits are over (EndOfFrame ones only when endOfFrame).
     void resume(bool endOfFrame);
 
-private:
+  private:
     friend struct WaitAwaiter;
     friend struct Routine::promise_type;
     friend struct Routine::promise_type::FinalAwaiter;

@@ -42,8 +42,10 @@ std::unique_ptr<SceneObject> cloneRemapped(const SceneObject& original) {
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        for (size_t i = 0; i < o->componentCount(); ++i) o->component(i)->remap(map);
-        for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
+        for (size_t i = 0; i < o->componentCount(); ++i)
+            o->component(i)->remap(map);
+        for (size_t i = 0; i < o->childCount(); ++i)
+            stack.push_back(o->child(i));
     }
     return copy;
 }
@@ -98,7 +100,9 @@ void SceneRegistry::add(std::string name, int buildIndex, SceneBuilder builder) 
     entries_.push_back({std::move(name), buildIndex, std::move(builder)});
 }
 
-bool SceneRegistry::has(std::string_view name) const { return builder(name) != nullptr; }
+bool SceneRegistry::has(std::string_view name) const {
+    return builder(name) != nullptr;
+}
 
 const SceneBuilder* SceneRegistry::builder(std::string_view name) const {
     for (const auto& e : entries_)
@@ -136,7 +140,8 @@ Scene* SceneManager::build(std::string_view name) {
         log::error("Scene '{}' is not registered", name);
         return nullptr;
     }
-    scenes_.push_back(std::make_unique<Scene>(engine_, std::string(name), SceneRegistry::global().buildIndex(name)));
+    scenes_.push_back(
+        std::make_unique<Scene>(engine_, std::string(name), SceneRegistry::global().buildIndex(name)));
     Scene* scene = scenes_.back().get();
     (*b)(*scene);
     return scene;
@@ -147,7 +152,8 @@ Scene* SceneManager::loadImmediate(std::string_view name) {
     if (!scene) return nullptr;
     scene->loaded_ = true;
     if (!active_) active_ = scene;
-    for (size_t i = 0; i < scene->rootCount(); ++i) scene->root(i)->refreshActive(true);
+    for (size_t i = 0; i < scene->rootCount(); ++i)
+        scene->root(i)->refreshActive(true);
     return scene;
 }
 
@@ -177,7 +183,8 @@ void SceneManager::finish(Pending& p) {
     p.op->progress = 1;
     p.op->isDone = true;
     auto callbacks = std::move(p.op->completed);
-    for (auto& cb : callbacks) cb(*p.op);
+    for (auto& cb : callbacks)
+        cb(*p.op);
 }
 
 void SceneManager::update() {
@@ -201,17 +208,20 @@ void SceneManager::update() {
         Scene* scene = p.scene;
         scene->loaded_ = true;
         if (!active_) active_ = scene;
-        for (size_t i = 0; i < scene->rootCount(); ++i) scene->root(i)->refreshActive(true);
+        for (size_t i = 0; i < scene->rootCount(); ++i)
+            scene->root(i)->refreshActive(true);
     } else {
         Scene* scene = p.scene;
-        for (size_t i = 0; i < scene->rootCount(); ++i) engine_.queueDestroy(scene->root(i));
+        for (size_t i = 0; i < scene->rootCount(); ++i)
+            engine_.queueDestroy(scene->root(i));
         engine_.flushDestroys();
         for (size_t i = 0; i < scenes_.size(); ++i)
             if (scenes_[i].get() == scene) {
                 scenes_.erase(scenes_.begin() + static_cast<long>(i));
                 break;
             }
-        if (active_ == scene) active_ = resident_ ? resident_ : (scenes_.empty() ? nullptr : scenes_.front().get());
+        if (active_ == scene)
+            active_ = resident_ ? resident_ : (scenes_.empty() ? nullptr : scenes_.front().get());
     }
     Pending done = std::move(p);
     ops_.erase(ops_.begin());
@@ -221,7 +231,8 @@ void SceneManager::update() {
 void SceneManager::clear() {
     ops_.clear();
     for (auto& s : scenes_)
-        for (size_t i = 0; i < s->rootCount(); ++i) engine_.queueDestroy(s->root(i));
+        for (size_t i = 0; i < s->rootCount(); ++i)
+            engine_.queueDestroy(s->root(i));
     engine_.flushDestroys();
     scenes_.clear();
     active_ = resident_ = nullptr;

@@ -14,7 +14,7 @@ namespace eng {
 class Engine;
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -44,10 +44,11 @@ public:
         return nullptr;
     }
     template <typename T> void findComponents(std::vector<T*>& out, bool includeInactive = false) const {
-        for (const auto& r : roots_) r->getAllInChildren<T>(out, includeInactive);
+        for (const auto& r : roots_)
+            r->getAllInChildren<T>(out, includeInactive);
     }
 
-private:
+  private:
     friend class SceneObject;
     friend class SceneManager;
     friend class Engine;
@@ -65,7 +66,7 @@ using SceneBuilder = std::function<void(Scene&)>;
 
 // Builders by name with build indices; scenes register themselves once at start-up.
 class SceneRegistry {
-public:
+  public:
     static SceneRegistry& global();
     void add(std::string name, int buildIndex, SceneBuilder builder);
     bool has(std::string_view name) const;
@@ -73,7 +74,7 @@ public:
     int buildIndex(std::string_view name) const;
     std::string nameOf(int buildIndex) const;
 
-private:
+  private:
     struct Entry {
         std::string name;
         int buildIndex;
@@ -93,7 +94,7 @@ struct SceneOp {
 using SceneOpPtr = std::shared_ptr<SceneOp>;
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine);
     ~SceneManager();
 
@@ -117,7 +118,7 @@ public:
     // Unloads everything (shutdown).
     void clear();
 
-private:
+  private:
     struct Pending {
         enum class Kind { Load, Unload } kind;
         enum class Stage { Queued, Built } stage = Stage::Queued;

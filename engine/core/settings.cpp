@@ -33,12 +33,14 @@ Json redacted(const std::string& key, const Json& v) {
     if (Settings::isSecret(key)) return "<hidden>";
     if (v.is_object()) {
         Json out = Json::object();
-        for (const auto& [k, member] : v.items()) out[k] = redacted(k, member);
+        for (const auto& [k, member] : v.items())
+            out[k] = redacted(k, member);
         return out;
     }
     if (v.is_array()) {
         Json out = Json::array();
-        for (const Json& item : v) out.push_back(redacted(key, item));
+        for (const Json& item : v)
+            out.push_back(redacted(key, item));
         return out;
     }
     return v;
@@ -53,9 +55,10 @@ Settings& Settings::global() {
 
 bool Settings::isSecret(std::string_view key) {
     std::string lower(key);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    static constexpr std::string_view kMarks[] = {"key", "secret", "token", "password", "passwd", "credential",
-                                                  "private", "auth"};
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    static constexpr std::string_view kMarks[] = {"key",    "secret",     "token",   "password",
+                                                  "passwd", "credential", "private", "auth"};
     return std::any_of(std::begin(kMarks), std::end(kMarks),
                        [&](std::string_view m) { return lower.find(m) != std::string::npos; });
 }
@@ -63,8 +66,8 @@ bool Settings::isSecret(std::string_view key) {
 bool Settings::acceptsOverride(const std::string& key, const Json& value, const std::string& source) const {
     const auto def = defaults_.find(key);
     if (def == defaults_.end() || compatible(def->second, value)) return true;
-    log::warn("settings: {}: '{}' should be {} but is {}; keeping the default", source, key, typeName(def->second),
-              typeName(value));
+    log::warn("settings: {}: '{}' should be {} but is {}; keeping the default", source, key,
+              typeName(def->second), typeName(value));
     return false;
 }
 
@@ -93,7 +96,8 @@ bool Settings::loadText(std::string_view text, const std::string& source) {
         parsed = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         // Only the position: the parser's own message quotes the text, which may hold a key.
-        log::warn("settings: {} is not valid JSON (error at byte {}); ignoring the whole file", source, e.byte);
+        log::warn("settings: {} is not valid JSON (error at byte {}); ignoring the whole file", source,
+                  e.byte);
         return false;
     }
     if (!parsed.is_object()) {
@@ -109,9 +113,11 @@ bool Settings::loadText(std::string_view text, const std::string& source) {
     std::string names;
     for (const auto& [key, value] : overrides_) {
         names += names.empty() ? "" : ", ";
-        names += key + " = " + redacted(key, value).dump(-1, ' ', false, Json::error_handler_t::replace).substr(0, 80);
+        names += key + " = " +
+                 redacted(key, value).dump(-1, ' ', false, Json::error_handler_t::replace).substr(0, 80);
     }
-    log::info("settings: {} overrides from {}{}{}", overrides_.size(), source, names.empty() ? "" : ": ", names);
+    log::info("settings: {} overrides from {}{}{}", overrides_.size(), source, names.empty() ? "" : ": ",
+              names);
     return true;
 }
 
@@ -135,8 +141,9 @@ int Settings::getInt(const std::string& key, int fallback) const {
     }
     if (v->is_number_integer()) {
         const auto i = v->get<int64_t>();
-        return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max() ? static_cast<int>(i)
-                                                                                            : fallback;
+        return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()
+                   ? static_cast<int>(i)
+                   : fallback;
     }
     return fallback;
 }
@@ -154,9 +161,12 @@ bool Settings::getBool(const std::string& key, bool fallback) const {
 Json Settings::dumpRedacted() const {
     Json out = Json::object();
     std::map<std::string, const Json*> merged;
-    for (const auto& [key, value] : defaults_) merged[key] = &value;
-    for (const auto& [key, value] : overrides_) merged[key] = &value;
-    for (const auto& [key, value] : merged) out[key] = redacted(key, *value);
+    for (const auto& [key, value] : defaults_)
+        merged[key] = &value;
+    for (const auto& [key, value] : overrides_)
+        merged[key] = &value;
+    for (const auto& [key, value] : merged)
+        out[key] = redacted(key, *value);
     return out;
 }
 

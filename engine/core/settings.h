@@ -16,7 +16,7 @@
 namespace eng {
 
 class Settings {
-public:
+  public:
     Settings() = default;
     static Settings& global();
 
@@ -49,7 +49,7 @@ public:
     // (any case). Better to hide a harmless value than to log a real key.
     static bool isSecret(std::string_view key);
 
-private:
+  private:
     bool acceptsOverride(const std::string& key, const Json& value, const std::string& source) const;
 
     std::map<std::string, Json> defaults_;

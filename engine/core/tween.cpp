@@ -13,7 +13,9 @@ namespace eng {
 
 namespace {
 
-Quat quatOf(const float* r) { return TweenTraits<Quat>::get(r); }
+Quat quatOf(const float* r) {
+    return TweenTraits<Quat>::get(r);
+}
 
 // Relative end: lanes add; rotations compose (start, then the given turn).
 void addRelative(int components, const float* base, const float* by, float* out) {
@@ -21,7 +23,8 @@ void addRelative(int components, const float* base, const float* by, float* out)
         TweenTraits<Quat>::put(quatOf(base) * quatOf(by), out);
         return;
     }
-    for (int c = 0; c < components; ++c) out[c] = base[c] + by[c];
+    for (int c = 0; c < components; ++c)
+        out[c] = base[c] + by[c];
 }
 
 // q to the power k, for incremental rotation loops.
@@ -161,7 +164,8 @@ void TweenManager::Impl::applyValue(TweenSlot& s, const LoopPos& p) {
         TweenTraits<Quat>::put(q, out);
     } else {
         const float k = static_cast<float>(shift);
-        for (int c = 0; c < s.components; ++c) out[c] = s.a[c] + (s.b[c] - s.a[c]) * (e + k);
+        for (int c = 0; c < s.components; ++c)
+            out[c] = s.a[c] + (s.b[c] - s.a[c]) * (e + k);
     }
     s.apply(out);
 }
@@ -231,7 +235,7 @@ void TweenManager::Impl::rewind(uint32_t i) {
 
 void TweenManager::Impl::completeSlot(uint32_t i) {
     TweenSlot& s = slots[i];
-    if (s.loops < 0) {  // forever: the current loop becomes the last
+    if (s.loops < 0) { // forever: the current loop becomes the last
         const int64_t loop = s.time < s.delay ? 0 : position(s, s.time).loop;
         s.loops = static_cast<int32_t>(std::min<int64_t>(loop + 1, std::numeric_limits<int32_t>::max()));
     }
@@ -253,7 +257,8 @@ void TweenManager::Impl::killSlot(uint32_t i) {
 }
 
 uint32_t TweenManager::Impl::root(uint32_t i) const {
-    while (slots[i].parent != kNoSlot) i = slots[i].parent;
+    while (slots[i].parent != kNoSlot)
+        i = slots[i].parent;
     return i;
 }
 
@@ -305,8 +310,8 @@ void TweenManager::update(float scaledDt, float unscaledDt) {
     m.releasePending();
 }
 
-TweenHandle TweenManager::create(int components, const float* end, const float* from, ApplyFn apply, ReadFn read,
-                                 TweenDef def) {
+TweenHandle TweenManager::create(int components, const float* end, const float* from, ApplyFn apply,
+                                 ReadFn read, TweenDef def) {
     Impl& m = *impl_;
     const bool fromMode = def.from;
     const uint32_t i = m.newSlot(def, false);
@@ -326,8 +331,10 @@ TweenHandle TweenManager::create(int components, const float* end, const float* 
         // Shown at once, so nothing flickers during the delay.
         float current[4] = {};
         x.read(current);
-        if (s.relative) addRelative(components, current, s.b, s.a);
-        else std::memcpy(s.a, s.b, sizeof s.a);
+        if (s.relative)
+            addRelative(components, current, s.b, s.a);
+        else
+            std::memcpy(s.a, s.b, sizeof s.a);
         std::memcpy(s.b, current, sizeof s.b);
         s.valuesReady = true;
         if (s.apply) s.apply(s.a);
@@ -335,10 +342,14 @@ TweenHandle TweenManager::create(int components, const float* end, const float* 
     return m.handleOf(i);
 }
 
-TweenHandle TweenManager::delayedCall(float seconds, std::function<void()> fn, bool unscaled, const void* target) {
+TweenHandle TweenManager::delayedCall(float seconds, std::function<void()> fn, bool unscaled,
+                                      const void* target) {
     const float zero[4] = {};
     return create(1, zero, zero, nullptr, nullptr,
-                  TweenDef{.duration = seconds, .ease = Ease::Linear, .unscaled = unscaled, .target = target,
+                  TweenDef{.duration = seconds,
+                           .ease = Ease::Linear,
+                           .unscaled = unscaled,
+                           .target = target,
                            .onComplete = std::move(fn)});
 }
 
@@ -377,28 +388,31 @@ template <typename Match, typename Act> int forEachRoot(TweenManager::Impl& m, M
 
 int TweenManager::killAll(const void* target, bool complete) {
     if (!target) return 0;
-    return forEachRoot(*impl_, [target](const TweenExtra& x) { return x.target == target; },
-                       [&](uint32_t r) {
-                           kill(impl_->handleOf(r), complete);
-                           return true;
-                       });
+    return forEachRoot(
+        *impl_, [target](const TweenExtra& x) { return x.target == target; },
+        [&](uint32_t r) {
+            kill(impl_->handleOf(r), complete);
+            return true;
+        });
 }
 
 int TweenManager::killTargets(const std::unordered_set<const void*>& targets) {
     if (targets.empty()) return 0;
-    return forEachRoot(*impl_, [&targets](const TweenExtra& x) { return x.target && targets.count(x.target) != 0; },
-                       [&](uint32_t r) {
-                           kill(impl_->handleOf(r), false);
-                           return true;
-                       });
+    return forEachRoot(
+        *impl_, [&targets](const TweenExtra& x) { return x.target && targets.count(x.target) != 0; },
+        [&](uint32_t r) {
+            kill(impl_->handleOf(r), false);
+            return true;
+        });
 }
 
 int TweenManager::killById(std::string_view id, bool complete) {
-    return forEachRoot(*impl_, [id](const TweenExtra& x) { return x.id == id; },
-                       [&](uint32_t r) {
-                           kill(impl_->handleOf(r), complete);
-                           return true;
-                       });
+    return forEachRoot(
+        *impl_, [id](const TweenExtra& x) { return x.id == id; },
+        [&](uint32_t r) {
+            kill(impl_->handleOf(r), complete);
+            return true;
+        });
 }
 
 void TweenManager::killAll() {
@@ -410,20 +424,24 @@ void TweenManager::killAll() {
 
 int TweenManager::pauseAll(const void* target) {
     if (!target) return 0;
-    return forEachRoot(*impl_, [target](const TweenExtra& x) { return x.target == target; }, [&](uint32_t r) {
-        const bool changed = !impl_->slots[r].paused;
-        impl_->slots[r].paused = true;
-        return changed;
-    });
+    return forEachRoot(
+        *impl_, [target](const TweenExtra& x) { return x.target == target; },
+        [&](uint32_t r) {
+            const bool changed = !impl_->slots[r].paused;
+            impl_->slots[r].paused = true;
+            return changed;
+        });
 }
 
 int TweenManager::playAll(const void* target) {
     if (!target) return 0;
-    return forEachRoot(*impl_, [target](const TweenExtra& x) { return x.target == target; }, [&](uint32_t r) {
-        const bool changed = impl_->slots[r].paused;
-        impl_->slots[r].paused = false;
-        return changed;
-    });
+    return forEachRoot(
+        *impl_, [target](const TweenExtra& x) { return x.target == target; },
+        [&](uint32_t r) {
+            const bool changed = impl_->slots[r].paused;
+            impl_->slots[r].paused = false;
+            return changed;
+        });
 }
 
 void TweenManager::pause(TweenHandle h) {
@@ -441,7 +459,9 @@ void TweenManager::restart(TweenHandle h) {
     s->paused = false;
 }
 
-bool TweenManager::isActive(TweenHandle h) const { return impl_->get(h) != nullptr; }
+bool TweenManager::isActive(TweenHandle h) const {
+    return impl_->get(h) != nullptr;
+}
 
 bool TweenManager::isPlaying(TweenHandle h) const {
     const TweenSlot* s = impl_->get(h);
@@ -464,6 +484,8 @@ int TweenManager::completedLoops(TweenHandle h) const {
     return static_cast<int>(Impl::loopsDone(*s, Impl::position(*s, s->time)));
 }
 
-size_t TweenManager::activeCount() const { return impl_->liveCount; }
+size_t TweenManager::activeCount() const {
+    return impl_->liveCount;
+}
 
 } // namespace eng

@@ -44,8 +44,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <type_traits>
+#include <unordered_set>
 
 #include "engine/core/ease.h"
 #include "engine/core/math.h"
@@ -54,7 +54,7 @@ namespace eng {
 
 // Index + generation; the default (zero) handle is null.
 struct TweenHandle {
-    uint32_t index = 0;  // slot + 1
+    uint32_t index = 0; // slot + 1
     uint32_t generation = 0;
     explicit operator bool() const { return index != 0; }
     bool operator==(const TweenHandle&) const = default;
@@ -67,17 +67,17 @@ enum class LoopType : uint8_t {
 };
 
 struct TweenDef {
-    float duration = 1.0f;      // seconds per loop; sequences take theirs from their contents
-    Ease ease = Ease::OutQuad;  // not used by sequences
-    float delay = 0.0f;         // seconds before the first loop
-    int loops = 1;              // number of loops; -1 = forever
+    float duration = 1.0f;     // seconds per loop; sequences take theirs from their contents
+    Ease ease = Ease::OutQuad; // not used by sequences
+    float delay = 0.0f;        // seconds before the first loop
+    int loops = 1;             // number of loops; -1 = forever
     LoopType loopType = LoopType::Restart;
-    bool relative = false;      // end = start + value (rotations: start * value)
-    bool from = false;          // run from the given value to the current one
-    bool unscaled = false;      // advance on unscaled time
-    bool autoKill = true;       // false: stays alive at its end, and restart() replays it
+    bool relative = false; // end = start + value (rotations: start * value)
+    bool from = false;     // run from the given value to the current one
+    bool unscaled = false; // advance on unscaled time
+    bool autoKill = true;  // false: stays alive at its end, and restart() replays it
     const void* target = nullptr;
-    std::string id;             // optional name, for killById
+    std::string id; // optional name, for killById
     std::function<void()> onStart;
     std::function<void()> onUpdate;
     std::function<void()> onStepComplete;
@@ -112,24 +112,26 @@ template <> struct TweenTraits<Color> {
     static void put(const Color& v, float* o) { o[0] = v.r, o[1] = v.g, o[2] = v.b, o[3] = v.a; }
     static Color get(const float* r) { return {r[0], r[1], r[2], r[3]}; }
 };
-template <> struct TweenTraits<Quat> {  // slerped; n = 0 marks the rotation kind
+template <> struct TweenTraits<Quat> { // slerped; n = 0 marks the rotation kind
     static constexpr int n = 0;
     static void put(const Quat& q, float* o) { o[0] = q.x, o[1] = q.y, o[2] = q.z, o[3] = q.w; }
     static Quat get(const float* r) { return Quat(r[3], r[0], r[1], r[2]); }
 };
 
 template <typename T>
-concept TweenValue = requires { TweenTraits<T>::n; };
+concept TweenValue = requires {
+    TweenTraits<T>::n;
+};
 
 class TweenManager;
 
 // Builds a sequence; every call returns *this. Entries may be added until the
 // sequence first runs (the next update). Times are seconds from the sequence's start.
 class Sequence {
-public:
+  public:
     Sequence(TweenManager& tweens, TweenHandle handle) : tweens_(&tweens), handle_(handle) {}
-    Sequence& append(TweenHandle tween);               // after everything so far
-    Sequence& join(TweenHandle tween);                 // with the previously added tween
+    Sequence& append(TweenHandle tween); // after everything so far
+    Sequence& join(TweenHandle tween);   // with the previously added tween
     Sequence& insert(float atSeconds, TweenHandle tween);
     Sequence& appendInterval(float seconds);
     Sequence& appendCallback(std::function<void()> fn);
@@ -137,19 +139,19 @@ public:
     TweenHandle handle() const { return handle_; }
     operator TweenHandle() const { return handle_; }
 
-private:
+  private:
     TweenManager* tweens_;
     TweenHandle handle_;
 };
 
 class TweenManager {
-public:
+  public:
     // Writes a tween's current value (n floats, or a quaternion as x, y, z, w).
     using ApplyFn = std::function<void(const float*)>;
     using ReadFn = std::function<void(float*)>;
 
     explicit TweenManager(size_t reserve = 256);
-    ~TweenManager();  // releases everything without running callbacks
+    ~TweenManager(); // releases everything without running callbacks
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
@@ -161,14 +163,13 @@ public:
     TweenHandle to(Get&& get, Set&& set, const T& end, TweenDef def = {}) {
         float raw[4] = {};
         TweenTraits<T>::put(end, raw);
-        return create(kindOf<T>(), raw, nullptr,
-                      [s = std::forward<Set>(set)](const float* v) { s(TweenTraits<T>::get(v)); },
-                      [g = std::forward<Get>(get)](float* out) { TweenTraits<T>::put(g(), out); },
-                      std::move(def));
+        return create(
+            kindOf<T>(), raw, nullptr,
+            [s = std::forward<Set>(set)](const float* v) { s(TweenTraits<T>::get(v)); },
+            [g = std::forward<Get>(get)](float* out) { TweenTraits<T>::put(g(), out); }, std::move(def));
     }
     // Tween a plain value in place; the target defaults to the value's address.
-    template <TweenValue T>
-    TweenHandle to(T* value, const std::type_identity_t<T>& end, TweenDef def = {}) {
+    template <TweenValue T> TweenHandle to(T* value, const std::type_identity_t<T>& end, TweenDef def = {}) {
         if (!def.target) def.target = value;
         return to([value] { return *value; }, [value](const T& v) { *value = v; }, end, std::move(def));
     }
@@ -177,13 +178,14 @@ public:
     template <typename Get, typename Set>
     TweenHandle rotateEuler(Get&& get, Set&& set, const Vec3& endDegrees, TweenDef def = {}) {
         float raw[4] = {endDegrees.x, endDegrees.y, endDegrees.z, 0};
-        return create(3, raw, nullptr,
-                      [s = std::forward<Set>(set)](const float* v) { s(eulerDegrees(Vec3(v[0], v[1], v[2]))); },
-                      [g = std::forward<Get>(get)](float* out) {
-                          const Vec3 e = toEulerDegrees(g());
-                          out[0] = e.x, out[1] = e.y, out[2] = e.z;
-                      },
-                      std::move(def));
+        return create(
+            3, raw, nullptr,
+            [s = std::forward<Set>(set)](const float* v) { s(eulerDegrees(Vec3(v[0], v[1], v[2]))); },
+            [g = std::forward<Get>(get)](float* out) {
+                const Vec3 e = toEulerDegrees(g());
+                out[0] = e.x, out[1] = e.y, out[2] = e.z;
+            },
+            std::move(def));
     }
     // A free value from `from` to `to`, handed to onUpdate(value) every update. The
     // `duration` argument replaces def.duration; def.from is not used.
@@ -194,9 +196,9 @@ public:
         TweenTraits<T>::put(to, b);
         def.duration = duration;
         def.from = false;
-        return create(kindOf<T>(), b, a,
-                      [f = std::forward<F>(onUpdate)](const float* v) { f(TweenTraits<T>::get(v)); }, nullptr,
-                      std::move(def));
+        return create(
+            kindOf<T>(), b, a, [f = std::forward<F>(onUpdate)](const float* v) { f(TweenTraits<T>::get(v)); },
+            nullptr, std::move(def));
     }
     // Runs fn after `seconds`; a tween with no value (kill it to cancel).
     TweenHandle delayedCall(float seconds, std::function<void()> fn, bool unscaled = false,
@@ -219,7 +221,7 @@ public:
     // Kills, without completing, every tween whose target is in the set (destroyed objects).
     int killTargets(const std::unordered_set<const void*>& targets);
     int killById(std::string_view id, bool complete = false);
-    void killAll();  // everything; onKill runs, onComplete does not
+    void killAll(); // everything; onKill runs, onComplete does not
     // Jumps to the end (the end of the current loop when looping forever), runs the
     // callbacks on the way, and releases it unless autoKill is off.
     void complete(TweenHandle h);
@@ -230,16 +232,16 @@ public:
     int pauseAll(const void* target);
     int playAll(const void* target);
 
-    bool isActive(TweenHandle h) const;   // alive (a finished autoKill = false tween is too)
-    bool isPlaying(TweenHandle h) const;  // alive, not paused, not at its end
-    float elapsed(TweenHandle h) const;   // seconds played, delay included; 0 when stale
-    float duration(TweenHandle h) const;  // seconds of one loop; 0 when stale
+    bool isActive(TweenHandle h) const;  // alive (a finished autoKill = false tween is too)
+    bool isPlaying(TweenHandle h) const; // alive, not paused, not at its end
+    float elapsed(TweenHandle h) const;  // seconds played, delay included; 0 when stale
+    float duration(TweenHandle h) const; // seconds of one loop; 0 when stale
     int completedLoops(TweenHandle h) const;
-    size_t activeCount() const;           // live tweens, nested ones included
+    size_t activeCount() const; // live tweens, nested ones included
 
     struct Impl;
 
-private:
+  private:
     template <typename T> static int kindOf() { return TweenTraits<T>::n; }
     // components: 1..4 for float lanes, 0 for a quaternion. `from` null: read at start.
     TweenHandle create(int components, const float* end, const float* from, ApplyFn apply, ReadFn read,

@@ -13,34 +13,34 @@ inline constexpr uint32_t kNoSlot = 0xffffffffu;
 
 // One thing placed in a sequence: a nested tween or a callback.
 struct SeqEntry {
-    double start = 0;        // seconds from the sequence's start
-    double length = 0;       // the nested tween's delay + loops x duration; 0 for callbacks
-    uint32_t child = kNoSlot;  // slot of the nested tween; kNoSlot for a callback
-    bool passed = false;     // the playhead has reached it in this loop
+    double start = 0;         // seconds from the sequence's start
+    double length = 0;        // the nested tween's delay + loops x duration; 0 for callbacks
+    uint32_t child = kNoSlot; // slot of the nested tween; kNoSlot for a callback
+    bool passed = false;      // the playhead has reached it in this loop
     std::function<void()> callback;
 };
 
 // What the frame sweep reads, kept within two cache lines; the rest is in TweenExtra.
 struct TweenSlot {
-    double time = 0;         // seconds played, delay included
-    double local = 0;        // seconds into the current loop, once started
-    int64_t loop = 0;        // the current loop, once started
-    double duration = 0;     // seconds per loop (double: sequence times add up exactly)
+    double time = 0;     // seconds played, delay included
+    double local = 0;    // seconds into the current loop, once started
+    int64_t loop = 0;    // the current loop, once started
+    double duration = 0; // seconds per loop (double: sequence times add up exactly)
     double delay = 0;
-    float invDuration = 0;   // 1 / duration, 0 for zero-length tweens
-    int32_t loops = 1;       // -1 = forever
-    float a[4] = {};         // start of the first loop
-    float b[4] = {};         // end of the first loop (the raw end value until ready)
+    float invDuration = 0; // 1 / duration, 0 for zero-length tweens
+    int32_t loops = 1;     // -1 = forever
+    float a[4] = {};       // start of the first loop
+    float b[4] = {};       // end of the first loop (the raw end value until ready)
     TweenManager::ApplyFn apply;
     uint32_t generation = 1;
-    uint32_t parent = kNoSlot;  // owning sequence
+    uint32_t parent = kNoSlot; // owning sequence
     Ease ease = Ease::OutQuad;
     LoopType loopType = LoopType::Restart;
-    int8_t components = 1;   // 1..4 float lanes, 0 = quaternion
+    int8_t components = 1; // 1..4 float lanes, 0 = quaternion
     bool alive : 1 = false;
-    bool started : 1 = false;      // onStart has run
-    bool valuesReady : 1 = false;  // start and end are known
-    bool atEnd : 1 = false;        // reached its end playing forward
+    bool started : 1 = false;     // onStart has run
+    bool valuesReady : 1 = false; // start and end are known
+    bool atEnd : 1 = false;       // reached its end playing forward
     bool paused : 1 = false;
     bool unscaled : 1 = false;
     bool relative : 1 = false;
@@ -58,21 +58,21 @@ struct TweenExtra {
     std::string id;
     // Sequences only.
     std::vector<SeqEntry> entries;
-    double seqCursor = 0;     // where append puts the next entry
-    double seqLastStart = 0;  // where join puts the next entry
+    double seqCursor = 0;    // where append puts the next entry
+    double seqLastStart = 0; // where join puts the next entry
 };
 
 // Where a tween is within its loops.
 struct LoopPos {
     int64_t loop = 0;
-    double local = 0;  // seconds into that loop
+    double local = 0; // seconds into that loop
     bool finished = false;
 };
 
 // Elements in fixed chunks: contiguous for the update sweep, and they stay put while
 // callbacks create more.
 template <typename T> class StablePool {
-public:
+  public:
     T& operator[](size_t i) { return chunks_[i / kChunk][i % kChunk]; }
     const T& operator[](size_t i) const { return chunks_[i / kChunk][i % kChunk]; }
     size_t size() const { return size_; }
@@ -81,7 +81,7 @@ public:
         ++size_;
     }
 
-private:
+  private:
     static constexpr size_t kChunk = 256;
     std::vector<std::unique_ptr<T[]>> chunks_;
     size_t size_ = 0;
@@ -89,13 +89,13 @@ private:
 
 struct TweenManager::Impl {
     StablePool<TweenSlot> slots;
-    StablePool<TweenExtra> extras;  // same index as slots
+    StablePool<TweenExtra> extras; // same index as slots
     std::vector<uint32_t> freeList;
-    std::vector<uint32_t> active;  // top-level tweens in creation order
+    std::vector<uint32_t> active; // top-level tweens in creation order
     std::vector<uint32_t> pendingFree;
     size_t liveCount = 0;
     bool updating = false;
-    bool activeDirty = false;  // something in `active` died or joined a sequence
+    bool activeDirty = false; // something in `active` died or joined a sequence
 
     TweenSlot* get(TweenHandle h);
     const TweenSlot* get(TweenHandle h) const;
@@ -121,7 +121,8 @@ struct TweenManager::Impl {
 
     // Sequences (tween_sequence.cpp).
     TweenSlot* buildable(TweenHandle seq);
-    void addEntry(TweenHandle seq, double at, TweenHandle tween, std::function<void()> fn, bool advanceCursor);
+    void addEntry(TweenHandle seq, double at, TweenHandle tween, std::function<void()> fn,
+                  bool advanceCursor);
     void prepareSequence(uint32_t i);
     void driveSequence(uint32_t i, const LoopPos& from, const LoopPos& to);
     void drive(uint32_t i, double from, double to);

@@ -12,7 +12,7 @@ namespace eng {
 
 TweenSlot* TweenManager::Impl::buildable(TweenHandle seq) {
     TweenSlot* s = get(seq);
-    if (!s) return nullptr;  // stale: a quiet no-op
+    if (!s) return nullptr; // stale: a quiet no-op
     if (!s->isSequence) {
         log::warn("tween: adding to something that is not a sequence; ignored");
         return nullptr;
@@ -80,7 +80,8 @@ void TweenManager::append(TweenHandle seq, TweenHandle tween) {
 }
 
 void TweenManager::join(TweenHandle seq, TweenHandle tween) {
-    if (impl_->get(seq) && tween) impl_->addEntry(seq, impl_->extras[seq.index - 1].seqLastStart, tween, nullptr, false);
+    if (impl_->get(seq) && tween)
+        impl_->addEntry(seq, impl_->extras[seq.index - 1].seqLastStart, tween, nullptr, false);
 }
 
 void TweenManager::insert(TweenHandle seq, float atSeconds, TweenHandle tween) {
@@ -108,12 +109,18 @@ void TweenManager::insertCallback(TweenHandle seq, float atSeconds, std::functio
     impl_->addEntry(seq, atSeconds, {}, std::move(fn), false);
 }
 
-Sequence& Sequence::append(TweenHandle tween) { return tweens_->append(handle_, tween), *this; }
-Sequence& Sequence::join(TweenHandle tween) { return tweens_->join(handle_, tween), *this; }
+Sequence& Sequence::append(TweenHandle tween) {
+    return tweens_->append(handle_, tween), *this;
+}
+Sequence& Sequence::join(TweenHandle tween) {
+    return tweens_->join(handle_, tween), *this;
+}
 Sequence& Sequence::insert(float atSeconds, TweenHandle tween) {
     return tweens_->insert(handle_, atSeconds, tween), *this;
 }
-Sequence& Sequence::appendInterval(float seconds) { return tweens_->appendInterval(handle_, seconds), *this; }
+Sequence& Sequence::appendInterval(float seconds) {
+    return tweens_->appendInterval(handle_, seconds), *this;
+}
 Sequence& Sequence::appendCallback(std::function<void()> fn) {
     return tweens_->appendCallback(handle_, std::move(fn)), *this;
 }

@@ -19,7 +19,9 @@ namespace eng {
 
 namespace {
 
-CURLM* multiOf(void* m) { return static_cast<CURLM*>(m); }
+CURLM* multiOf(void* m) {
+    return static_cast<CURLM*>(m);
+}
 
 } // namespace
 
@@ -111,7 +113,9 @@ void CurlWorker::start(uint64_t id, WebRequestDef def, Clock::time_point queuedA
     push({.kind = Command::Kind::Start, .id = id, .def = std::move(def), .queuedAt = queuedAt});
 }
 
-void CurlWorker::cancel(uint64_t id) { push({.kind = Command::Kind::Cancel, .id = id}); }
+void CurlWorker::cancel(uint64_t id) {
+    push({.kind = Command::Kind::Cancel, .id = id});
+}
 
 void CurlWorker::failAll(std::string error) {
     push({.kind = Command::Kind::FailAll, .error = std::move(error)});
@@ -134,7 +138,8 @@ void CurlWorker::run() {
             if (stop_) break;
             batch.swap(commands_);
         }
-        for (Command& c : batch) apply(c);
+        for (Command& c : batch)
+            apply(c);
         batch.clear();
 
         int running = 0;
@@ -151,7 +156,8 @@ void CurlWorker::run() {
         // Sleeps until a socket is ready, a curl timer runs out, or a command wakes us.
         curl_multi_poll(multiOf(multi_), nullptr, 0, 1000, nullptr);
     }
-    for (auto& t : transfers_) curl_multi_remove_handle(multiOf(multi_), t->easy);
+    for (auto& t : transfers_)
+        curl_multi_remove_handle(multiOf(multi_), t->easy);
     transfers_.clear();
 }
 
@@ -271,7 +277,8 @@ WebResult CurlWorker::resultOf(Transfer& t, int curlCode) {
             std::filesystem::rename(t.tempPath, t.def.downloadPath, ec);
             if (ec) {
                 r.ok = false;
-                r.error = fmt::format("cannot move the download into {}: {}", t.def.downloadPath, ec.message());
+                r.error =
+                    fmt::format("cannot move the download into {}: {}", t.def.downloadPath, ec.message());
             } else {
                 t.tempPath.clear(); // now the target: keep it
             }

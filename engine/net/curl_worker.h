@@ -16,7 +16,7 @@
 namespace eng {
 
 class CurlWorker {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
     using Sink = std::function<void(uint64_t id, WebResult&& result)>;
 
@@ -34,7 +34,7 @@ public:
 
     bool ready() const { return multi_ != nullptr; }
 
-private:
+  private:
     struct Command {
         enum class Kind { Start, Cancel, FailAll } kind;
         uint64_t id = 0;

@@ -51,7 +51,8 @@ std::string checkWebUrl(std::string_view url) {
     if (!parsed) return "out of memory";
     const std::string text(url);
     // No default scheme and no guessing: the URL must say what it is.
-    if (CURLUcode rc = curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME); rc != CURLUE_OK)
+    if (CURLUcode rc = curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME);
+        rc != CURLUE_OK)
         return std::string("malformed URL: ") + curl_url_strerror(rc);
     char* rawScheme = nullptr;
     if (curl_url_get(parsed.get(), CURLUPART_SCHEME, &rawScheme, 0) != CURLUE_OK || !rawScheme)

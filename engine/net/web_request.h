@@ -13,10 +13,10 @@
 namespace eng {
 
 struct WebRequestDef {
-    std::string url;                // http:, https: or file:
-    float timeoutSeconds = 30;      // limit for connecting and, separately, for the whole transfer
-    size_t maxBytes = 2u << 20;     // larger bodies fail and the transfer stops (bytes, after decoding)
-    int maxRedirects = 5;           // http(s) redirects followed; never to another scheme
+    std::string url;            // http:, https: or file:
+    float timeoutSeconds = 30;  // limit for connecting and, separately, for the whole transfer
+    size_t maxBytes = 2u << 20; // larger bodies fail and the transfer stops (bytes, after decoding)
+    int maxRedirects = 5;       // http(s) redirects followed; never to another scheme
     std::vector<std::pair<std::string, std::string>> headers; // extra request headers
     // Non-empty: the body goes to this file instead of WebResult::body. It is written to a
     // temporary file beside it and renamed into place only on success, so a failed or
@@ -25,12 +25,12 @@ struct WebRequestDef {
 };
 
 struct WebResult {
-    bool ok = false;      // transfer finished and (for http) the status was 2xx
-    int httpStatus = 0;   // 0 when no http answer came (network error, file: URL)
-    std::string body;     // the body (also for error statuses); empty for downloads
-    std::string error;    // why ok is false; empty when ok
+    bool ok = false;                            // transfer finished and (for http) the status was 2xx
+    int httpStatus = 0;                         // 0 when no http answer came (network error, file: URL)
+    std::string body;                           // the body (also for error statuses); empty for downloads
+    std::string error;                          // why ok is false; empty when ok
     std::map<std::string, std::string> headers; // final response's headers, names in lower case
-    double elapsed = 0;   // seconds from get() to completion
+    double elapsed = 0;                         // seconds from get() to completion
 
     // A header's value by name in any case; empty when absent.
     std::string header(std::string_view name) const;

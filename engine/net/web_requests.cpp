@@ -33,7 +33,9 @@ std::string checkHeaders(const WebRequestDef& def) {
 }
 
 // Queries may carry keys and tokens: log lines show the address only.
-std::string_view withoutQuery(std::string_view url) { return url.substr(0, url.find_first_of("?#")); }
+std::string_view withoutQuery(std::string_view url) {
+    return url.substr(0, url.find_first_of("?#"));
+}
 
 } // namespace
 

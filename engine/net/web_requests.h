@@ -31,7 +31,7 @@ struct WebRequestsDef {
 };
 
 class WebRequests : public EngineSystem {
-public:
+  public:
     using Callback = std::function<void(const WebResult&)>;
 
     // Hooks itself into the engine's frame until destroyed; destroy it before the engine.
@@ -61,7 +61,7 @@ public:
     // Delivers finished requests (the engine calls it each frame).
     void update() override;
 
-private:
+  private:
     struct Entry {
         Callback callback;
         std::optional<WebResult> result;

@@ -44,9 +44,10 @@ void Collider::onEnable() {
     }
     auto& w = world_->impl();
     if (id_ == 0) id_ = w.nextId++;
-    w.colliders.insert(std::upper_bound(w.colliders.begin(), w.colliders.end(), this,
-                                        [](const Collider* a, const Collider* b) { return a->id() < b->id(); }),
-                       this);
+    w.colliders.insert(
+        std::upper_bound(w.colliders.begin(), w.colliders.end(), this,
+                         [](const Collider* a, const Collider* b) { return a->id() < b->id(); }),
+        this);
     w.pendingColliders.push_back(this);
 }
 
@@ -140,7 +141,8 @@ void Collider::buildStandalone() {
     lastPose_ = object()->localToWorld();
     // Static scenery sleeps: Bullet then skips it against sleeping bodies.
     object_->forceActivationState(body_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    world_->impl().world.addCollisionObject(object_.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    world_->impl().world.addCollisionObject(object_.get(), btBroadphaseProxy::AllFilter,
+                                            btBroadphaseProxy::AllFilter);
 }
 
 void Collider::syncStandalone() {
@@ -180,7 +182,9 @@ void Collider::localPose(Vec3& position, Quat& rotation) const {
 
 // ---------------------------------------------------------------- shapes
 
-BoxCollider::BoxCollider(const Vec3& size, const Vec3& center) : size_(glm::abs(size)) { setCenter(center); }
+BoxCollider::BoxCollider(const Vec3& size, const Vec3& center) : size_(glm::abs(size)) {
+    setCenter(center);
+}
 
 void BoxCollider::setSize(const Vec3& metres) {
     size_ = glm::abs(metres);
@@ -191,7 +195,9 @@ btCollisionShape* BoxCollider::createShape(const Vec3& scale) {
     return new btBoxShape(toBt(glm::max(size_ * scale * 0.5f, Vec3(1e-4f))));
 }
 
-SphereCollider::SphereCollider(float radius, const Vec3& center) : radius_(std::abs(radius)) { setCenter(center); }
+SphereCollider::SphereCollider(float radius, const Vec3& center) : radius_(std::abs(radius)) {
+    setCenter(center);
+}
 
 void SphereCollider::setRadius(float metres) {
     radius_ = std::abs(metres);
@@ -232,16 +238,20 @@ btCollisionShape* CapsuleCollider::createShape(const Vec3& scale) {
     const float r = std::max(1e-4f, radius_ * across);
     const float cylinder = std::max(0.0f, height_ * along - 2 * r);
     switch (direction_) {
-    case 0: return new btCapsuleShapeX(r, cylinder);
-    case 2: return new btCapsuleShapeZ(r, cylinder);
-    default: return new btCapsuleShape(r, cylinder);
+    case 0:
+        return new btCapsuleShapeX(r, cylinder);
+    case 2:
+        return new btCapsuleShapeZ(r, cylinder);
+    default:
+        return new btCapsuleShape(r, cylinder);
     }
 }
 
 MeshCollider::MeshCollider(std::shared_ptr<const PhysicsMesh> mesh, bool convex)
     : mesh_(std::move(mesh)), convex_(convex) {}
 
-MeshCollider::MeshCollider(const MeshCollider& o) : ColliderOf<MeshCollider>(o), mesh_(o.mesh_), convex_(o.convex_) {}
+MeshCollider::MeshCollider(const MeshCollider& o)
+    : ColliderOf<MeshCollider>(o), mesh_(o.mesh_), convex_(o.convex_) {}
 
 MeshCollider::~MeshCollider() {
     // The triangle shape refers to triangles_: let go of the shape first.
@@ -271,7 +281,8 @@ btCollisionShape* MeshCollider::createShape(const Vec3& scale) {
     }
     if (hull) {
         auto* shape = new btConvexHullShape();
-        for (const Vec3& v : mesh_->vertices) shape->addPoint(toBt(v * scale), false);
+        for (const Vec3& v : mesh_->vertices)
+            shape->addPoint(toBt(v * scale), false);
         shape->recalcLocalAabb();
         return shape;
     }

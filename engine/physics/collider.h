@@ -19,7 +19,7 @@ namespace eng {
 class PhysicsWorld;
 
 class Collider : public Component {
-public:
+  public:
     Collider() = default;
     Collider(const Collider& other);
     ~Collider() override;
@@ -40,21 +40,21 @@ public:
     // The shape in the owning body's (or, static, the object's) frame, with scale applied.
     virtual btCollisionShape* createShape(const Vec3& scale) = 0;
     btCollisionShape* shape();
-    void resolve();          // joins a body or stands alone
-    void release();          // out of every body and the Bullet world
+    void resolve(); // joins a body or stands alone
+    void release(); // out of every body and the Bullet world
     void dropWorld();
-    void syncStandalone();   // static and riding triggers follow their object
+    void syncStandalone(); // static and riding triggers follow their object
     // Pose of the collider's centre relative to the owning body's object.
     void localPose(Vec3& position, Quat& rotation) const;
     btCollisionObject* standalone() const { return object_.get(); }
     detail::PhysicsLink& link() { return link_; }
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
     void changed(); // the shape must be rebuilt
 
-private:
+  private:
     void buildStandalone();
     void worldPose(Vec3& position, Quat& rotation) const;
 
@@ -63,7 +63,7 @@ private:
     PhysicsMaterial material_;
 
     PhysicsWorld* world_ = nullptr;
-    Rigidbody* body_ = nullptr;   // owning body (merged) or ridden body (trigger)
+    Rigidbody* body_ = nullptr; // owning body (merged) or ridden body (trigger)
     bool merged_ = false;
     std::unique_ptr<btCollisionShape> shape_;
     Vec3 shapeScale_{0, 0, 0};
@@ -74,34 +74,36 @@ private:
 };
 
 template <typename T> class ColliderOf : public Collider {
-public:
-    std::unique_ptr<Component> clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+  public:
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
 };
 
 class BoxCollider : public ColliderOf<BoxCollider> {
-public:
+  public:
     explicit BoxCollider(const Vec3& size = {1, 1, 1}, const Vec3& center = {0, 0, 0});
     const Vec3& size() const { return size_; }
     void setSize(const Vec3& metres);
     btCollisionShape* createShape(const Vec3& scale) override;
 
-private:
+  private:
     Vec3 size_;
 };
 
 class SphereCollider : public ColliderOf<SphereCollider> {
-public:
+  public:
     explicit SphereCollider(float radius = 0.5f, const Vec3& center = {0, 0, 0});
     float radius() const { return radius_; }
     void setRadius(float metres);
     btCollisionShape* createShape(const Vec3& scale) override;
 
-private:
+  private:
     float radius_;
 };
 
 class CapsuleCollider : public ColliderOf<CapsuleCollider> {
-public:
+  public:
     // height is end to end, caps included; direction is the long axis: 0 x, 1 y, 2 z.
     explicit CapsuleCollider(float radius = 0.5f, float height = 2.0f, int direction = 1,
                              const Vec3& center = {0, 0, 0});
@@ -113,7 +115,7 @@ public:
     void setDirection(int axis);
     btCollisionShape* createShape(const Vec3& scale) override;
 
-private:
+  private:
     float radius_, height_;
     int direction_;
 };
@@ -125,7 +127,7 @@ struct PhysicsMesh {
 };
 
 class MeshCollider : public ColliderOf<MeshCollider> {
-public:
+  public:
     // convex: the hull of the vertices (the only kind a moving body can carry). Otherwise
     // a triangle mesh, for static scenery.
     explicit MeshCollider(std::shared_ptr<const PhysicsMesh> mesh = nullptr, bool convex = false);
@@ -136,7 +138,7 @@ public:
     void setMesh(std::shared_ptr<const PhysicsMesh> mesh);
     btCollisionShape* createShape(const Vec3& scale) override;
 
-private:
+  private:
     std::shared_ptr<const PhysicsMesh> mesh_;
     bool convex_;
     std::unique_ptr<btTriangleMesh> triangles_;

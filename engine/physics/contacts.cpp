@@ -71,9 +71,12 @@ void deliverPair(PendingEvent::Kind kind, const ContactPair& p) {
     if (p.trigger) {
         auto send = [kind](Collider& self, Collider& other) {
             notify(self, [&](PhysicsListener& l) {
-                if (kind == K::Enter) l.onTriggerEnter(other);
-                else if (kind == K::Stay) l.onTriggerStay(other);
-                else l.onTriggerExit(other);
+                if (kind == K::Enter)
+                    l.onTriggerEnter(other);
+                else if (kind == K::Stay)
+                    l.onTriggerStay(other);
+                else
+                    l.onTriggerExit(other);
             });
         };
         if (aLive) send(*a, *b);
@@ -82,9 +85,12 @@ void deliverPair(PendingEvent::Kind kind, const ContactPair& p) {
     }
     auto send = [kind](const Collision& c) {
         notify(*c.thisCollider, [&](PhysicsListener& l) {
-            if (kind == K::Enter) l.onCollisionEnter(c);
-            else if (kind == K::Stay) l.onCollisionStay(c);
-            else l.onCollisionExit(c);
+            if (kind == K::Enter)
+                l.onCollisionEnter(c);
+            else if (kind == K::Stay)
+                l.onCollisionStay(c);
+            else
+                l.onCollisionExit(c);
         });
     };
     if (aLive) send(makeCollision(p, *a, *b, false));
@@ -138,7 +144,8 @@ void WorldImpl::collectContacts(float dt) {
     size_t w = 0;
     for (size_t r = 0; r < scratch.size(); ++r) {
         if (w > 0 && scratch[w - 1].idA == scratch[r].idA && scratch[w - 1].idB == scratch[r].idB) {
-            for (int k = 0; k < scratch[r].count; ++k) addPoint(scratch[w - 1], scratch[r].points[k], 0);
+            for (int k = 0; k < scratch[r].count; ++k)
+                addPoint(scratch[w - 1], scratch[r].points[k], 0);
             scratch[w - 1].impulse += scratch[r].impulse;
             scratch[w - 1].asleep = scratch[w - 1].asleep && scratch[r].asleep;
         } else {
@@ -155,8 +162,10 @@ void WorldImpl::collectContacts(float dt) {
     };
     size_t i = 0, j = 0;
     while (i < contacts.size() || j < scratch.size()) {
-        if (j == scratch.size() || (i < contacts.size() && pairLess(contacts[i], scratch[j]))) push(K::Exit, contacts[i++]);
-        else if (i == contacts.size() || pairLess(scratch[j], contacts[i])) push(K::Enter, scratch[j++]);
+        if (j == scratch.size() || (i < contacts.size() && pairLess(contacts[i], scratch[j])))
+            push(K::Exit, contacts[i++]);
+        else if (i == contacts.size() || pairLess(scratch[j], contacts[i]))
+            push(K::Enter, scratch[j++]);
         else {
             // Bodies asleep against each other raise no stay: a field of fallen bodies
             // would otherwise cost callbacks every step.
@@ -198,7 +207,8 @@ void WorldImpl::forgetCollider(Collider& c) {
     const size_t before = events.size();
     for (size_t r = 0; r < contacts.size(); ++r) {
         if (contacts[r].idA == id || contacts[r].idB == id) {
-            PendingEvent& e = events.emplace_back(PendingEvent{PendingEvent::Kind::Exit, contacts[r], nullptr, 0});
+            PendingEvent& e =
+                events.emplace_back(PendingEvent{PendingEvent::Kind::Exit, contacts[r], nullptr, 0});
             e.pair.count = 0;
             e.pair.impulse = 0;
         } else {

@@ -28,7 +28,9 @@ btVector3 eulerXYZ(const Quat& q) {
     return {std::atan2(-m[1][2], m[2][2]), std::asin(sy), std::atan2(-m[0][1], m[0][0])};
 }
 
-btTransform bodyPose(const Rigidbody& b) { return b.bullet()->getWorldTransform(); }
+btTransform bodyPose(const Rigidbody& b) {
+    return b.bullet()->getWorldTransform();
+}
 
 } // namespace
 
@@ -51,7 +53,9 @@ ConfigurableJoint::~ConfigurableJoint() {
     if (world_) onDisable();
 }
 
-void ConfigurableJoint::remap(const CloneMap& map) { def_.connectedBody = map.find(def_.connectedBody); }
+void ConfigurableJoint::remap(const CloneMap& map) {
+    def_.connectedBody = map.find(def_.connectedBody);
+}
 
 void ConfigurableJoint::onEnable() {
     world_ = PhysicsWorld::of(engine());
@@ -120,7 +124,8 @@ void ConfigurableJoint::resolve() {
     const Quat ownRot = o->rotation();
     const Vec3 x = glm::length(def_.axis) > 0 ? glm::normalize(def_.axis) : kRight;
     Vec3 y = def_.secondaryAxis - x * glm::dot(def_.secondaryAxis, x);
-    y = glm::length(y) > 1e-6f ? glm::normalize(y) : (std::abs(x.y) < 0.9f ? glm::normalize(kUp - x * x.y) : kForward);
+    y = glm::length(y) > 1e-6f ? glm::normalize(y)
+                               : (std::abs(x.y) < 0.9f ? glm::normalize(kUp - x * x.y) : kForward);
     const Vec3 z = glm::cross(x, y);
     const Quat axes = glm::quat_cast(glm::mat3(x, y, z));
     const Vec3 anchorInBody = glm::inverse(ownRot) * (o->transformPoint(def_.anchor) - o->position());
@@ -133,7 +138,8 @@ void ConfigurableJoint::resolve() {
         if (!def_.autoConfigureConnectedAnchor) {
             if (other) {
                 const SceneObject* co = other->object();
-                frameA.setOrigin(toBt(glm::inverse(co->rotation()) * (co->transformPoint(def_.connectedAnchor) - co->position())));
+                frameA.setOrigin(toBt(glm::inverse(co->rotation()) *
+                                      (co->transformPoint(def_.connectedAnchor) - co->position())));
             } else {
                 frameA.setOrigin(toBt(def_.connectedAnchor));
             }
@@ -147,7 +153,8 @@ void ConfigurableJoint::resolve() {
     constraint_ = std::make_unique<btGeneric6DofSpring2Constraint>(a, *own->bullet(), frameA, frameB, RO_XYZ);
     own_ = own;
     other_ = other;
-    for (int i = 0; i < 6; ++i) constraint_->setParam(BT_CONSTRAINT_STOP_ERP, kStopErp, i);
+    for (int i = 0; i < 6; ++i)
+        constraint_->setParam(BT_CONSTRAINT_STOP_ERP, kStopErp, i);
     applyLimits();
     applyDrives();
     applyTargets();
@@ -165,9 +172,15 @@ void ConfigurableJoint::resolve() {
 void ConfigurableJoint::applyLimits() {
     auto limit = [this](int axis, JointMotion m, float lo, float hi) {
         switch (m) {
-        case JointMotion::Locked: constraint_->setLimit(axis, 0, 0); break;
-        case JointMotion::Free: constraint_->setLimit(axis, 1, -1); break;
-        case JointMotion::Limited: constraint_->setLimit(axis, std::min(lo, hi), std::max(lo, hi)); break;
+        case JointMotion::Locked:
+            constraint_->setLimit(axis, 0, 0);
+            break;
+        case JointMotion::Free:
+            constraint_->setLimit(axis, 1, -1);
+            break;
+        case JointMotion::Limited:
+            constraint_->setLimit(axis, std::min(lo, hi), std::max(lo, hi));
+            break;
         }
     };
     const float l = std::abs(def_.linearLimit);
@@ -189,8 +202,10 @@ void ConfigurableJoint::applyDrives() {
         constraint_->setStiffness(axis, std::max(0.0f, d.spring), true);
         constraint_->setDamping(axis, std::max(0.0f, d.damper), true);
     };
-    for (int i = 0; i < 3; ++i) drive(i, def_.linearDrive);
-    for (int i = 3; i < 6; ++i) drive(i, def_.angularDrive);
+    for (int i = 0; i < 3; ++i)
+        drive(i, def_.linearDrive);
+    for (int i = 3; i < 6; ++i)
+        drive(i, def_.angularDrive);
 }
 
 void ConfigurableJoint::applyTargets() {

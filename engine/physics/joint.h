@@ -31,9 +31,9 @@ struct JointDrive {
 };
 
 struct ConfigurableJointDef {
-    Ref<Rigidbody> connectedBody; // null: the world
-    Vec3 anchor{0, 0, 0};           // metres, this object's space
-    Vec3 connectedAnchor{0, 0, 0};  // metres, the connected object's space (world without one)
+    Ref<Rigidbody> connectedBody;             // null: the world
+    Vec3 anchor{0, 0, 0};                     // metres, this object's space
+    Vec3 connectedAnchor{0, 0, 0};            // metres, the connected object's space (world without one)
     bool autoConfigureConnectedAnchor = true; // the connected anchor is where anchor is at creation
     Vec3 axis{1, 0, 0};
     Vec3 secondaryAxis{0, 1, 0};
@@ -47,18 +47,18 @@ struct ConfigurableJointDef {
     float angularZLimit = 0;     // degrees, ±
     JointDrive angularDrive;     // on all three angular axes
     Quat targetRotation{1, 0, 0, 0};
-    JointDrive linearDrive;      // on all three linear axes
-    Vec3 targetPosition{0, 0, 0}; // metres, joint frame
+    JointDrive linearDrive;                // on all three linear axes
+    Vec3 targetPosition{0, 0, 0};          // metres, joint frame
     float breakForce = kInfiniteDistance;  // N
     float breakTorque = kInfiniteDistance; // N·m
-    bool enableCollision = false; // the two bodies touch each other
+    bool enableCollision = false;          // the two bodies touch each other
 };
 
 // Every axis locked: holds the two bodies as they are (grabbing, welding).
 ConfigurableJointDef fixedJointDef(Rigidbody* connected, const Vec3& anchor = {0, 0, 0});
 
 class ConfigurableJoint : public ComponentOf<ConfigurableJoint> {
-public:
+  public:
     explicit ConfigurableJoint(const ConfigurableJointDef& def = {});
     ConfigurableJoint(const ConfigurableJoint& other);
     ~ConfigurableJoint() override;
@@ -87,19 +87,19 @@ public:
     bool broken() const { return broken_; }
 
     // --- used by the physics module
-    void resolve();        // makes the Bullet constraint when both bodies are in the world
-    void release();        // removes it
+    void resolve(); // makes the Bullet constraint when both bodies are in the world
+    void release(); // removes it
     void dropWorld();
     bool checkBreak(float dt, float& force); // after a step: true when it broke
     void refreshIterations();
     bool involves(const Rigidbody* body) const;
     Rigidbody* ownBody() const { return own_; }
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     void applyLimits();
     void applyDrives();
     void applyTargets();
@@ -120,7 +120,7 @@ private:
 
 // A joint with every axis locked.
 class FixedJoint : public ConfigurableJoint {
-public:
+  public:
     explicit FixedJoint(Rigidbody* connected = nullptr, const Vec3& anchor = {0, 0, 0})
         : ConfigurableJoint(fixedJointDef(connected, anchor)) {}
     std::unique_ptr<Component> clone() const override { return std::make_unique<FixedJoint>(*this); }

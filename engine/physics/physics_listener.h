@@ -10,7 +10,7 @@ namespace eng {
 class ConfigurableJoint;
 
 class PhysicsListener {
-public:
+  public:
     virtual ~PhysicsListener() = default;
     virtual void onTriggerEnter(Collider& /*other*/) {}
     virtual void onTriggerStay(Collider& /*other*/) {}

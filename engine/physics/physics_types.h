@@ -43,7 +43,9 @@ struct PhysicsMaterial {
 // Layers are 0..31; a mask has one bit per layer.
 using LayerMask = uint32_t;
 inline constexpr LayerMask kAllLayers = 0xffffffffu;
-inline constexpr LayerMask layerBit(int layer) { return 1u << static_cast<uint32_t>(layer); }
+inline constexpr LayerMask layerBit(int layer) {
+    return 1u << static_cast<uint32_t>(layer);
+}
 inline constexpr float kInfiniteDistance = std::numeric_limits<float>::infinity();
 
 struct RaycastHit {

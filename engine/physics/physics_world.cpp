@@ -49,9 +49,11 @@ bool PairFilter::allowed(const PhysicsLink& a, const PhysicsLink& b) const {
 bool PairFilter::pairIgnored(const PhysicsLink& a, const PhysicsLink& b) const {
     if (ignored.empty()) return false;
     auto each = [](const PhysicsLink& l, auto&& f) {
-        if (l.collider) f(l.collider->id());
+        if (l.collider)
+            f(l.collider->id());
         else if (l.parts)
-            for (const Collider* c : *l.parts) f(c->id());
+            for (const Collider* c : *l.parts)
+                f(c->id());
     };
     bool hit = false;
     each(a, [&](uint32_t ia) {
@@ -102,7 +104,8 @@ void WorldImpl::flushStructure() {
     }
     if (pendingJoints) {
         pendingJoints = false;
-        for (size_t i = 0; i < joints.size(); ++i) joints[i]->resolve();
+        for (size_t i = 0; i < joints.size(); ++i)
+            joints[i]->resolve();
     }
 }
 
@@ -110,7 +113,8 @@ void WorldImpl::refreshPairs() {
     for (Rigidbody* b : bodies)
         if (b->inWorld()) world.refreshBroadphaseProxy(b->bullet());
     for (Collider* c : colliders)
-        if (c->standalone() && c->standalone()->getBroadphaseHandle()) world.refreshBroadphaseProxy(c->standalone());
+        if (c->standalone() && c->standalone()->getBroadphaseHandle())
+            world.refreshBroadphaseProxy(c->standalone());
 }
 
 void WorldImpl::dropPairsFailingFilter() {
@@ -138,20 +142,29 @@ PhysicsWorld::PhysicsWorld(Engine& engine, const PhysicsWorldDef& def)
 PhysicsWorld::~PhysicsWorld() {
     engine_.removeSystem(this);
     // Components outliving the world let go of their Bullet objects now.
-    for (ConfigurableJoint* j : std::vector<ConfigurableJoint*>(impl_->joints)) j->dropWorld();
-    for (Collider* c : std::vector<Collider*>(impl_->colliders)) c->dropWorld();
-    for (Rigidbody* b : std::vector<Rigidbody*>(impl_->bodies)) b->dropWorld();
+    for (ConfigurableJoint* j : std::vector<ConfigurableJoint*>(impl_->joints))
+        j->dropWorld();
+    for (Collider* c : std::vector<Collider*>(impl_->colliders))
+        c->dropWorld();
+    for (Rigidbody* b : std::vector<Rigidbody*>(impl_->bodies))
+        b->dropWorld();
 }
 
 PhysicsWorld* PhysicsWorld::of(const Engine& engine) {
     return engine.findSystem<PhysicsWorld>();
 }
 
-Vec3 PhysicsWorld::gravity() const { return detail::toVec(impl_->world.getGravity()); }
+Vec3 PhysicsWorld::gravity() const {
+    return detail::toVec(impl_->world.getGravity());
+}
 
-void PhysicsWorld::setGravity(const Vec3& g) { impl_->world.setGravity(detail::toBt(g)); }
+void PhysicsWorld::setGravity(const Vec3& g) {
+    impl_->world.setGravity(detail::toBt(g));
+}
 
-int PhysicsWorld::solverIterations() const { return impl_->world.getSolverInfo().m_numIterations; }
+int PhysicsWorld::solverIterations() const {
+    return impl_->world.getSolverInfo().m_numIterations;
+}
 
 void PhysicsWorld::setSolverIterations(int iterations) {
     if (iterations < 1) {
@@ -159,7 +172,8 @@ void PhysicsWorld::setSolverIterations(int iterations) {
         iterations = 1;
     }
     impl_->world.getSolverInfo().m_numIterations = iterations;
-    for (ConfigurableJoint* j : impl_->joints) j->refreshIterations();
+    for (ConfigurableJoint* j : impl_->joints)
+        j->refreshIterations();
 }
 
 void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
@@ -186,7 +200,9 @@ bool PhysicsWorld::layersIgnored(int a, int b) const {
     return !(impl_->filter.matrix[a] & layerBit(b));
 }
 
-LayerMask PhysicsWorld::collisionMask(int layer) const { return impl_->filter.matrix[layer & 31]; }
+LayerMask PhysicsWorld::collisionMask(int layer) const {
+    return impl_->filter.matrix[layer & 31];
+}
 
 void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     if (a.id() == 0 || b.id() == 0 || &a == &b) return;
@@ -205,18 +221,23 @@ bool PhysicsWorld::collisionIgnored(const Collider& a, const Collider& b) const 
     return impl_->filter.ignored.count(uint64_t(hi) << 32 | lo) > 0;
 }
 
-int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+int64_t PhysicsWorld::stepCount() const {
+    return impl_->steps;
+}
 
 void PhysicsWorld::fixedStep(float dt) {
     auto& w = *impl_;
     if (dt <= 0) return;
     w.lastDt = dt;
     w.flushStructure();
-    for (Collider* c : w.colliders) c->syncStandalone();
-    for (Rigidbody* b : w.bodies) b->prepareStep(dt);
+    for (Collider* c : w.colliders)
+        c->syncStandalone();
+    for (Rigidbody* b : w.bodies)
+        b->prepareStep(dt);
     w.world.stepSimulation(dt, 0, dt);
     ++w.steps;
-    for (Rigidbody* b : w.bodies) b->finishStep();
+    for (Rigidbody* b : w.bodies)
+        b->finishStep();
     w.collectContacts(dt);
     w.deliver();
 }

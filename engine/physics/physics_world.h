@@ -29,7 +29,7 @@ struct PhysicsWorldDef {
 };
 
 class PhysicsWorld : public EngineSystem {
-public:
+  public:
     // Registers itself with the engine; destroy it before the engine.
     explicit PhysicsWorld(Engine& engine, const PhysicsWorldDef& def = {});
     ~PhysicsWorld() override;
@@ -58,8 +58,9 @@ public:
 
     // --- queries (see the world as of the last step, plus anything added since)
     // direction need not be unit; maxDistance in metres.
-    std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfiniteDistance,
-                                      LayerMask mask = kAllLayers, bool includeTriggers = false);
+    std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction,
+                                      float maxDistance = kInfiniteDistance, LayerMask mask = kAllLayers,
+                                      bool includeTriggers = false);
     // Every hit along the ray, nearest first (ties by collider creation order).
     std::vector<RaycastHit> raycastAll(const Vec3& origin, const Vec3& direction,
                                        float maxDistance = kInfiniteDistance, LayerMask mask = kAllLayers,
@@ -72,8 +73,8 @@ public:
     std::vector<Collider*> overlapSphere(const Vec3& center, float radius, LayerMask mask = kAllLayers,
                                          bool includeTriggers = false);
     // The same into out (cleared first), so a per-frame caller can reuse its buffer.
-    void overlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, LayerMask mask = kAllLayers,
-                       bool includeTriggers = false);
+    void overlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out,
+                       LayerMask mask = kAllLayers, bool includeTriggers = false);
 
     // --- stepping
     void fixedStep(float dt) override;
@@ -83,7 +84,7 @@ public:
 
     detail::WorldImpl& impl() { return *impl_; }
 
-private:
+  private:
     Engine& engine_;
     std::unique_ptr<detail::WorldImpl> impl_;
 };

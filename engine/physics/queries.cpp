@@ -61,7 +61,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         // A part of a compound reports its child index as the triangle index.
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Vec3 n = toVec(r.m_hitNormalLocal);
-        if (!normalInWorld) n = toVec(r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+        if (!normalInWorld)
+            n = toVec(r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
         const float f = r.m_hitFraction;
         RaycastHit h = makeHit(*l, l->collider ? -1 : child, from + (to - from) * f, n, f * length);
         if (!h.collider) return m_closestHitFraction;
@@ -140,7 +141,8 @@ std::optional<RaycastHit> PhysicsWorld::sphereCast(const Vec3& origin, float rad
             if (!l) return m_closestHitFraction;
             const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             Vec3 n = toVec(r.m_hitNormalLocal);
-            if (!normalInWorld) n = toVec(r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
+            if (!normalInWorld)
+                n = toVec(r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal);
             const float f = r.m_hitFraction;
             RaycastHit h = makeHit(*l, l->collider ? -1 : child, toVec(r.m_hitPointLocal), n, f * length);
             if (!h.collider) return m_closestHitFraction;
@@ -169,8 +171,8 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& center, float rad
     return out;
 }
 
-void PhysicsWorld::overlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, LayerMask mask,
-                                 bool includeTriggers) {
+void PhysicsWorld::overlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out,
+                                 LayerMask mask, bool includeTriggers) {
     out.clear();
     if (!(radius > 0)) return;
     impl_->flushStructure();
@@ -183,7 +185,8 @@ void PhysicsWorld::overlapSphere(const Vec3& center, float radius, std::vector<C
         btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int i0,
                                  const btCollisionObjectWrapper* w1, int, int i1) override {
             const bool firstIsProbe = w0->getCollisionObject() == probe;
-            const btCollisionObject* other = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
+            const btCollisionObject* other =
+                firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
             const PhysicsLink* l = linkOf(other);
             if (!l) return 0;
             if (Collider* c = l->colliderAt(firstIsProbe ? i1 : i0)) out->push_back(c);

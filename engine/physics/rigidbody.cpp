@@ -19,7 +19,8 @@ namespace {
 
 int depthOf(const SceneObject* o) {
     int d = 0;
-    for (const SceneObject* p = o->parent(); p; p = p->parent()) ++d;
+    for (const SceneObject* p = o->parent(); p; p = p->parent())
+        ++d;
     return d;
 }
 
@@ -164,7 +165,8 @@ void Rigidbody::rebuild() {
         Vec3 p;
         Quat q;
         parts_[0]->localPose(p, q);
-        const bool plain = parts_.size() == 1 && glm::length(p) < 1e-6f && std::abs(std::abs(q.w) - 1.0f) < 1e-7f;
+        const bool plain =
+            parts_.size() == 1 && glm::length(p) < 1e-6f && std::abs(std::abs(q.w) - 1.0f) < 1e-7f;
         if (plain) {
             shape = parts_[0]->shape();
         } else {
@@ -189,7 +191,8 @@ void Rigidbody::rebuild() {
     body_->setInterpolationWorldTransform(pose);
     motion_->setWorldTransform(pose);
     written_ = object()->localToWorld();
-    world_->impl().world.addRigidBody(body_.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    world_->impl().world.addRigidBody(body_.get(), btBroadphaseProxy::AllFilter,
+                                      btBroadphaseProxy::AllFilter);
     if (!def_.useGravity) body_->setGravity(btVector3(0, 0, 0));
     inWorld_ = true;
     shapeDirty_ = false;
@@ -205,27 +208,35 @@ void Rigidbody::applyMassAndFlags() {
         b.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         b.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-        if (b.getCollisionShape() == empty_.get()) inertia = btVector3(1, 1, 1) * (0.1f * def_.mass);
-        else b.getCollisionShape()->calculateLocalInertia(def_.mass, inertia);
+        if (b.getCollisionShape() == empty_.get())
+            inertia = btVector3(1, 1, 1) * (0.1f * def_.mass);
+        else
+            b.getCollisionShape()->calculateLocalInertia(def_.mass, inertia);
         b.setMassProps(def_.mass, inertia);
         b.forceActivationState(ACTIVE_TAG);
         b.setDeactivationTime(0);
     }
     b.updateInertiaTensor();
     int bodyFlags = b.getFlags();
-    if (def_.useGravity) bodyFlags &= ~BT_DISABLE_WORLD_GRAVITY;
-    else bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
+    if (def_.useGravity)
+        bodyFlags &= ~BT_DISABLE_WORLD_GRAVITY;
+    else
+        bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
     // The gyroscopic term would turn a body about a frozen axis.
-    if (def_.constraints & FreezeRotation) bodyFlags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
-    else bodyFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    if (def_.constraints & FreezeRotation)
+        bodyFlags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    else
+        bodyFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
     b.setFlags(bodyFlags);
     b.setGravity(def_.useGravity && world_ ? toBt(world_->gravity()) : btVector3(0, 0, 0));
 }
 
 void Rigidbody::applyFactors() {
     const uint32_t c = def_.constraints;
-    body_->setLinearFactor(btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
-    body_->setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
+    body_->setLinearFactor(
+        btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
+    body_->setAngularFactor(
+        btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
 }
 
 void Rigidbody::applyDamping(float dt) {
@@ -267,7 +278,9 @@ void Rigidbody::setAngularDrag(float perSecond) {
     dampingDt_ = 0;
 }
 
-void Rigidbody::setMaxAngularVelocity(float radPerSecond) { def_.maxAngularVelocity = std::max(0.0f, radPerSecond); }
+void Rigidbody::setMaxAngularVelocity(float radPerSecond) {
+    def_.maxAngularVelocity = std::max(0.0f, radPerSecond);
+}
 
 void Rigidbody::setUseGravity(bool on) {
     def_.useGravity = on;
@@ -320,7 +333,9 @@ Quat Rigidbody::rotation() const {
     return bodyPoseCurrent() ? toQuat(body_->getWorldTransform().getRotation()) : object()->rotation();
 }
 
-Vec3 Rigidbody::velocity() const { return body_ ? toVec(body_->getLinearVelocity()) : Vec3{0, 0, 0}; }
+Vec3 Rigidbody::velocity() const {
+    return body_ ? toVec(body_->getLinearVelocity()) : Vec3{0, 0, 0};
+}
 
 void Rigidbody::setVelocity(const Vec3& v) {
     if (!body_ || def_.isKinematic) return;
@@ -328,7 +343,9 @@ void Rigidbody::setVelocity(const Vec3& v) {
     body_->activate(true);
 }
 
-Vec3 Rigidbody::angularVelocity() const { return body_ ? toVec(body_->getAngularVelocity()) : Vec3{0, 0, 0}; }
+Vec3 Rigidbody::angularVelocity() const {
+    return body_ ? toVec(body_->getAngularVelocity()) : Vec3{0, 0, 0};
+}
 
 void Rigidbody::setAngularVelocity(const Vec3& w) {
     if (!body_ || def_.isKinematic) return;
@@ -363,19 +380,34 @@ void Rigidbody::queueVelocity(const Vec3& dv, const Vec3& dw) {
 void Rigidbody::addForce(const Vec3& f, ForceMode mode) {
     if (def_.isKinematic) return;
     switch (mode) {
-    case ForceMode::Force: force_ += f; hasQueued_ = true; break;
-    case ForceMode::Acceleration: force_ += f * def_.mass; hasQueued_ = true; break;
-    case ForceMode::Impulse: queueVelocity(f / def_.mass, {0, 0, 0}); break;
-    case ForceMode::VelocityChange: queueVelocity(f, {0, 0, 0}); break;
+    case ForceMode::Force:
+        force_ += f;
+        hasQueued_ = true;
+        break;
+    case ForceMode::Acceleration:
+        force_ += f * def_.mass;
+        hasQueued_ = true;
+        break;
+    case ForceMode::Impulse:
+        queueVelocity(f / def_.mass, {0, 0, 0});
+        break;
+    case ForceMode::VelocityChange:
+        queueVelocity(f, {0, 0, 0});
+        break;
     }
 }
 
-void Rigidbody::addRelativeForce(const Vec3& f, ForceMode mode) { addForce(rotation() * f, mode); }
+void Rigidbody::addRelativeForce(const Vec3& f, ForceMode mode) {
+    addForce(rotation() * f, mode);
+}
 
 void Rigidbody::addTorque(const Vec3& t, ForceMode mode) {
     if (def_.isKinematic) return;
     switch (mode) {
-    case ForceMode::Force: torque_ += t; hasQueued_ = true; break;
+    case ForceMode::Force:
+        torque_ += t;
+        hasQueued_ = true;
+        break;
     case ForceMode::Impulse:
         if (body_) queueVelocity({0, 0, 0}, toVec(body_->getInvInertiaTensorWorld() * toBt(t)));
         break;
@@ -383,18 +415,23 @@ void Rigidbody::addTorque(const Vec3& t, ForceMode mode) {
         alpha_ += t; // rad/s², whatever the inertia
         hasQueued_ = true;
         break;
-    case ForceMode::VelocityChange: queueVelocity({0, 0, 0}, t); break;
+    case ForceMode::VelocityChange:
+        queueVelocity({0, 0, 0}, t);
+        break;
     }
 }
 
-void Rigidbody::addRelativeTorque(const Vec3& t, ForceMode mode) { addTorque(rotation() * t, mode); }
+void Rigidbody::addRelativeTorque(const Vec3& t, ForceMode mode) {
+    addTorque(rotation() * t, mode);
+}
 
 void Rigidbody::addForceAtPosition(const Vec3& f, const Vec3& worldPoint, ForceMode mode) {
     addForce(f, mode);
     addTorque(glm::cross(worldPoint - position(), f), mode);
 }
 
-void Rigidbody::addExplosionForce(float force, const Vec3& center, float radius, float upwards, ForceMode mode) {
+void Rigidbody::addExplosionForce(float force, const Vec3& center, float radius, float upwards,
+                                  ForceMode mode) {
     const Vec3 from = center - Vec3{0, upwards, 0};
     Vec3 d = position() - from;
     const float dist = glm::length(d);
@@ -404,7 +441,9 @@ void Rigidbody::addExplosionForce(float force, const Vec3& center, float radius,
     addForce(d * (force * falloff), mode);
 }
 
-bool Rigidbody::isSleeping() const { return body_ && body_->getActivationState() == ISLAND_SLEEPING; }
+bool Rigidbody::isSleeping() const {
+    return body_ && body_->getActivationState() == ISLAND_SLEEPING;
+}
 
 void Rigidbody::wakeUp() {
     if (body_ && !def_.isKinematic) body_->activate(true);
@@ -461,7 +500,8 @@ void Rigidbody::prepareStep(float dt) {
             b.setAngularVelocity(toBt(factorAngular(toVec(b.getAngularVelocity()))));
         }
         const float wl = b.getAngularVelocity().length();
-        if (wl > def_.maxAngularVelocity && wl > 0) b.setAngularVelocity(b.getAngularVelocity() * (def_.maxAngularVelocity / wl));
+        if (wl > def_.maxAngularVelocity && wl > 0)
+            b.setAngularVelocity(b.getAngularVelocity() * (def_.maxAngularVelocity / wl));
     }
     hasMove_ = hasMoveRotation_ = hasQueued_ = false;
     force_ = torque_ = dv_ = dw_ = alpha_ = Vec3{0, 0, 0};
@@ -472,8 +512,9 @@ void Rigidbody::finishStep() {
     if (!inWorld_) return;
     btRigidBody& b = *body_;
     if (def_.isKinematic) {
-        if (writeBack_) object()->setPositionAndRotation(toVec(b.getWorldTransform().getOrigin()),
-                                                         toQuat(b.getWorldTransform().getRotation()));
+        if (writeBack_)
+            object()->setPositionAndRotation(toVec(b.getWorldTransform().getOrigin()),
+                                             toQuat(b.getWorldTransform().getRotation()));
         writeBack_ = false;
         written_ = object()->localToWorld();
         return;
@@ -485,7 +526,8 @@ void Rigidbody::finishStep() {
             b.setAngularVelocity(toBt(factorAngular(toVec(b.getAngularVelocity()))));
         }
         const float wl = b.getAngularVelocity().length();
-        if (wl > def_.maxAngularVelocity && wl > 0) b.setAngularVelocity(b.getAngularVelocity() * (def_.maxAngularVelocity / wl));
+        if (wl > def_.maxAngularVelocity && wl > 0)
+            b.setAngularVelocity(b.getAngularVelocity() * (def_.maxAngularVelocity / wl));
         const btTransform& t = b.getWorldTransform();
         object()->setPositionAndRotation(toVec(t.getOrigin()), toQuat(t.getRotation()));
     }

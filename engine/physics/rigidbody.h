@@ -35,7 +35,7 @@ struct RigidbodyDef {
 };
 
 class Rigidbody : public ComponentOf<Rigidbody> {
-public:
+  public:
     explicit Rigidbody(const RigidbodyDef& def = {});
     Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
@@ -98,11 +98,11 @@ public:
     void markShapeDirty();
     void attachPart(Collider* c);
     void detachPart(Collider* c);
-    void rebuild();      // shape, mass and flags; (re)joins the Bullet world
-    void leaveWorld();   // out of the Bullet world (shape about to change)
+    void rebuild();    // shape, mass and flags; (re)joins the Bullet world
+    void leaveWorld(); // out of the Bullet world (shape about to change)
     void prepareStep(float dt);
     void finishStep();
-    void dropWorld();    // the world is going away
+    void dropWorld(); // the world is going away
     Vec3 velocityBeforeStep() const { return preVelocity_; }
     bool shapeDirty() const { return shapeDirty_; }
     int depth() const { return depth_; }
@@ -110,11 +110,11 @@ public:
     // The solver passes its joints use (the world's when not set).
     int effectiveIterations() const;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     bool bodyPoseCurrent() const;
     void applyMassAndFlags();
     void applyFactors();
@@ -139,10 +139,10 @@ private:
     Vec3 movePos_{0, 0, 0};
     Quat moveRot_{1, 0, 0, 0};
     Vec3 force_{0, 0, 0}, torque_{0, 0, 0}; // queued N and N·m, world
-    Vec3 dv_{0, 0, 0}, dw_{0, 0, 0};         // queued velocity changes, world
-    Vec3 alpha_{0, 0, 0};                    // queued angular acceleration, rad/s²
+    Vec3 dv_{0, 0, 0}, dw_{0, 0, 0};        // queued velocity changes, world
+    Vec3 alpha_{0, 0, 0};                   // queued angular acceleration, rad/s²
     bool hasQueued_ = false;
-    bool writeBack_ = false;                 // a move was asked for: the object follows the body
+    bool writeBack_ = false; // a move was asked for: the object follows the body
     Vec3 preVelocity_{0, 0, 0};
     Mat4 written_{1.0f}; // the object's world matrix as we last left it
     float dampingDt_ = 0;

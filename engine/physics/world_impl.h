@@ -20,17 +20,27 @@ class Rigidbody;
 
 namespace eng::detail {
 
-inline btVector3 toBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion toBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quat toQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-inline btTransform toBt(const Vec3& p, const Quat& q) { return btTransform(toBt(q), toBt(p)); }
+inline btVector3 toBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 toVec(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat toQuat(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform toBt(const Vec3& p, const Quat& q) {
+    return btTransform(toBt(q), toBt(p));
+}
 
 struct PhysicsLink;
 
 // Layer matrix, ignored pairs and which kinds of object may meet at all.
 class PairFilter : public btOverlapFilterCallback {
-public:
+  public:
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     bool allowed(const PhysicsLink& a, const PhysicsLink& b) const;
     bool pairIgnored(const PhysicsLink& a, const PhysicsLink& b) const;
@@ -77,7 +87,7 @@ struct WorldImpl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
-    std::vector<Rigidbody*> bodies;  // by depth then creation: parents write poses first
+    std::vector<Rigidbody*> bodies;   // by depth then creation: parents write poses first
     std::vector<Collider*> colliders; // creation order
     std::vector<ConfigurableJoint*> joints;
     std::vector<Collider*> pendingColliders;

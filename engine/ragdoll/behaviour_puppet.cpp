@@ -12,9 +12,12 @@ namespace eng {
 
 const char* toString(BehaviourPuppet::State s) {
     switch (s) {
-    case BehaviourPuppet::State::Balanced: return "Balanced";
-    case BehaviourPuppet::State::Unpinned: return "Unpinned";
-    case BehaviourPuppet::State::GetUp: return "GetUp";
+    case BehaviourPuppet::State::Balanced:
+        return "Balanced";
+    case BehaviourPuppet::State::Unpinned:
+        return "Unpinned";
+    case BehaviourPuppet::State::GetUp:
+        return "GetUp";
     }
     return "?";
 }
@@ -30,8 +33,10 @@ PuppetMaster* BehaviourPuppet::puppet() const {
 }
 
 void BehaviourPuppet::onCreate() {
-    if (PuppetMaster* p = puppet()) p->setBehaviour(this);
-    else log::warn("BehaviourPuppet on '{}' has no PuppetMaster beside it", object()->name());
+    if (PuppetMaster* p = puppet())
+        p->setBehaviour(this);
+    else
+        log::warn("BehaviourPuppet on '{}' has no PuppetMaster beside it", object()->name());
 }
 
 void BehaviourPuppet::onDestroy() {
@@ -40,12 +45,14 @@ void BehaviourPuppet::onDestroy() {
 
 void BehaviourPuppet::setAllPins(float pin) {
     if (PuppetMaster* p = puppet())
-        for (Muscle& m : p->muscles()) m.state.pinWeightMlp = pin;
+        for (Muscle& m : p->muscles())
+            m.state.pinWeightMlp = pin;
 }
 
 void BehaviourPuppet::setAllMuscles(float weight) {
     if (PuppetMaster* p = puppet())
-        for (Muscle& m : p->muscles()) m.state.muscleWeightMlp = weight;
+        for (Muscle& m : p->muscles())
+            m.state.muscleWeightMlp = weight;
 }
 
 void BehaviourPuppet::reset() {
@@ -126,9 +133,15 @@ void BehaviourPuppet::collision(const MuscleCollision& c) {
 
 void BehaviourPuppet::step(float dt) {
     switch (state_) {
-    case State::Balanced: stepBalanced(dt); break;
-    case State::Unpinned: stepUnpinned(dt); break;
-    case State::GetUp: stepGetUp(dt); break;
+    case State::Balanced:
+        stepBalanced(dt);
+        break;
+    case State::Unpinned:
+        stepUnpinned(dt);
+        break;
+    case State::GetUp:
+        stepGetUp(dt);
+        break;
     }
 }
 
@@ -172,7 +185,8 @@ void BehaviourPuppet::stepUnpinned(float dt) {
     const float speed = glm::length(p->muscles()[0].rigidbody->velocity());
     calm_ = speed < def.maxGetUpVelocity ? calm_ + dt : 0;
     if (!def.canGetUp) return;
-    if ((timer_ >= def.minUnpinnedTime && calm_ >= def.getUpDelay) || timer_ >= def.maxUnpinnedTime) startGetUp();
+    if ((timer_ >= def.minUnpinnedTime && calm_ >= def.getUpDelay) || timer_ >= def.maxUnpinnedTime)
+        startGetUp();
 }
 
 void BehaviourPuppet::startGetUp() {
@@ -189,7 +203,8 @@ void BehaviourPuppet::startGetUp() {
     const Vec3 at = h->position();
     float groundY = at.y - 0.14f;
     if (PhysicsWorld* w = PhysicsWorld::of(engine()))
-        if (auto hit = w->raycast(at, {0, -1, 0}, def.getUpGroundProbe, ~layerBit(p->def().layer))) groundY = hit->point.y;
+        if (auto hit = w->raycast(at, {0, -1, 0}, def.getUpGroundProbe, ~layerBit(p->def().layer)))
+            groundY = hit->point.y;
     p->targetRoot()->setPositionAndRotation({at.x, groundY, at.z}, lookRotation(glm::normalize(facing)));
     getUpClip_ = prone ? def.getUpProne : def.getUpSupine;
     if (Animator* a = p->targetAnimator()) {

@@ -25,23 +25,26 @@ class PuppetMaster;
 
 // A list of callbacks that game code subscribes to and may clear.
 template <typename... Args> class CallbackList {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
     int add(Fn fn) {
         entries_.push_back({++lastId_, std::move(fn)});
         return lastId_;
     }
-    void remove(int id) { std::erase_if(entries_, [id](const Entry& e) { return e.id == id; }); }
+    void remove(int id) {
+        std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
+    }
     void clear() { entries_.clear(); }
     size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     // Safe against callbacks that add, remove or clear.
     void operator()(Args... args) const {
         const std::vector<Entry> copy = entries_;
-        for (const Entry& e : copy) e.fn(args...);
+        for (const Entry& e : copy)
+            e.fn(args...);
     }
 
-private:
+  private:
     struct Entry {
         int id;
         Fn fn;
@@ -52,46 +55,46 @@ private:
 
 // How a muscle group reacts to being struck.
 struct MuscleGroupProps {
-    float unpinSelf = 1;     // share of a hit's unpin taken by the struck muscle
-    float unpinParents = 0.5f;  // share passed to the parent, again halved each level up
-    float unpinChildren = 0.5f; // share passed to each child, halved each level down
+    float unpinSelf = 1;            // share of a hit's unpin taken by the struck muscle
+    float unpinParents = 0.5f;      // share passed to the parent, again halved each level up
+    float unpinChildren = 0.5f;     // share passed to each child, halved each level down
     float knockOutDistance = 0.45f; // metres off the animation that knocks the figure over;
                                     // 0: this group never does
 };
 
 struct BehaviourPuppetDef {
-    float collisionThreshold = 4;    // N·s: smaller impulses neither unpin nor call back
-    float collisionResistance = 25;  // N·s of impulse over the threshold per unit of unpin
-    LayerMask groundLayers = layerBit(0); // contacts with these never unpin (floors)
+    float collisionThreshold = 4;           // N·s: smaller impulses neither unpin nor call back
+    float collisionResistance = 25;         // N·s of impulse over the threshold per unit of unpin
+    LayerMask groundLayers = layerBit(0);   // contacts with these never unpin (floors)
     LayerMask collisionLayers = kAllLayers; // contacts with these may unpin
-    float hitUnpinScale = 1;         // multiplies the unpin of scripted hits
-    float regainPinSpeed = 1;        // pin weight per second regained while balanced
-    float knockOutPin = 0.2f;        // hips pin weight at or below which the figure falls
-    float unpinnedMuscleWeight = 0.3f; // muscle weight while knocked down
-    float minUnpinnedTime = 0.8f;    // seconds on the ground before trying to get up
-    float maxGetUpVelocity = 0.4f;   // m/s the hips must stay under to get up
-    float getUpDelay = 0.4f;         // seconds the hips must stay that calm
-    float maxUnpinnedTime = 5;       // seconds after which it gets up even if still moving
-    float getUpRegainPinSpeed = 0.8f; // pin weight per second while getting up
-    float getUpGroundProbe = 2;      // metres below the hips searched for the ground
+    float hitUnpinScale = 1;                // multiplies the unpin of scripted hits
+    float regainPinSpeed = 1;               // pin weight per second regained while balanced
+    float knockOutPin = 0.2f;               // hips pin weight at or below which the figure falls
+    float unpinnedMuscleWeight = 0.3f;      // muscle weight while knocked down
+    float minUnpinnedTime = 0.8f;           // seconds on the ground before trying to get up
+    float maxGetUpVelocity = 0.4f;          // m/s the hips must stay under to get up
+    float getUpDelay = 0.4f;                // seconds the hips must stay that calm
+    float maxUnpinnedTime = 5;              // seconds after which it gets up even if still moving
+    float getUpRegainPinSpeed = 0.8f;       // pin weight per second while getting up
+    float getUpGroundProbe = 2;             // metres below the hips searched for the ground
     bool canGetUp = true;
     bool dropPropsOnFall = false;
     std::string getUpProne = "GetUpProne";
     std::string getUpSupine = "GetUpSupine2";
     MuscleGroupProps groups[8] = {
-        {1, 0.5f, 0.5f, 0.45f},  // Hips
-        {1, 0.5f, 0.5f, 0.45f},  // Spine
-        {1, 0.5f, 0.3f, 0.6f},   // Head
-        {1, 0.3f, 0.5f, 0},      // Arm
-        {1, 0.3f, 0.5f, 0},      // Hand
-        {1, 0.5f, 0.5f, 0},      // Leg
-        {1, 0.5f, 0.5f, 0},      // Foot
-        {0.5f, 0.3f, 0, 0},      // Prop: a blow on a held prop jars the arm a little
+        {1, 0.5f, 0.5f, 0.45f}, // Hips
+        {1, 0.5f, 0.5f, 0.45f}, // Spine
+        {1, 0.5f, 0.3f, 0.6f},  // Head
+        {1, 0.3f, 0.5f, 0},     // Arm
+        {1, 0.3f, 0.5f, 0},     // Hand
+        {1, 0.5f, 0.5f, 0},     // Leg
+        {1, 0.5f, 0.5f, 0},     // Foot
+        {0.5f, 0.3f, 0, 0},     // Prop: a blow on a held prop jars the arm a little
     };
 };
 
 class BehaviourPuppet : public ComponentOf<BehaviourPuppet> {
-public:
+  public:
     enum class State { Balanced = 0, Unpinned = 1, GetUp = 2 };
 
     explicit BehaviourPuppet(const BehaviourPuppetDef& def = {});
@@ -125,11 +128,11 @@ public:
     void collision(const MuscleCollision& c);
     void muscleHit(int muscleIndex, float unpin);
 
-protected:
+  protected:
     void onCreate() override;
     void onDestroy() override;
 
-private:
+  private:
     void stepBalanced(float dt);
     void stepUnpinned(float dt);
     void stepGetUp(float dt);

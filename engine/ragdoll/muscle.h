@@ -30,7 +30,7 @@ struct MuscleState {
 };
 
 struct Muscle {
-    std::string name;        // the bone's name; also the muscle object's (and joint's) name
+    std::string name; // the bone's name; also the muscle object's (and joint's) name
     MuscleGroup group = MuscleGroup::Hips;
     int index = 0;           // in PuppetMaster::muscles()
     int parent = -1;         // parent muscle index, -1 for the root muscle (hips)
@@ -47,7 +47,7 @@ struct Muscle {
     Vec3 boneOffset{0, 0, 0};     // metres, the body's centre in the bone's space
     Vec3 targetPosition{0, 0, 0}; // world, the animated pose of the body this step
     Quat targetRotation{1, 0, 0, 0};
-    Vec3 spin{0, 0, 0};           // rad/s, world: the body's spin after this step's muscle pass
+    Vec3 spin{0, 0, 0}; // rad/s, world: the body's spin after this step's muscle pass
 
     // Distance in metres from the body to its animated target.
     float positionError() const;
@@ -64,7 +64,7 @@ struct MuscleCollision {
 // On every muscle object (and on a held prop): forwards collisions to the puppet and lets
 // game code strike the muscle.
 class MuscleCollisionBroadcaster : public ComponentOf<MuscleCollisionBroadcaster>, public PhysicsListener {
-public:
+  public:
     MuscleCollisionBroadcaster() = default;
     MuscleCollisionBroadcaster(PuppetMaster* puppet, int muscleIndex, MuscleGroup group)
         : puppet_(puppet), muscleIndex_(muscleIndex), group_(group) {}
@@ -82,7 +82,7 @@ public:
     void onCollisionEnter(const Collision& c) override;
     void onCollisionStay(const Collision& c) override;
 
-private:
+  private:
     Ref<PuppetMaster> puppet_;
     int muscleIndex_ = -1;
     MuscleGroup group_ = MuscleGroup::Hips;

@@ -12,14 +12,17 @@ void PuppetProp::onDisable() {
 
 PropMuscle::~PropMuscle() = default;
 
-void PropMuscle::onDisable() { release(); }
+void PropMuscle::onDisable() {
+    release();
+}
 
 void PropMuscle::ignoreHolder(PuppetProp& prop, bool ignore) {
     PuppetMaster* p = puppet_.get();
     if (!p) return;
     std::vector<Collider*> cs;
     prop.object()->getAllInChildren<Collider>(cs, true);
-    for (Collider* c : cs) p->ignoreCollisionsWith(*c, ignore);
+    for (Collider* c : cs)
+        p->ignoreCollisionsWith(*c, ignore);
 }
 
 void PropMuscle::release() {
@@ -41,7 +44,8 @@ bool PropMuscle::setCurrentProp(PuppetProp* prop) {
     Muscle* hand = p ? p->muscle(muscleIndex_) : nullptr;
     Rigidbody* rb = prop->rigidbody();
     if (!hand || !rb) {
-        log::warn("Prop '{}' cannot be held: {}", prop->object()->name(), rb ? "no hand muscle" : "it has no Rigidbody");
+        log::warn("Prop '{}' cannot be held: {}", prop->object()->name(),
+                  rb ? "no hand muscle" : "it has no Rigidbody");
         return false;
     }
     if (PropMuscle* other = prop->holder()) other->drop();

@@ -14,9 +14,10 @@ class PuppetMaster;
 class PropMuscle;
 
 class PuppetProp : public ComponentOf<PuppetProp> {
-public:
+  public:
     PuppetProp() = default;
-    PuppetProp(const PuppetProp& o) : ComponentOf<PuppetProp>(o), holdPosition(o.holdPosition), holdRotation(o.holdRotation) {}
+    PuppetProp(const PuppetProp& o)
+        : ComponentOf<PuppetProp>(o), holdPosition(o.holdPosition), holdRotation(o.holdRotation) {}
 
     // Pose of the prop in the hand's space while held (metres, rotation).
     Vec3 holdPosition{0, 0, 0};
@@ -26,10 +27,10 @@ public:
     PropMuscle* holder() const { return holder_.get(); }
     Rigidbody* rigidbody() const { return object()->get<Rigidbody>(); }
 
-protected:
+  protected:
     void onDisable() override;
 
-private:
+  private:
     friend class PropMuscle;
     Ref<PropMuscle> holder_;
     // Made at the first pick-up and kept (disabled while loose): no destroys mid-teardown.
@@ -38,11 +39,12 @@ private:
 };
 
 class PropMuscle : public ComponentOf<PropMuscle> {
-public:
+  public:
     PropMuscle() = default;
     PropMuscle(PuppetMaster* puppet, int muscleIndex, const Vec3& handOffset)
         : puppet_(puppet), muscleIndex_(muscleIndex), handOffset_(handOffset) {}
-    PropMuscle(const PropMuscle& o) : ComponentOf<PropMuscle>(o), muscleIndex_(o.muscleIndex_), handOffset_(o.handOffset_) {}
+    PropMuscle(const PropMuscle& o)
+        : ComponentOf<PropMuscle>(o), muscleIndex_(o.muscleIndex_), handOffset_(o.handOffset_) {}
     ~PropMuscle() override;
 
     PuppetProp* currentProp() const { return current_.get(); }
@@ -56,11 +58,11 @@ public:
     // The hand's point in the muscle's space (metres).
     const Vec3& handOffset() const { return handOffset_; }
 
-protected:
+  protected:
     void onDisable() override;
     void onFixedUpdate(float dt) override;
 
-private:
+  private:
     void release();
     void weld();
     void ignoreHolder(PuppetProp& prop, bool ignore);

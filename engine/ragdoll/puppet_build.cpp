@@ -16,7 +16,9 @@ using detail::MuscleLayout;
 using detail::MuscleShape;
 static_assert(detail::kLayoutCount == PuppetMaster::kMuscleCount);
 
-int boneOf(HumanBone b) { return static_cast<int>(b); }
+int boneOf(HumanBone b) {
+    return static_cast<int>(b);
+}
 
 // Shape, centre and size of one muscle, in the bone's space.
 struct Segment {
@@ -66,7 +68,8 @@ bool PuppetMaster::build() {
     const SkeletonDef& def = sk->def();
     // The table addresses bones by humanoid index: the skeleton must be that one.
     if (sk->boneCount() < kHumanBoneCount || sk->boneIndex(bones::Hips) != boneOf(HumanBone::Hips) ||
-        sk->boneIndex(bones::Neck) != boneOf(HumanBone::Neck) || sk->boneIndex(bones::FootR) != boneOf(HumanBone::FootR)) {
+        sk->boneIndex(bones::Neck) != boneOf(HumanBone::Neck) ||
+        sk->boneIndex(bones::FootR) != boneOf(HumanBone::FootR)) {
         log::warn("Puppet on '{}': the skeleton is not the humanoid one; no puppet built", object()->name());
         return false;
     }
@@ -78,7 +81,8 @@ bool PuppetMaster::build() {
         }
     const float scale = def.bones[boneOf(HumanBone::Hips)].position.y / 0.80f;
     float shareSum = 0;
-    for (const MuscleLayout& l : kHumanoidLayout) shareSum += l.massShare;
+    for (const MuscleLayout& l : kHumanoidLayout)
+        shareSum += l.massShare;
 
     SceneObject* root = object()->scene()->create(object()->name() + " Puppet");
     root_ = root;
@@ -113,8 +117,10 @@ bool PuppetMaster::build() {
         const Quat boneRot = rootRot * glm::quat_cast(glm::mat3(bindModel[bone]));
         o->setPositionAndRotation(Vec3(boneWorld * Vec4(seg.center, 1.0f)), boneRot);
         Collider* c = nullptr;
-        if (seg.radius > 0) c = o->add<CapsuleCollider>(seg.radius, seg.height, 1);
-        else c = o->add<BoxCollider>(seg.boxSize);
+        if (seg.radius > 0)
+            c = o->add<CapsuleCollider>(seg.radius, seg.height, 1);
+        else
+            c = o->add<BoxCollider>(seg.boxSize);
         c->setMaterial(def_.material);
         RigidbodyDef body;
         body.mass = def_.totalMass * l.massShare / shareSum;
@@ -138,7 +144,6 @@ bool PuppetMaster::build() {
             j.angularYLimit = l.limitY;
             j.angularZLimit = l.limitZ;
             m.joint = o->add<ConfigurableJoint>(j);
-
         }
         m.broadcaster = o->add<MuscleCollisionBroadcaster>(this, m.index, m.group);
         muscles_.push_back(std::move(m));
@@ -146,9 +151,11 @@ bool PuppetMaster::build() {
     // A puppet never touches itself: joints keep neighbours apart, this the rest.
     if (PhysicsWorld* world = PhysicsWorld::of(engine())) {
         std::vector<Collider*> cs;
-        for (Muscle& m : muscles_) m.object->getAll<Collider>(cs);
+        for (Muscle& m : muscles_)
+            m.object->getAll<Collider>(cs);
         for (size_t a = 0; a < cs.size(); ++a)
-            for (size_t b = a + 1; b < cs.size(); ++b) world->ignoreCollision(*cs[a], *cs[b]);
+            for (size_t b = a + 1; b < cs.size(); ++b)
+                world->ignoreCollision(*cs[a], *cs[b]);
     }
     if (def_.propMuscle) {
         Muscle& arm = muscles_[13];

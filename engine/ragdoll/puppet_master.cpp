@@ -17,18 +17,24 @@ float Muscle::positionError() const {
 
 const char* toString(PuppetMaster::Mode m) {
     switch (m) {
-    case PuppetMaster::Mode::Active: return "Active";
-    case PuppetMaster::Mode::Kinematic: return "Kinematic";
-    case PuppetMaster::Mode::Disabled: return "Disabled";
+    case PuppetMaster::Mode::Active:
+        return "Active";
+    case PuppetMaster::Mode::Kinematic:
+        return "Kinematic";
+    case PuppetMaster::Mode::Disabled:
+        return "Disabled";
     }
     return "?";
 }
 
 const char* toString(PuppetMaster::State s) {
     switch (s) {
-    case PuppetMaster::State::Alive: return "Alive";
-    case PuppetMaster::State::Dead: return "Dead";
-    case PuppetMaster::State::Frozen: return "Frozen";
+    case PuppetMaster::State::Alive:
+        return "Alive";
+    case PuppetMaster::State::Dead:
+        return "Dead";
+    case PuppetMaster::State::Frozen:
+        return "Frozen";
     }
     return "?";
 }
@@ -64,7 +70,9 @@ bool PuppetMaster::ownsCollider(const Collider* c) const {
     return c && muscleIndex(c->attachedRigidbody()) >= 0;
 }
 
-void PuppetMaster::setBehaviour(BehaviourPuppet* b) { behaviour_ = b; }
+void PuppetMaster::setBehaviour(BehaviourPuppet* b) {
+    behaviour_ = b;
+}
 
 // --- lifecycle
 
@@ -237,7 +245,8 @@ void PuppetMaster::settle(float dt) {
     restTime_ = still ? restTime_ + dt : 0;
     if (restTime_ < def_.settleTime) return;
     restTime_ = 0;
-    for (Muscle& m : muscles_) m.rigidbody->sleep();
+    for (Muscle& m : muscles_)
+        m.rigidbody->sleep();
 }
 
 void PuppetMaster::applyKinematic() {
@@ -273,13 +282,15 @@ void PuppetMaster::applyMuscles(bool alive) {
         if (m.parent < 0) continue;
         const Muscle& parent = muscles_[static_cast<size_t>(m.parent)];
         // Limp joints leave a body at rest alone: any push would keep it from sleeping.
-        if (!alive && glm::length(m.spin) < def_.sleepAngular && glm::length(rb->velocity()) < def_.sleepLinear)
+        if (!alive && glm::length(m.spin) < def_.sleepAngular &&
+            glm::length(rb->velocity()) < def_.sleepLinear)
             continue;
         Vec3 wanted = parent.spin;
         float share = def_.deadDamping;
         if (alive) {
             share = clamp01(muscleWeight * m.props.muscleWeight * m.state.muscleWeightMlp);
-            const Quat target = parent.object->rotation() * (glm::inverse(parent.targetRotation) * m.targetRotation);
+            const Quat target =
+                parent.object->rotation() * (glm::inverse(parent.targetRotation) * m.targetRotation);
             wanted += turnBetween(m.object->rotation(), target) * (def_.muscleStrength / dt);
         }
         const Vec3 dw = (wanted - m.spin) * share;
@@ -306,14 +317,17 @@ void PuppetMaster::applyActive(float dt) {
         const Vec3 dv = (wanted - rb->velocity()) * w - gravity * (dt * w * def_.pinGravityCompensation);
         rb->addForce(dv, ForceMode::VelocityChange);
         if (def_.angularPinning)
-            rb->addTorque((turnBetween(m.object->rotation(), m.targetRotation) / dt - rb->angularVelocity()) * w,
+            rb->addTorque((turnBetween(m.object->rotation(), m.targetRotation) / dt - rb->angularVelocity()) *
+                              w,
                           ForceMode::VelocityChange);
     }
 }
 
 // --- mapping
 
-void PuppetMaster::onLateUpdate(float) { writeMapping(); }
+void PuppetMaster::onLateUpdate(float) {
+    writeMapping();
+}
 
 void PuppetMaster::writeMapping() {
     Skeleton* sk = skeleton_.get();
@@ -337,7 +351,8 @@ void PuppetMaster::writeMapping() {
     for (const Muscle& m : muscles_) {
         const SceneObject* o = m.object.get();
         const Quat r = o->rotation();
-        sk->setWorldOverride(m.bone, o->position() - r * m.boneOffset, r, mappingWeight * m.props.mappingWeight);
+        sk->setWorldOverride(m.bone, o->position() - r * m.boneOffset, r,
+                             mappingWeight * m.props.mappingWeight);
     }
     sk->commit();
     mappingCleared_ = false;
@@ -359,7 +374,8 @@ void PuppetMaster::teleport(const Vec3& position, const Quat& rotation) {
         const Quat turn = glm::normalize(rotation * glm::inverse(oldRot));
         for (Muscle& m : muscles_) {
             SceneObject* o = m.object.get();
-            o->setPositionAndRotation(position + turn * (o->position() - oldPos), glm::normalize(turn * o->rotation()));
+            o->setPositionAndRotation(position + turn * (o->position() - oldPos),
+                                      glm::normalize(turn * o->rotation()));
             if (Rigidbody* rb = m.rigidbody.get()) {
                 rb->setVelocity({0, 0, 0});
                 rb->setAngularVelocity({0, 0, 0});
@@ -384,7 +400,8 @@ void PuppetMaster::ignoreCollisionsWith(Collider& c, bool ignore) {
     std::vector<Collider*> cs;
     for (Muscle& m : muscles_)
         if (m.object) m.object->getAll<Collider>(cs);
-    for (Collider* mc : cs) world->ignoreCollision(c, *mc, ignore);
+    for (Collider* mc : cs)
+        world->ignoreCollision(c, *mc, ignore);
 }
 
 void PuppetMaster::hit(int index, float unpin, const Vec3& force, const Vec3& worldPoint) {

@@ -39,29 +39,29 @@ class BehaviourPuppet;
 class PropMuscle;
 
 struct PuppetDef {
-    int layer = 9;                 // layer of every muscle collider ("Ragdoll")
-    float totalMass = 60;          // kg, shared out over the muscles by a fixed table
+    int layer = 9;        // layer of every muscle collider ("Ragdoll")
+    float totalMass = 60; // kg, shared out over the muscles by a fixed table
     // Muscles are velocity servos of our own (the joints only hold the limits): at 50 Hz the
     // joint springs are clamped for stability to a few N·m/rad on light limbs.
-    float muscleStrength = 0.3f;   // share of a joint's rotation error closed per step (0..1)
-    float deadDamping = 0.04f;     // share of the spin relative to the parent a dead (limp)
-                                   // joint loses per step
+    float muscleStrength = 0.3f;      // share of a joint's rotation error closed per step (0..1)
+    float deadDamping = 0.04f;        // share of the spin relative to the parent a dead (limp)
+                                      // joint loses per step
     float pinGravityCompensation = 1; // 0..1: pins cancel gravity by this share of their weight
-    bool angularPinning = false;   // pins also turn each body toward its animated rotation
-    float angularDrag = 0.5f;      // 1/s on every body
-    float maxAngularVelocity = 20; // rad/s
-    int solverIterations = 0;      // joint passes of the puppet's joints; 0 = the world's
+    bool angularPinning = false;      // pins also turn each body toward its animated rotation
+    float angularDrag = 0.5f;         // 1/s on every body
+    float maxAngularVelocity = 20;    // rad/s
+    int solverIterations = 0;         // joint passes of the puppet's joints; 0 = the world's
     // A limp body at rest keeps a faint jitter in its light limbs: it sleeps (2 s under
     // these, stirred by nothing) at looser thresholds than a lone body.
-    float sleepLinear = 0.15f;     // m/s
-    float sleepAngular = 1.0f;     // rad/s
-    float settleTime = 1.5f;       // s a dead body lies under sleepLinear before it sleeps whole
+    float sleepLinear = 0.15f; // m/s
+    float sleepAngular = 1.0f; // rad/s
+    float settleTime = 1.5f;   // s a dead body lies under sleepLinear before it sleeps whole
     PhysicsMaterial material{0.8f, 0.0f};
-    bool propMuscle = true;        // a PropMuscle on LowerArm_R holding props at Hand_R
+    bool propMuscle = true; // a PropMuscle on LowerArm_R holding props at Hand_R
 };
 
 class PuppetMaster : public ComponentOf<PuppetMaster> {
-public:
+  public:
     enum class Mode { Active = 0, Kinematic = 1, Disabled = 2 };
     enum class State { Alive = 0, Dead = 1, Frozen = 2 };
 
@@ -133,7 +133,7 @@ public:
     // Places every muscle at its target and zeroes its velocities.
     void snapToTargets();
 
-protected:
+  protected:
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;
@@ -141,7 +141,7 @@ protected:
     void onFixedUpdate(float dt) override;
     void onLateUpdate(float dt) override;
 
-private:
+  private:
     bool build();
     bool jointsReady() const;
     void applyActive(float dt);

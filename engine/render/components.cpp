@@ -16,8 +16,12 @@ template <typename T> void leave(T* c) {
 
 // --- MeshRenderer
 
-void MeshRenderer::onEnable() { join(this); }
-void MeshRenderer::onDisable() { leave(this); }
+void MeshRenderer::onEnable() {
+    join(this);
+}
+void MeshRenderer::onDisable() {
+    leave(this);
+}
 
 Aabb MeshRenderer::worldBounds() const {
     if (!mesh) return {object()->position(), object()->position()};
@@ -36,8 +40,12 @@ Aabb MeshRenderer::worldBounds() const {
 
 // --- Camera
 
-void Camera::onEnable() { join(this); }
-void Camera::onDisable() { leave(this); }
+void Camera::onEnable() {
+    join(this);
+}
+void Camera::onDisable() {
+    leave(this);
+}
 
 Vec2 Camera::screenSize() const {
     const Input& in = engine().input();
@@ -50,7 +58,8 @@ float Camera::aspect() const {
 }
 
 Mat4 Camera::viewMatrix() const {
-    const Mat4 world = glm::translate(Mat4(1.0f), object()->position()) * glm::mat4_cast(object()->rotation());
+    const Mat4 world =
+        glm::translate(Mat4(1.0f), object()->position()) * glm::mat4_cast(object()->rotation());
     return glm::inverse(world);
 }
 
@@ -92,14 +101,24 @@ Camera* Camera::main() {
 
 // --- DirectionalLight
 
-void DirectionalLight::onEnable() { join(this); }
-void DirectionalLight::onDisable() { leave(this); }
+void DirectionalLight::onEnable() {
+    join(this);
+}
+void DirectionalLight::onDisable() {
+    leave(this);
+}
 
 // --- LineRenderer
 
-void LineRenderer::onEnable() { join(this); }
-void LineRenderer::onDisable() { leave(this); }
+void LineRenderer::onEnable() {
+    join(this);
+}
+void LineRenderer::onDisable() {
+    leave(this);
+}
 
-Vec3 LineRenderer::worldPoint(size_t i) const { return worldSpace ? points[i] : object()->transformPoint(points[i]); }
+Vec3 LineRenderer::worldPoint(size_t i) const {
+    return worldSpace ? points[i] : object()->transformPoint(points[i]);
+}
 
 } // namespace eng

@@ -23,7 +23,7 @@ template <typename T> struct Fresh {
 };
 
 class MeshRenderer : public ComponentOf<MeshRenderer> {
-public:
+  public:
     MeshRenderer() = default;
     MeshRenderer(MeshPtr m, MaterialPtr mat) : mesh(std::move(m)), material(std::move(mat)) {}
 
@@ -31,8 +31,8 @@ public:
     MaterialPtr material;
     Color tint{1, 1, 1, 1}; // multiplies the material colour (figures share one material)
     bool castShadow = false;
-    float shadowRadius = 0;           // metres; 0: from the mesh's footprint
-    float shadowStrength = 0.5f;      // darkness at the centre, 0..1
+    float shadowRadius = 0;            // metres; 0: from the mesh's footprint
+    float shadowStrength = 0.5f;       // darkness at the centre, 0..1
     std::optional<float> shadowHeight; // world y of the ground; unset: the world's ground
     // Skinning palette: object-space matrices, one per bone (at most kMaxBones), applied
     // before the object's transform. Empty draws the mesh unskinned.
@@ -42,27 +42,27 @@ public:
     bool isVisible() const { return visible_.value; }
     Aabb worldBounds() const;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class RenderWorld;
 
-// Per-instance runtime state that a template clone must not inherit.
-template <typename T> struct Fresh {
-    T value{};
-    Fresh() = default;
-    Fresh(const Fresh&) {}
-    Fresh& operator=(const Fresh&) { return *this; }
-};
+    // Per-instance runtime state that a template clone must not inherit.
+    template <typename T> struct Fresh {
+        T value{};
+        Fresh() = default;
+        Fresh(const Fresh&) {}
+        Fresh& operator=(const Fresh&) { return *this; }
+    };
     Fresh<bool> visible_;
 };
 
 enum class CameraClear { Color, Sky };
 
 class Camera : public ComponentOf<Camera> {
-public:
+  public:
     float fieldOfView = 60; // vertical, degrees
     float nearClip = 0.1f;  // metres
     float farClip = 300;    // metres
@@ -91,28 +91,28 @@ public:
     // The main camera of the current engine's render world, or null.
     static Camera* main();
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 };
 
 // The sun: light travels along the object's forward axis.
 class DirectionalLight : public ComponentOf<DirectionalLight> {
-public:
+  public:
     Color color = Color::rgb(0xffe6c4);
     float intensity = 0.75f;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 };
 
 // A camera-facing ribbon through two or more points.
 class LineRenderer : public ComponentOf<LineRenderer> {
-public:
+  public:
     std::vector<Vec3> points; // world space, or object space when worldSpace is false
     bool worldSpace = true;
-    float width = 0.1f;       // metres
+    float width = 0.1f; // metres
     Color color{1, 1, 1, 1};
     Color endColor{1, 1, 1, 1}; // at the last point (set both for one colour)
     bool useEndColor = false;
@@ -120,7 +120,7 @@ public:
     void setPoints(std::initializer_list<Vec3> p) { points.assign(p); }
     Vec3 worldPoint(size_t i) const;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 };

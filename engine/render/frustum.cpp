@@ -16,7 +16,8 @@ Frustum::Frustum(const Mat4& m) {
     const Vec4 r2{m[0][2], m[1][2], m[2][2], m[3][2]};
     const Vec4 r3{m[0][3], m[1][3], m[2][3], m[3][3]};
     const Vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-    for (int i = 0; i < 6; ++i) planes_[i] = p[i] / glm::length(Vec3(p[i]));
+    for (int i = 0; i < 6; ++i)
+        planes_[i] = p[i] / glm::length(Vec3(p[i]));
 }
 
 bool Frustum::intersects(const Aabb& box) const {

@@ -15,14 +15,14 @@ struct Ray {
 };
 
 class Frustum {
-public:
+  public:
     Frustum() = default;
     // Planes of a view-projection matrix (GL clip space).
     explicit Frustum(const Mat4& viewProjection);
     bool intersects(const Aabb& box) const;
     bool contains(const Vec3& point) const;
 
-private:
+  private:
     Vec4 planes_[6]{}; // inward normals: dot(n, p) + d >= 0 inside
 };
 

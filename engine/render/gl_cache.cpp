@@ -9,9 +9,13 @@ namespace eng::gl {
 namespace {
 constexpr int64_t kEvictAfterFrames = 600;
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f);
+}
 
-const void* offsetPtr(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* offsetPtr(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 } // namespace
 
 void setVertexLayout() {
@@ -41,12 +45,14 @@ void setInstanceLayout(size_t offset) {
     glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, s, offsetPtr(offset + offsetof(Instance, tint)));
     glVertexAttribDivisor(kTint, 1);
     glEnableVertexAttribArray(kEmissive);
-    glVertexAttribPointer(kEmissive, 4, GL_FLOAT, GL_FALSE, s, offsetPtr(offset + offsetof(Instance, emissive)));
+    glVertexAttribPointer(kEmissive, 4, GL_FLOAT, GL_FALSE, s,
+                          offsetPtr(offset + offsetof(Instance, emissive)));
     glVertexAttribDivisor(kEmissive, 1);
 }
 
 void setConstantInstance() {
-    for (GLuint i = kModel0; i <= kEmissive; ++i) glDisableVertexAttribArray(i);
+    for (GLuint i = kModel0; i <= kEmissive; ++i)
+        glDisableVertexAttribArray(i);
     glVertexAttrib4f(kModel0 + 0, 1, 0, 0, 0);
     glVertexAttrib4f(kModel0 + 1, 0, 1, 0, 0);
     glVertexAttrib4f(kModel0 + 2, 0, 0, 1, 0);
@@ -63,12 +69,14 @@ void toVertices(const Mesh& mesh, std::vector<Vertex>& out) {
         const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : kUp;
         const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0);
         const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
-        v = Vertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y},
-                   {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}, {0, 0, 0, 0}, {255, 0, 0, 0}};
+        v = Vertex{{p.x, p.y, p.z}, {n.x, n.y, n.z},
+                   {uv.x, uv.y},    {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)},
+                   {0, 0, 0, 0},    {255, 0, 0, 0}};
         if (i < mesh.boneIndices.size()) {
             for (int k = 0; k < 4; ++k) {
                 v.bone[k] = mesh.boneIndices[i][k];
-                v.weight[k] = toByte(i < mesh.boneWeights.size() ? mesh.boneWeights[i][k] : (k == 0 ? 1.0f : 0.0f));
+                v.weight[k] =
+                    toByte(i < mesh.boneWeights.size() ? mesh.boneWeights[i][k] : (k == 0 ? 1.0f : 0.0f));
             }
         }
     }
@@ -77,7 +85,8 @@ void toVertices(const Mesh& mesh, std::vector<Vertex>& out) {
 // --- textures
 
 TextureCache::~TextureCache() {
-    for (auto& [id, e] : entries_) glDeleteTextures(1, &e.tex);
+    for (auto& [id, e] : entries_)
+        glDeleteTextures(1, &e.tex);
     if (white_) glDeleteTextures(1, &white_);
 }
 
@@ -97,7 +106,9 @@ GLuint TextureCache::get(const Image& image, int64_t frame) {
     const size_t need = static_cast<size_t>(std::max(0, image.width)) * std::max(0, image.height) * 4;
     if (image.width <= 0 || image.height <= 0 || image.rgba.size() < need) {
         static bool warned = false; // once: a broken image would flood the log each frame
-        if (!warned) log::warn("image {} ({}x{}) has no usable pixels; drawn white", image.id, image.width, image.height);
+        if (!warned)
+            log::warn("image {} ({}x{}) has no usable pixels; drawn white", image.id, image.width,
+                      image.height);
         warned = true;
         return white();
     }
@@ -107,7 +118,8 @@ GLuint TextureCache::get(const Image& image, int64_t frame) {
     if (!e.tex) glGenTextures(1, &e.tex);
     glBindTexture(GL_TEXTURE_2D, e.tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
     const GLint filter = image.linearFilter ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -153,11 +165,12 @@ GpuMesh* MeshCache::get(const Mesh& mesh, GLuint instanceBuffer, int64_t frame) 
     glBindVertexArray(g.vao);
     toVertices(mesh, scratch_);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(Vertex)), scratch_.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(Vertex)), scratch_.data(),
+                 GL_STATIC_DRAW);
     setVertexLayout();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     setInstanceLayout(0);
     glBindVertexArray(0);

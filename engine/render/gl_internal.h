@@ -76,13 +76,13 @@ void toVertices(const Mesh& mesh, std::vector<Vertex>& out);
 // GPU copies of Images and Meshes by id, re-uploaded when the version changes, dropped
 // when unused for a while.
 class TextureCache {
-public:
+  public:
     ~TextureCache();
     GLuint get(const Image& image, int64_t frame);
     GLuint white();
     void evict(int64_t frame);
 
-private:
+  private:
     struct Entry {
         GLuint tex = 0;
         uint32_t version = 0;
@@ -101,13 +101,13 @@ struct GpuMesh {
 };
 
 class MeshCache {
-public:
+  public:
     ~MeshCache();
     // The mesh's buffers, with the instance buffer's attributes bound to its VAO.
     GpuMesh* get(const Mesh& mesh, GLuint instanceBuffer, int64_t frame);
     void evict(int64_t frame);
 
-private:
+  private:
     std::unordered_map<uint64_t, GpuMesh> entries_;
     std::vector<Vertex> scratch_;
 };

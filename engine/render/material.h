@@ -14,7 +14,7 @@ struct Material {
     bool lit = true;                // false: colour as is (fog still applies)
     bool transparent = false;       // alpha blended, drawn after opaque, back to front
     bool doubleSided = false;
-    Color emissive{0, 0, 0, 1};     // added after lighting (rgb)
+    Color emissive{0, 0, 0, 1}; // added after lighting (rgb)
     bool fog = true;
 };
 

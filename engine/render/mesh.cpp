@@ -15,8 +15,10 @@ void addTriangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c) {
     const Vec3 face = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
     if (glm::dot(face, face) < 1e-12f) return; // degenerate (a pole)
     const Vec3 n = m.normals[a] + m.normals[b] + m.normals[c];
-    if (glm::dot(face, n) >= 0) m.indices.insert(m.indices.end(), {a, b, c});
-    else m.indices.insert(m.indices.end(), {a, c, b});
+    if (glm::dot(face, n) >= 0)
+        m.indices.insert(m.indices.end(), {a, b, c});
+    else
+        m.indices.insert(m.indices.end(), {a, c, b});
 }
 
 uint32_t addVertex(Mesh& m, const Vec3& p, const Vec3& n, const Vec2& uv) {
@@ -53,9 +55,11 @@ void addCap(Mesh& m, float radius, float y, float ny, int segments) {
     const uint32_t centre = addVertex(m, {0, y, 0}, n, {0.5f, 0.5f});
     for (int s = 0; s <= segments; ++s) {
         const float a = 2 * kPi * s / segments;
-        addVertex(m, {radius * std::cos(a), y, radius * std::sin(a)}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+        addVertex(m, {radius * std::cos(a), y, radius * std::sin(a)}, n,
+                  {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
-    for (int s = 0; s < segments; ++s) addTriangle(m, centre, centre + 1 + s, centre + 2 + s);
+    for (int s = 0; s < segments; ++s)
+        addTriangle(m, centre, centre + 1 + s, centre + 2 + s);
 }
 
 MeshPtr finish(MeshPtr m) {
@@ -92,7 +96,8 @@ Aabb Aabb::transformed(const Mat4& m) const {
     const Vec3 e = extents();
     Vec3 ne{0, 0, 0};
     for (int col = 0; col < 3; ++col)
-        for (int row = 0; row < 3; ++row) ne[row] += std::fabs(m[col][row]) * e[col];
+        for (int row = 0; row < 3; ++row)
+            ne[row] += std::fabs(m[col][row]) * e[col];
     return {c - ne, c + ne};
 }
 
@@ -117,7 +122,8 @@ void Mesh::recalculateNormals() {
         normals[b] += f;
         normals[c] += f;
     }
-    for (Vec3& n : normals) n = glm::dot(n, n) > 0 ? glm::normalize(n) : Vec3(0, 1, 0);
+    for (Vec3& n : normals)
+        n = glm::dot(n, n) > 0 ? glm::normalize(n) : Vec3(0, 1, 0);
 }
 
 void Mesh::append(const Mesh& o, const Mat4& m, const Color* color) {
@@ -142,7 +148,8 @@ void Mesh::append(const Mesh& o, const Mat4& m, const Color* color) {
             boneWeights.push_back(i < o.boneWeights.size() ? o.boneWeights[i] : Vec4(1, 0, 0, 0));
         }
     }
-    for (uint32_t idx : o.indices) indices.push_back(base + idx);
+    for (uint32_t idx : o.indices)
+        indices.push_back(base + idx);
     ++version;
     recalculateBounds();
 }
@@ -247,8 +254,10 @@ MeshPtr cone(float radius, float height, int segments) {
         // One tip vertex per side, its normal halfway, so the sides shade smoothly.
         const float a0 = 2 * kPi * s / segments, a1 = 2 * kPi * (s + 1) / segments, am = (a0 + a1) * 0.5f;
         auto normalAt = [&](float a) { return glm::normalize(Vec3(std::cos(a), slope, std::sin(a))); };
-        const uint32_t b0 = addVertex(*m, {radius * std::cos(a0), -h, radius * std::sin(a0)}, normalAt(a0), {float(s) / segments, 1});
-        const uint32_t b1 = addVertex(*m, {radius * std::cos(a1), -h, radius * std::sin(a1)}, normalAt(a1), {float(s + 1) / segments, 1});
+        const uint32_t b0 = addVertex(*m, {radius * std::cos(a0), -h, radius * std::sin(a0)}, normalAt(a0),
+                                      {float(s) / segments, 1});
+        const uint32_t b1 = addVertex(*m, {radius * std::cos(a1), -h, radius * std::sin(a1)}, normalAt(a1),
+                                      {float(s + 1) / segments, 1});
         const uint32_t tip = addVertex(*m, {0, h, 0}, normalAt(am), {(s + 0.5f) / segments, 0});
         addTriangle(*m, b0, b1, tip);
     }

@@ -24,10 +24,10 @@ struct Aabb {
 };
 
 struct Mesh {
-    std::vector<Vec3> positions;  // metres
-    std::vector<Vec3> normals;    // unit, one per position
-    std::vector<Vec2> uvs;        // one per position (empty: all zero)
-    std::vector<Color> colors;    // optional vertex colours (empty: white)
+    std::vector<Vec3> positions; // metres
+    std::vector<Vec3> normals;   // unit, one per position
+    std::vector<Vec2> uvs;       // one per position (empty: all zero)
+    std::vector<Color> colors;   // optional vertex colours (empty: white)
     // Optional skinning: up to four bones per vertex, weights summing to 1.
     std::vector<glm::u8vec4> boneIndices;
     std::vector<Vec4> boneWeights;
@@ -56,7 +56,7 @@ struct Mesh {
 
     static uint64_t nextId();
 
-private:
+  private:
     Aabb bounds_;
 };
 

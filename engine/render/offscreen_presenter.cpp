@@ -18,14 +18,20 @@ bool hasExtension(const char* list, const char* name) {
     return false;
 }
 
-std::string eglError(const char* what) { return std::string(what) + " failed (EGL error 0x" + fmt::format("{:x}", eglGetError()) + ")"; }
+std::string eglError(const char* what) {
+    return std::string(what) + " failed (EGL error 0x" + fmt::format("{:x}", eglGetError()) + ")";
+}
 } // namespace
 
-OffscreenPresenter::~OffscreenPresenter() { close(); }
+OffscreenPresenter::~OffscreenPresenter() {
+    close();
+}
 
 bool OffscreenPresenter::displayAvailable() {
-    if (!hasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless")) return false;
-    auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!hasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless"))
+        return false;
+    auto getDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getDisplay) return false;
     EGLDisplay dpy = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint major = 0, minor = 0;
@@ -36,7 +42,8 @@ PresenterStatus OffscreenPresenter::open(int width, int height) {
     close();
     if (!hasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless"))
         return {false, "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)"};
-    auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    auto getDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!getDisplay) return {false, "eglGetPlatformDisplayEXT is missing"};
     EGLDisplay dpy = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (dpy == EGL_NO_DISPLAY) return {false, eglError("eglGetPlatformDisplayEXT")};

@@ -47,12 +47,17 @@ void ParticleSystem::play() {
     emit(burst);
 }
 
-void ParticleSystem::stop() { run_.value.playing = false; }
+void ParticleSystem::stop() {
+    run_.value.playing = false;
+}
 
-void ParticleSystem::clear() { run_.value.particles.clear(); }
+void ParticleSystem::clear() {
+    run_.value.particles.clear();
+}
 
 void ParticleSystem::emit(int count) {
-    for (int i = 0; i < count; ++i) spawnOne();
+    for (int i = 0; i < count; ++i)
+        spawnOne();
 }
 
 void ParticleSystem::spawnOne() {
@@ -105,8 +110,12 @@ void ParticleSystem::simulate(float dt) {
     }
 }
 
-Color ParticleSystem::colorAt(const Particle& p) const { return mix(startColor, endColor, clamp01(p.age / p.lifetime)); }
+Color ParticleSystem::colorAt(const Particle& p) const {
+    return mix(startColor, endColor, clamp01(p.age / p.lifetime));
+}
 
-float ParticleSystem::sizeAt(const Particle& p) const { return lerp(startSize, endSize, clamp01(p.age / p.lifetime)); }
+float ParticleSystem::sizeAt(const Particle& p) const {
+    return lerp(startSize, endSize, clamp01(p.age / p.lifetime));
+}
 
 } // namespace eng

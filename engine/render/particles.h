@@ -17,21 +17,21 @@ struct Particle {
 };
 
 class ParticleSystem : public ComponentOf<ParticleSystem> {
-public:
+  public:
     // --- emission
-    bool loop = true;          // emit continuously at rate while playing
-    float rate = 20;           // particles per second when looping
-    int burst = 0;             // particles emitted at once on play()
+    bool loop = true; // emit continuously at rate while playing
+    float rate = 20;  // particles per second when looping
+    int burst = 0;    // particles emitted at once on play()
     bool playOnEnable = true;
-    int maxParticles = 256;    // pool size (fixed once the system is enabled)
-    uint32_t seed = 1;         // local generator seed: runs repeat exactly
+    int maxParticles = 256; // pool size (fixed once the system is enabled)
+    uint32_t seed = 1;      // local generator seed: runs repeat exactly
     // --- motion
     float lifetimeMin = 0.8f, lifetimeMax = 1.2f; // seconds
     float speedMin = 1, speedMax = 3;             // metres per second
     float spreadAngle = 25;                       // cone half-angle around the object's up, degrees
     Vec3 gravity{0, -9.81f, 0};                   // metres per second squared
     float gravityScale = 0.3f;
-    float emitRadius = 0;                         // metres; spawn inside a sphere this big
+    float emitRadius = 0; // metres; spawn inside a sphere this big
     // --- look over life (start -> end)
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
@@ -50,11 +50,11 @@ public:
     Color colorAt(const Particle& p) const;
     float sizeAt(const Particle& p) const;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     float random01();
     void spawnOne();
 

@@ -33,7 +33,7 @@ struct ScreenshotResult {
 ScreenshotResult writePng(const Image& image, const std::string& path);
 
 class Presenter {
-public:
+  public:
     virtual ~Presenter() = default;
     // Creates the context and a renderer whose target is width x height pixels.
     virtual PresenterStatus open(int width, int height) = 0;
@@ -54,7 +54,7 @@ public:
     // Told true when the app loses focus or is minimised, false when it is back.
     void setPauseCallback(std::function<void(bool paused)> cb) { onPause_ = std::move(cb); }
 
-protected:
+  protected:
     std::unique_ptr<Renderer> renderer_;
     int width_ = 0;
     int height_ = 0;
@@ -64,7 +64,7 @@ protected:
 
 // The renderer on a surfaceless EGL context (Mesa), drawing into its framebuffer object.
 class OffscreenPresenter : public Presenter {
-public:
+  public:
     OffscreenPresenter() = default;
     ~OffscreenPresenter() override;
     // Whether a surfaceless EGL display can be had at all on this machine.
@@ -74,7 +74,7 @@ public:
     void present() override {}
     void close() override;
 
-private:
+  private:
     void* display_ = nullptr;
     void* context_ = nullptr;
 };
@@ -82,7 +82,7 @@ private:
 // An SDL2 window with an OpenGL ES 3 context. Portrait by default: the window is the
 // target size scaled down to fit the desktop; the frame is letterboxed into it.
 class WindowPresenter : public Presenter {
-public:
+  public:
     struct Options {
         std::string title = "Quorrel 3D";
         bool vsync = true;
@@ -95,7 +95,7 @@ public:
     void present() override;
     void close() override;
 
-private:
+  private:
     Options options_;
     void* window_ = nullptr;
     void* context_ = nullptr;

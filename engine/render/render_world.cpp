@@ -68,18 +68,23 @@ Camera* RenderWorld::mainCamera() const {
 
 void RenderWorld::updateVisibility(const Camera* camera) {
     if (!camera) {
-        for (MeshRenderer* r : meshes_) r->visible_.value = false;
+        for (MeshRenderer* r : meshes_)
+            r->visible_.value = false;
         return;
     }
     const Frustum f = camera->frustum();
-    for (MeshRenderer* r : meshes_) r->visible_.value = r->mesh && f.intersects(r->worldBounds());
+    for (MeshRenderer* r : meshes_)
+        r->visible_.value = r->mesh && f.intersects(r->worldBounds());
 }
 
 void RenderWorld::lateUpdate() {
     const float dt = engine_.time().deltaTime;
-    for (ParticleSystem* p : particles_) p->simulate(dt);
+    for (ParticleSystem* p : particles_)
+        p->simulate(dt);
 }
 
-void RenderWorld::frameEnd() { updateVisibility(mainCamera()); }
+void RenderWorld::frameEnd() {
+    updateVisibility(mainCamera());
+}
 
 } // namespace eng

@@ -28,7 +28,7 @@ struct Fog {
 
 struct Lighting {
     Vec3 direction = glm::normalize(Vec3(-0.35f, -0.8f, 0.5f)); // where the light travels
-    Color color = Color::rgb(0xffe6c4);         // warm key light
+    Color color = Color::rgb(0xffe6c4);                         // warm key light
     float intensity = 0.75f;
     Color ambientSky = Color::rgb(0x6b7fa6);    // cool ambient from above
     Color ambientGround = Color::rgb(0x5a5249); // ambient from below
@@ -36,7 +36,7 @@ struct Lighting {
 };
 
 class RenderWorld : public EngineSystem {
-public:
+  public:
     explicit RenderWorld(Engine& engine);
     ~RenderWorld() override;
     RenderWorld(const RenderWorld&) = delete;
@@ -79,7 +79,7 @@ public:
     void add(LineRenderer* l) { addTo(lines_, l); }
     void remove(LineRenderer* l) { removeFrom(lines_, l); }
 
-private:
+  private:
     template <typename T> static void addTo(std::vector<T*>& v, T* x) {
         if (std::find(v.begin(), v.end(), x) == v.end()) v.push_back(x);
     }

@@ -13,12 +13,18 @@ namespace {
 using gl::Instance;
 using gl::Vertex;
 
-constexpr float kShadowLift = 0.02f;      // metres above the ground, against z-fighting
+constexpr float kShadowLift = 0.02f;       // metres above the ground, against z-fighting
 constexpr float kParticleSoftness = 0.35f; // where a particle's rim starts to fade (0..1)
 
-Vec4 toVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-Color mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-uint8_t toByte(float v) { return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f); }
+Vec4 toVec4(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+Color mul(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f);
+}
 
 // Uploads data into buffer, growing (orphaning) it when needed.
 void upload(GLenum target, GLuint buffer, const void* data, size_t bytes) {
@@ -81,8 +87,8 @@ struct Renderer::Impl {
     Impl() {
         for (int v = 0; v < gl::kVariantCount; ++v)
             if (!gl::buildMeshProgram(v, meshPrograms[v], error)) return;
-        if (!gl::buildOverlayProgram(false, overlay, error) || !gl::buildOverlayProgram(true, overlayTextured, error) ||
-            !gl::buildSkyProgram(sky, error))
+        if (!gl::buildOverlayProgram(false, overlay, error) ||
+            !gl::buildOverlayProgram(true, overlayTextured, error) || !gl::buildSkyProgram(sky, error))
             return;
         glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &dynVao);
@@ -111,15 +117,19 @@ struct Renderer::Impl {
     static void setVertex2DLayout() {
         const GLsizei s = sizeof(Vertex2D);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(Vertex2D, position)));
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, s,
+                              reinterpret_cast<const void*>(offsetof(Vertex2D, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<const void*>(offsetof(Vertex2D, uv)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, s,
+                              reinterpret_cast<const void*>(offsetof(Vertex2D, uv)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, s, reinterpret_cast<const void*>(offsetof(Vertex2D, color)));
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, s,
+                              reinterpret_cast<const void*>(offsetof(Vertex2D, color)));
     }
 
     ~Impl() {
-        for (auto& p : meshPrograms) glDeleteProgram(p.program);
+        for (auto& p : meshPrograms)
+            glDeleteProgram(p.program);
         glDeleteProgram(overlay.program);
         glDeleteProgram(overlayTextured.program);
         glDeleteProgram(sky.program);
@@ -189,7 +199,8 @@ struct Renderer::Impl {
             glUniform1i(p.tex, 0);
         }
         const Fog& f = light.fog;
-        const float mode = !fog ? 0.0f : (f.mode == FogMode::Linear ? 1.0f : (f.mode == FogMode::Exp ? 2.0f : 0.0f));
+        const float mode =
+            !fog ? 0.0f : (f.mode == FogMode::Linear ? 1.0f : (f.mode == FogMode::Exp ? 2.0f : 0.0f));
         glUniform4f(p.fog, f.start, 1.0f / std::max(1e-3f, f.end - f.start), f.density, mode);
         boundProgram = variant;
         boundFog = fog;
@@ -218,7 +229,13 @@ struct Renderer::Impl {
                 variant |= gl::kTextured;
                 tex = textures.get(*m.texture, frame);
             }
-            Item it{r, gpu, tex, variant, m.doubleSided, m.fog, (view * Vec4(bounds.center(), 1)).z,
+            Item it{r,
+                    gpu,
+                    tex,
+                    variant,
+                    m.doubleSided,
+                    m.fog,
+                    (view * Vec4(bounds.center(), 1)).z,
                     Instance{r->object()->localToWorld(), toVec4(mul(m.color, r->tint)),
                              Vec4(m.emissive.r, m.emissive.g, m.emissive.b, m.lit ? 1.0f : 0.0f)}};
             const bool blended = m.transparent || it.instance.tint.w < 1.0f;
@@ -232,7 +249,8 @@ struct Renderer::Impl {
             if (a.fog != b.fog) return a.fog < b.fog;
             return a.depth < b.depth; // front to back inside a batch helps early depth rejection
         });
-        std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+        std::sort(transparent.begin(), transparent.end(),
+                  [](const Item& a, const Item& b) { return a.depth > b.depth; });
     }
 
     void addShadow(const RenderWorld& world, const MeshRenderer& r, const Aabb& bounds) {
@@ -260,12 +278,15 @@ struct Renderer::Impl {
         for (size_t i = 0; i < items.size(); ++i) {
             const Item& it = items[i];
             instances.push_back(it.instance);
-            const bool joins = merge && batches.size() > firstBatch && !(it.variant & gl::kSkinned) &&
-                               batches.back().first->gpu == it.gpu && batches.back().first->texture == it.texture &&
-                               batches.back().first->variant == it.variant &&
-                               batches.back().first->doubleSided == it.doubleSided && batches.back().first->fog == it.fog;
-            if (joins) ++batches.back().count;
-            else batches.push_back({&it, instances.size() - 1, 1});
+            const bool joins =
+                merge && batches.size() > firstBatch && !(it.variant & gl::kSkinned) &&
+                batches.back().first->gpu == it.gpu && batches.back().first->texture == it.texture &&
+                batches.back().first->variant == it.variant &&
+                batches.back().first->doubleSided == it.doubleSided && batches.back().first->fog == it.fog;
+            if (joins)
+                ++batches.back().count;
+            else
+                batches.push_back({&it, instances.size() - 1, 1});
         }
     }
 
@@ -278,14 +299,17 @@ struct Renderer::Impl {
             if (it.variant & gl::kRound) glUniform1f(p.roundInner, roundInner);
             if (it.variant & gl::kSkinned) {
                 const auto& bones = it.renderer->bones;
-                glUniformMatrix4fv(p.bones, GLsizei(std::min<size_t>(bones.size(), kMaxBones)), GL_FALSE, &bones[0][0][0]);
+                glUniformMatrix4fv(p.bones, GLsizei(std::min<size_t>(bones.size(), kMaxBones)), GL_FALSE,
+                                   &bones[0][0][0]);
             }
             if (it.texture) {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, it.texture);
             }
-            if (it.doubleSided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
+            if (it.doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
             glBindVertexArray(it.gpu->vao);
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
             gl::setInstanceLayout(batch.instanceOffset * sizeof(Instance));
@@ -304,7 +328,8 @@ struct Renderer::Impl {
             const Vec4 w = inv * Vec4(x, y, 0, 1);
             const float up = std::max(0.0f, glm::normalize(Vec3(w) / w.w - eye).y);
             const float t = 1.0f - std::pow(1.0f - up, 5.0f);
-            return packColor(Color{lerp(cam.skyHorizon.r, cam.skyTop.r, t), lerp(cam.skyHorizon.g, cam.skyTop.g, t),
+            return packColor(Color{lerp(cam.skyHorizon.r, cam.skyTop.r, t),
+                                   lerp(cam.skyHorizon.g, cam.skyTop.g, t),
                                    lerp(cam.skyHorizon.b, cam.skyTop.b, t), 1});
         };
         skyVertices.clear();
@@ -329,12 +354,17 @@ struct Renderer::Impl {
     }
 
     void pushVertex(const Vec3& p, const Vec2& uv, const Color& c) {
-        dynVertices.push_back(Vertex{{p.x, p.y, p.z}, {0, 1, 0}, {uv.x, uv.y},
-                                     {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)}, {0, 0, 0, 0}, {255, 0, 0, 0}});
+        dynVertices.push_back(Vertex{{p.x, p.y, p.z},
+                                     {0, 1, 0},
+                                     {uv.x, uv.y},
+                                     {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)},
+                                     {0, 0, 0, 0},
+                                     {255, 0, 0, 0}});
     }
 
     void pushQuadIndices(uint32_t base) {
-        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) dynIndices.push_back(base + i);
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+            dynIndices.push_back(base + i);
     }
 
     // Billboards and line ribbons into the dynamic buffers; returns the particle index count.
@@ -364,8 +394,10 @@ struct Renderer::Impl {
                 Vec3 side = glm::cross(along, eye - (a + b) * 0.5f);
                 if (glm::dot(side, side) < 1e-12f) continue;
                 side = glm::normalize(side) * (l->width * 0.5f);
-                const Color ca = l->useEndColor ? lerpColor(l->color, l->endColor, float(i) / float(n - 1)) : l->color;
-                const Color cb = l->useEndColor ? lerpColor(l->color, l->endColor, float(i + 1) / float(n - 1)) : l->color;
+                const Color ca =
+                    l->useEndColor ? lerpColor(l->color, l->endColor, float(i) / float(n - 1)) : l->color;
+                const Color cb =
+                    l->useEndColor ? lerpColor(l->color, l->endColor, float(i + 1) / float(n - 1)) : l->color;
                 const uint32_t base = uint32_t(dynVertices.size());
                 pushVertex(a - side, {0, 0}, ca);
                 pushVertex(a + side, {1, 0}, ca);
@@ -418,13 +450,16 @@ struct Renderer::Impl {
         bool textured = false; // the plain program is bound
         glBindVertexArray(overlayVao);
         upload(GL_ARRAY_BUFFER, overlayVbo, list.vertices.data(), list.vertices.size() * sizeof(Vertex2D));
-        upload(GL_ELEMENT_ARRAY_BUFFER, overlayIbo, list.indices.data(), list.indices.size() * sizeof(uint32_t));
+        upload(GL_ELEMENT_ARRAY_BUFFER, overlayIbo, list.indices.data(),
+               list.indices.size() * sizeof(uint32_t));
         glActiveTexture(GL_TEXTURE0);
         GLuint bound = 0;
         for (const DrawCmd2D& cmd : list.commands) {
-            if (cmd.indexCount == 0 || size_t(cmd.firstIndex) + cmd.indexCount > list.indices.size()) continue;
+            if (cmd.indexCount == 0 || size_t(cmd.firstIndex) + cmd.indexCount > list.indices.size())
+                continue;
             // The clip rectangle is top-left based; GL's scissor is bottom-left.
-            const float x0 = std::clamp(cmd.clip.x, 0.0f, float(width)), y0 = std::clamp(cmd.clip.y, 0.0f, float(height));
+            const float x0 = std::clamp(cmd.clip.x, 0.0f, float(width)),
+                        y0 = std::clamp(cmd.clip.y, 0.0f, float(height));
             const float x1 = std::clamp(cmd.clip.x + cmd.clip.z, 0.0f, float(width));
             const float y1 = std::clamp(cmd.clip.y + cmd.clip.w, 0.0f, float(height));
             if (x1 <= x0 || y1 <= y0) continue;
@@ -466,7 +501,8 @@ struct Renderer::Impl {
         buildBatches(shadows, true);
         const size_t shadowEnd = batches.size();
         buildBatches(transparent, false);
-        if (!instances.empty()) upload(GL_ARRAY_BUFFER, instanceVbo, instances.data(), instances.size() * sizeof(Instance));
+        if (!instances.empty())
+            upload(GL_ARRAY_BUFFER, instanceVbo, instances.data(), instances.size() * sizeof(Instance));
         stats.meshes = int(opaque.size() + transparent.size());
         stats.meshBatches = int(opaqueEnd + (batches.size() - shadowEnd));
 
@@ -506,12 +542,24 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
 }
 Renderer::~Renderer() = default;
 
-bool Renderer::ok() const { return impl_->ok; }
-const std::string& Renderer::error() const { return impl_->error; }
-void Renderer::resize(int width, int height) { impl_->resize(width, height); }
-int Renderer::width() const { return impl_->width; }
-int Renderer::height() const { return impl_->height; }
-const RenderStats& Renderer::stats() const { return impl_->stats; }
+bool Renderer::ok() const {
+    return impl_->ok;
+}
+const std::string& Renderer::error() const {
+    return impl_->error;
+}
+void Renderer::resize(int width, int height) {
+    impl_->resize(width, height);
+}
+int Renderer::width() const {
+    return impl_->width;
+}
+int Renderer::height() const {
+    return impl_->height;
+}
+const RenderStats& Renderer::stats() const {
+    return impl_->stats;
+}
 
 void Renderer::render(const Camera& camera, const DrawList2D* overlay) {
     const RenderWorld* world = RenderWorld::find(camera.engine());
@@ -546,7 +594,9 @@ Image Renderer::readPixels() const {
     return img;
 }
 
-void Renderer::finish() const { glFinish(); }
+void Renderer::finish() const {
+    glFinish();
+}
 
 void Renderer::blitTo(unsigned target, int x, int y, int w, int h) const {
     if (!impl_->fbo) return;

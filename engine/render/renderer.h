@@ -22,13 +22,13 @@ struct RenderStats {
     int drawCalls = 0;
     int meshBatches = 0; // instanced draws of mesh renderers
     int triangles = 0;
-    int meshes = 0;    // mesh renderers drawn (after culling)
-    int culled = 0;    // mesh renderers outside the camera
+    int meshes = 0; // mesh renderers drawn (after culling)
+    int culled = 0; // mesh renderers outside the camera
     int particles = 0;
 };
 
 class Renderer {
-public:
+  public:
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -58,7 +58,7 @@ public:
     // Waits until the GPU has finished the frame (timing; read-backs wait by themselves).
     void finish() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

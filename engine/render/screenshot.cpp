@@ -13,7 +13,8 @@ ScreenshotResult writePng(const Image& image, const std::string& path) {
         r.error = "no frame to save";
     } else if (path.empty()) {
         r.error = "no path given";
-    } else if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    } else if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
+                               image.width * 4)) {
         r.error = "cannot write " + path;
     } else {
         r.ok = true;

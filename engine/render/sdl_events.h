@@ -30,9 +30,9 @@ struct FocusState {
 
 struct EventContext {
     Input& input;
-    int windowWidth;  // window units (mouse coordinates)
+    int windowWidth; // window units (mouse coordinates)
     int windowHeight;
-    int targetWidth;  // frame pixels (the game's screen)
+    int targetWidth; // frame pixels (the game's screen)
     int targetHeight;
     Viewport viewport;
     FocusState& focus;

@@ -1,6 +1,6 @@
 // The windowed front end: SDL2 window, OpenGL ES 3 context, events into Input.
-#include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 
@@ -11,10 +11,14 @@
 namespace eng {
 
 namespace {
-SDL_Window* win(void* w) { return static_cast<SDL_Window*>(w); }
+SDL_Window* win(void* w) {
+    return static_cast<SDL_Window*>(w);
+}
 } // namespace
 
-WindowPresenter::~WindowPresenter() { close(); }
+WindowPresenter::~WindowPresenter() {
+    close();
+}
 
 PresenterStatus WindowPresenter::open(int width, int height) {
     close();
@@ -24,7 +28,8 @@ PresenterStatus WindowPresenter::open(int width, int height) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0"); // a mouse is a mouse, not a touch
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1"); // touches come as fingers; their mouse copies are skipped
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::string msg = std::string("no display for a window (") + SDL_GetError() + "); use --headless or --offscreen";
+        std::string msg =
+            std::string("no display for a window (") + SDL_GetError() + "); use --headless or --offscreen";
         log::error("window: {}", msg);
         return {false, msg};
     }
@@ -38,7 +43,8 @@ PresenterStatus WindowPresenter::open(int width, int height) {
     // see is no window, unless someone asked for that driver by name.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER"))
-        return fail("no display for a window (SDL found only its " + driver + " driver); use --headless or --offscreen");
+        return fail("no display for a window (SDL found only its " + driver +
+                    " driver); use --headless or --offscreen");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -48,14 +54,20 @@ PresenterStatus WindowPresenter::open(int width, int height) {
     float scale = 1.0f;
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
-        scale = std::min({1.0f, 0.92f * float(usable.w) / float(width), 0.92f * float(usable.h) / float(height)});
-    SDL_Window* w = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     std::max(1, int(float(width) * scale)), std::max(1, int(float(height) * scale)),
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!w) return fail(std::string("cannot create the window: ") + SDL_GetError() + "; use --headless or --offscreen");
+        scale =
+            std::min({1.0f, 0.92f * float(usable.w) / float(width), 0.92f * float(usable.h) / float(height)});
+    SDL_Window* w =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(1, int(float(width) * scale)), std::max(1, int(float(height) * scale)),
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w)
+        return fail(std::string("cannot create the window: ") + SDL_GetError() +
+                    "; use --headless or --offscreen");
     window_ = w;
     SDL_GLContext ctx = SDL_GL_CreateContext(w);
-    if (!ctx) return fail(std::string("no OpenGL ES 3 context: ") + SDL_GetError() + "; use --headless or --offscreen");
+    if (!ctx)
+        return fail(std::string("no OpenGL ES 3 context: ") + SDL_GetError() +
+                    "; use --headless or --offscreen");
     context_ = ctx;
     if (options_.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1); // adaptive, else plain
     renderer_ = std::make_unique<Renderer>();

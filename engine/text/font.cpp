@@ -26,8 +26,10 @@ namespace {
 constexpr char32_t kFallback = 0x25A1;
 std::vector<char32_t> wantedCodepoints() {
     std::vector<char32_t> cps;
-    for (char32_t c = 32; c < 127; ++c) cps.push_back(c);
-    for (char32_t c = 160; c < 256; ++c) cps.push_back(c);
+    for (char32_t c = 32; c < 127; ++c)
+        cps.push_back(c);
+    for (char32_t c = 160; c < 256; ++c)
+        cps.push_back(c);
     for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191,
                        0x2192, 0x2193, 0x2605, 0x2713, 0x2714, 0x2764, 0x25B6})
         cps.push_back(c);
@@ -82,7 +84,8 @@ bool Font::loadMemory(std::vector<unsigned char> ttf, const FontDef& def) {
 
     for (char32_t cp : wantedCodepoints())
         if (cp == ' ' || stbtt_FindGlyphIndex(&im.info, static_cast<int>(cp)) != 0) codepoints_.push_back(cp);
-    for (size_t i = 0; i < codepoints_.size(); ++i) index_[codepoints_[i]] = static_cast<int>(i);
+    for (size_t i = 0; i < codepoints_.size(); ++i)
+        index_[codepoints_[i]] = static_cast<int>(i);
     if (codepoints_.empty()) return false;
     auto fb = index_.find(kFallback);
     if (fb == index_.end()) fb = index_.find(U'?');
@@ -90,7 +93,7 @@ bool Font::loadMemory(std::vector<unsigned char> ttf, const FontDef& def) {
 
     std::vector<int> cpInts(codepoints_.begin(), codepoints_.end());
     std::vector<std::vector<stbtt_packedchar>> packed(def.bakeSizes.size(),
-                                                     std::vector<stbtt_packedchar>(codepoints_.size()));
+                                                      std::vector<stbtt_packedchar>(codepoints_.size()));
     std::vector<stbtt_pack_range> ranges(def.bakeSizes.size());
     for (size_t b = 0; b < ranges.size(); ++b) {
         ranges[b] = {};
@@ -106,8 +109,10 @@ bool Font::loadMemory(std::vector<unsigned char> ttf, const FontDef& def) {
         if (height > 8192) return false;
         alpha.assign(static_cast<size_t>(def.atlasWidth) * height, 0);
         stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, alpha.data(), def.atlasWidth, height, 0, def.padding, nullptr)) return false;
-        const int ok = stbtt_PackFontRanges(&pc, im.ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+        if (!stbtt_PackBegin(&pc, alpha.data(), def.atlasWidth, height, 0, def.padding, nullptr))
+            return false;
+        const int ok =
+            stbtt_PackFontRanges(&pc, im.ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
         stbtt_PackEnd(&pc);
         if (ok) break;
     }

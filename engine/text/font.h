@@ -16,9 +16,9 @@ struct Glyph {
     Vec2 offset0{0, 0}; // quad corners relative to the pen on the baseline, y down (em)
     Vec2 offset1{0, 0};
     Vec2 uv0{0, 0}, uv1{0, 0};
-    float advance = 0;  // em
-    int index = 0;      // the font's glyph index (kerning)
-    bool empty = true;  // nothing to draw (space)
+    float advance = 0; // em
+    int index = 0;     // the font's glyph index (kerning)
+    bool empty = true; // nothing to draw (space)
 };
 
 struct FontDef {
@@ -28,7 +28,7 @@ struct FontDef {
 };
 
 class Font {
-public:
+  public:
     Font();
     ~Font();
     Font(const Font&) = delete;
@@ -54,7 +54,7 @@ public:
     // Extra advance between two glyphs (em), usually negative.
     float kerning(const Glyph& left, const Glyph& right) const;
 
-private:
+  private:
     struct Impl;
     struct Bake {
         float size;

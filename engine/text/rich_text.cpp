@@ -45,7 +45,8 @@ Tag readTag(std::string_view text, size_t i, size_t& end, Color& color) {
     end = close + 1;
     if (equalsIgnoreCase(body, "/color")) return Tag::Close;
     constexpr std::string_view kOpen = "color=";
-    if (body.size() <= kOpen.size() || !equalsIgnoreCase(body.substr(0, kOpen.size()), kOpen)) return Tag::None;
+    if (body.size() <= kOpen.size() || !equalsIgnoreCase(body.substr(0, kOpen.size()), kOpen))
+        return Tag::None;
     std::string_view value = body.substr(kOpen.size());
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
@@ -92,7 +93,8 @@ void parseRichText(std::string_view text, const Color& base, bool rich, std::vec
                 if (depth < kDepth) {
                     stack[depth] = c;
                 } else {
-                    for (int k = 1; k < kDepth; ++k) stack[k - 1] = stack[k];
+                    for (int k = 1; k < kDepth; ++k)
+                        stack[k - 1] = stack[k];
                     stack[kDepth - 1] = c;
                 }
                 ++depth;
@@ -116,7 +118,8 @@ std::string stripRichText(std::string_view text) {
     std::vector<RichChar> chars;
     parseRichText(text, Color{}, true, chars);
     std::string out;
-    for (const RichChar& c : chars) appendUtf8(out, c.cp);
+    for (const RichChar& c : chars)
+        appendUtf8(out, c.cp);
     return out;
 }
 

@@ -6,7 +6,9 @@
 namespace eng {
 namespace {
 
-bool isSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool isSpace(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
 
 // One pass at a given size. Returns whether the text fits the box.
 bool layoutAt(const Font& font, const TextStyle& style, float size, Vec2 box, TextLayout& out) {
@@ -62,7 +64,8 @@ bool layoutAt(const Font& font, const TextStyle& style, float size, Vec2 box, Te
             size_t breakAt = lastBreak != SIZE_MAX ? lastBreak : i;
             ranges.push_back({lineStart, breakAt, lineWidth(lineStart, breakAt)});
             lineStart = lastBreak != SIZE_MAX ? lastBreak + 1 : i;
-            while (lineStart < i && isSpace(chars[lineStart].cp)) ++lineStart;
+            while (lineStart < i && isSpace(chars[lineStart].cp))
+                ++lineStart;
             lastBreak = SIZE_MAX;
             // Re-measure the carried-over part of the word.
             x = 0;
@@ -83,7 +86,8 @@ bool layoutAt(const Font& font, const TextStyle& style, float size, Vec2 box, Te
     const float ascent = font.ascent() * size;
     const float blockHeight = font.lineHeight() * size + (ranges.size() - 1) * lineStep;
     const float vFactor = style.vAlign == VAlign::Top ? 0.0f : (style.vAlign == VAlign::Middle ? 0.5f : 1.0f);
-    const float hFactor = style.hAlign == HAlign::Left ? 0.0f : (style.hAlign == HAlign::Center ? 0.5f : 1.0f);
+    const float hFactor =
+        style.hAlign == HAlign::Left ? 0.0f : (style.hAlign == HAlign::Center ? 0.5f : 1.0f);
     const float top = std::round((box.y - blockHeight) * vFactor);
     float widest = 0;
     for (size_t l = 0; l < ranges.size(); ++l) {
@@ -101,7 +105,8 @@ bool layoutAt(const Font& font, const TextStyle& style, float size, Vec2 box, Te
             if (p) pen += font.kerning(*p, *g) * size;
             if (!g->empty) {
                 const Vec2 base{pen, line.baseline};
-                out.quads.push_back({base + g->offset0 * size, base + g->offset1 * size, g->uv0, g->uv1, chars[k].color});
+                out.quads.push_back(
+                    {base + g->offset0 * size, base + g->offset1 * size, g->uv0, g->uv1, chars[k].color});
             }
             pen += g->advance * size;
             p = g;
@@ -116,7 +121,8 @@ bool layoutAt(const Font& font, const TextStyle& style, float size, Vec2 box, Te
 
 } // namespace
 
-void layoutText(const Font& font, std::string_view text, const TextStyle& style, Vec2 boxSize, TextLayout& out) {
+void layoutText(const Font& font, std::string_view text, const TextStyle& style, Vec2 boxSize,
+                TextLayout& out) {
     out.atlas = font.loaded() ? &font.atlas() : nullptr;
     parseRichText(text, style.color, style.richText, out.scratch);
     if (!font.loaded()) {
@@ -149,7 +155,8 @@ void emitText(const TextLayout& layout, const TextDraw& d, DrawList2D& out) {
     auto put = [&](const TextQuad& q, Vec2 shift, const Color& c) {
         const Vec2 a = q.p0 + shift, b = q.p1 + shift;
         const Vec2 p[4] = {d.origin + a.x * d.axisX + a.y * d.axisY, d.origin + b.x * d.axisX + a.y * d.axisY,
-                           d.origin + b.x * d.axisX + b.y * d.axisY, d.origin + a.x * d.axisX + b.y * d.axisY};
+                           d.origin + b.x * d.axisX + b.y * d.axisY,
+                           d.origin + a.x * d.axisX + b.y * d.axisY};
         const Vec2 uv[4] = {q.uv0, {q.uv1.x, q.uv0.y}, q.uv1, {q.uv0.x, q.uv1.y}};
         out.addQuad4(p, uv, packColor({c.r, c.g, c.b, c.a * d.alpha}), layout.atlas, d.clip);
     };
@@ -160,10 +167,12 @@ void emitText(const TextLayout& layout, const TextDraw& d, DrawList2D& out) {
         for (const TextQuad& q : layout.quads) {
             Color c = d.outlineColor;
             c.a *= q.color.a;
-            for (const Vec2& sh : shifts) put(q, sh, c);
+            for (const Vec2& sh : shifts)
+                put(q, sh, c);
         }
     }
-    for (const TextQuad& q : layout.quads) put(q, {0, 0}, q.color);
+    for (const TextQuad& q : layout.quads)
+        put(q, {0, 0}, q.color);
 }
 
 } // namespace eng

@@ -16,15 +16,15 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
 struct TextStyle {
-    float size = 40;         // pixels per em
+    float size = 40; // pixels per em
     Color color{1, 1, 1, 1};
     HAlign hAlign = HAlign::Left;
     VAlign vAlign = VAlign::Top;
-    bool wrap = true;        // break lines at spaces to stay within the box's width
+    bool wrap = true; // break lines at spaces to stay within the box's width
     bool richText = true;
-    float lineSpacing = 1;   // multiple of the font's line height
-    bool bestFit = false;    // shrink (never grow) until the text fits the box
-    float minSize = 10;      // pixels, the smallest best fit goes
+    float lineSpacing = 1; // multiple of the font's line height
+    bool bestFit = false;  // shrink (never grow) until the text fits the box
+    float minSize = 10;    // pixels, the smallest best fit goes
 };
 
 struct TextQuad {
@@ -43,23 +43,24 @@ struct TextLine {
 struct TextLayout {
     std::vector<TextQuad> quads;
     std::vector<TextLine> lines;
-    float size = 0;     // the size used (after best fit)
-    Vec2 extent{0, 0};  // width of the widest line, height of the block
+    float size = 0;    // the size used (after best fit)
+    Vec2 extent{0, 0}; // width of the widest line, height of the block
     const Image* atlas = nullptr;
     std::vector<RichChar> scratch; // reused between layouts
 };
 
 // Lays text out in a box of boxSize pixels. out is reused (no allocation once warm).
-void layoutText(const Font& font, std::string_view text, const TextStyle& style, Vec2 boxSize, TextLayout& out);
+void layoutText(const Font& font, std::string_view text, const TextStyle& style, Vec2 boxSize,
+                TextLayout& out);
 
 struct TextDraw {
     // Box pixels to screen pixels: screen = origin + x * axisX + y * axisY.
     Vec2 origin{0, 0};
     Vec2 axisX{1, 0};
     Vec2 axisY{0, 1};
-    float alpha = 1;           // multiplies every colour
+    float alpha = 1; // multiplies every colour
     Vec4 clip{0, 0, 1e9f, 1e9f};
-    float outlineWidth = 0;    // box pixels; 0: none
+    float outlineWidth = 0; // box pixels; 0: none
     Color outlineColor{0, 0, 0, 1};
 };
 

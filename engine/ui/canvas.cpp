@@ -7,9 +7,15 @@
 
 namespace eng {
 
-const std::vector<Canvas*>& Canvas::enabledCanvases() { return enabledList<Canvas>(); }
-void Canvas::onEnable() { addEnabled(this); }
-void Canvas::onDisable() { removeEnabled(this); }
+const std::vector<Canvas*>& Canvas::enabledCanvases() {
+    return enabledList<Canvas>();
+}
+void Canvas::onEnable() {
+    addEnabled(this);
+}
+void Canvas::onDisable() {
+    removeEnabled(this);
+}
 
 bool Canvas::isRoot() const {
     for (SceneObject* o = object()->parent(); o; o = o->parent())
@@ -24,7 +30,8 @@ float Canvas::scaleFactor(Vec2 screen) const {
     return std::exp2(lerp(lw, lh, clamp01(matchWidthOrHeight)));
 }
 
-bool Canvas::rootGeometry(Vec2 screen, const Mat4* cameraViewProjection, Rect& rect, glm::mat3& toScreen) const {
+bool Canvas::rootGeometry(Vec2 screen, const Mat4* cameraViewProjection, Rect& rect,
+                          glm::mat3& toScreen) const {
     if (mode != CanvasMode::World) {
         const float s = scaleFactor(screen);
         rect = {0, 0, screen.x / s, screen.y / s};
@@ -45,7 +52,8 @@ bool Canvas::rootGeometry(Vec2 screen, const Mat4* cameraViewProjection, Rect& r
     viewport[3][0] = 0.5f * screen.x;
     viewport[3][1] = 0.5f * screen.y;
     const Mat4 m = viewport * vp * object()->localToWorld();
-    toScreen = glm::mat3(Vec3(m[0].x, m[0].y, m[0].w), Vec3(m[1].x, m[1].y, m[1].w), Vec3(m[3].x, m[3].y, m[3].w));
+    toScreen =
+        glm::mat3(Vec3(m[0].x, m[0].y, m[0].w), Vec3(m[1].x, m[1].y, m[1].w), Vec3(m[3].x, m[3].y, m[3].w));
     const Vec3 centre = toScreen * Vec3(rect.center(), 1.0f);
     return centre.z > 1e-6f;
 }

@@ -18,7 +18,7 @@ enum class CanvasMode {
 };
 
 class Canvas : public ComponentOf<Canvas> {
-public:
+  public:
     CanvasMode mode = CanvasMode::Overlay;
     int sortOrder = 0;
     Vec2 referenceResolution{1080, 1920}; // canvas units the design is laid out in
@@ -40,7 +40,7 @@ public:
     // Every enabled canvas of every engine, in the order they were enabled.
     static const std::vector<Canvas*>& enabledCanvases();
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 };
@@ -48,7 +48,7 @@ protected:
 // Alpha multiplied down the subtree; interactable and blocksRaycasts off make the subtree
 // invisible to the pointer (it neither takes nor stops a press: what is below gets it).
 class CanvasGroup : public ComponentOf<CanvasGroup> {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

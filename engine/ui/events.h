@@ -9,11 +9,11 @@ namespace eng {
 class RectTransform;
 
 struct PointerEvent {
-    int pointerId = -1;          // touch id, or -1 for the mouse
-    Vec2 position{0, 0};         // pixels, origin top left
-    Vec2 delta{0, 0};            // pixels moved since the last event
-    Vec2 pressPosition{0, 0};    // pixels, where it went down
-    SceneObject* hit = nullptr;  // the element under the pointer (may be null on up or drag)
+    int pointerId = -1;             // touch id, or -1 for the mouse
+    Vec2 position{0, 0};            // pixels, origin top left
+    Vec2 delta{0, 0};               // pixels moved since the last event
+    Vec2 pressPosition{0, 0};       // pixels, where it went down
+    SceneObject* hit = nullptr;     // the element under the pointer (may be null on up or drag)
     SceneObject* pressed = nullptr; // what took the press
     bool dragging = false;
 
@@ -22,24 +22,24 @@ struct PointerEvent {
 };
 
 class PointerDownHandler {
-public:
+  public:
     virtual ~PointerDownHandler() = default;
     virtual void onPointerDown(const PointerEvent& e) = 0;
 };
 class PointerUpHandler {
-public:
+  public:
     virtual ~PointerUpHandler() = default;
     virtual void onPointerUp(const PointerEvent& e) = 0;
 };
 class PointerClickHandler {
-public:
+  public:
     virtual ~PointerClickHandler() = default;
     virtual void onPointerClick(const PointerEvent& e) = 0;
 };
 // Drags begin once the pointer has moved the UI system's threshold from where it went
 // down (or at its first move when useDragThreshold is false: joysticks).
 class DragHandler {
-public:
+  public:
     virtual ~DragHandler() = default;
     virtual void onBeginDrag(const PointerEvent&) {}
     virtual void onDrag(const PointerEvent& e) = 0;

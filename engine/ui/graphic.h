@@ -26,12 +26,14 @@ struct DrawContext {
 };
 
 class Graphic : public Component {
-public:
+  public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
 
     // The drawn colour: color times the tint a button or toggle lays on it.
-    Color drawColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
+    Color drawColor() const {
+        return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+    }
     Color tint{1, 1, 1, 1}; // set by selectables; not authored
 
     virtual void populate(const DrawContext& ctx) = 0;
@@ -40,8 +42,10 @@ public:
 };
 
 template <typename T> class GraphicOf : public Graphic {
-public:
-    std::unique_ptr<Component> clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+  public:
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
 };
 
 } // namespace eng

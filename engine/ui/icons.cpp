@@ -47,7 +47,8 @@ void drawIcon(Icon which, sdf::Painter& p, float s) {
         p.fill([&](Vec2 q) { return sdf::ring(q, c - u(0, 3), 42 * k, 5 * k); }, kGoldDark);
         const auto star = starPoints(c - u(0, 3), 28 * k, 12 * k);
         p.fill([&](Vec2 q) { return sdf::polygon(q, star) - 1.5f * k; }, kGoldDark);
-        p.fill([&](Vec2 q) { return sdf::polygon(q, starPoints(c - u(0, 5), 25 * k, 10.5f * k)); }, kGoldLight);
+        p.fill([&](Vec2 q) { return sdf::polygon(q, starPoints(c - u(0, 5), 25 * k, 10.5f * k)); },
+               kGoldLight);
         // A glint on the upper left.
         p.fill([&](Vec2 q) { return sdf::segment(q, u(30, 40), u(40, 26), 4 * k); }, {1, 1, 1, 0.7f});
         break;
@@ -63,18 +64,23 @@ void drawIcon(Icon which, sdf::Painter& p, float s) {
         const Vec2 c = u(64, 84);
         p.fill([&](Vec2 q) { return sdf::circle(q, c, 42 * k); }, kGoldDark);
         p.fill([&](Vec2 q) { return sdf::circle(q, c - u(0, 2), 37 * k); }, kGold);
-        p.fill([&](Vec2 q) { return sdf::polygon(q, starPoints(c - u(0, 2), 24 * k, 10 * k)) - 1 * k; }, kGoldLight);
+        p.fill([&](Vec2 q) { return sdf::polygon(q, starPoints(c - u(0, 2), 24 * k, 10 * k)) - 1 * k; },
+               kGoldLight);
         p.fill([&](Vec2 q) { return sdf::ring(q, c - u(0, 2), 30 * k, 3 * k); }, kGoldDark);
         break;
     }
     case Icon::Lock: {
-        p.fill([&](Vec2 q) {
-            // The shackle: the top half of a ring with straight legs down into the body.
-            const Vec2 c = u(64, 48);
-            float d = sdf::ring(q, c, 26 * k, 13 * k);
-            if (q.y > c.y) d = std::min(sdf::segment(q, u(38, 48), u(38, 70), 6.5f * k), sdf::segment(q, u(90, 48), u(90, 70), 6.5f * k));
-            return d;
-        }, kWhite);
+        p.fill(
+            [&](Vec2 q) {
+                // The shackle: the top half of a ring with straight legs down into the body.
+                const Vec2 c = u(64, 48);
+                float d = sdf::ring(q, c, 26 * k, 13 * k);
+                if (q.y > c.y)
+                    d = std::min(sdf::segment(q, u(38, 48), u(38, 70), 6.5f * k),
+                                 sdf::segment(q, u(90, 48), u(90, 70), 6.5f * k));
+                return d;
+            },
+            kWhite);
         p.fill([&](Vec2 q) { return sdf::roundBox(q, u(64, 88), u(44, 34), 10 * k); }, kWhite);
         p.erase([&](Vec2 q) {
             return sdf::unite(sdf::circle(q, u(64, 82), 9 * k), sdf::roundBox(q, u(64, 96), u(4, 12), 3 * k));
@@ -83,22 +89,28 @@ void drawIcon(Icon which, sdf::Painter& p, float s) {
     }
     case Icon::Gear: {
         const Vec2 c = u(64, 64);
-        p.fill([&](Vec2 q) {
-            float d = sdf::circle(q, c, 42 * k);
-            const Vec2 r = q - c;
-            for (int i = 0; i < 8; ++i) {
-                const float a = i * kPi / 4;
-                const Vec2 rot{r.x * std::cos(a) + r.y * std::sin(a), -r.x * std::sin(a) + r.y * std::cos(a)};
-                d = std::min(d, sdf::roundBox(rot, Vec2(0, -50 * k), Vec2(11 * k, 12 * k), 3 * k));
-            }
-            return sdf::subtract(d, sdf::circle(q, c, 18 * k));
-        }, kWhite);
+        p.fill(
+            [&](Vec2 q) {
+                float d = sdf::circle(q, c, 42 * k);
+                const Vec2 r = q - c;
+                for (int i = 0; i < 8; ++i) {
+                    const float a = i * kPi / 4;
+                    const Vec2 rot{r.x * std::cos(a) + r.y * std::sin(a),
+                                   -r.x * std::sin(a) + r.y * std::cos(a)};
+                    d = std::min(d, sdf::roundBox(rot, Vec2(0, -50 * k), Vec2(11 * k, 12 * k), 3 * k));
+                }
+                return sdf::subtract(d, sdf::circle(q, c, 18 * k));
+            },
+            kWhite);
         break;
     }
     case Icon::Pause:
-        p.fill([&](Vec2 q) {
-            return sdf::unite(sdf::roundBox(q, u(42, 64), u(13, 46), 6 * k), sdf::roundBox(q, u(86, 64), u(13, 46), 6 * k));
-        }, kWhite);
+        p.fill(
+            [&](Vec2 q) {
+                return sdf::unite(sdf::roundBox(q, u(42, 64), u(13, 46), 6 * k),
+                                  sdf::roundBox(q, u(86, 64), u(13, 46), 6 * k));
+            },
+            kWhite);
         break;
     case Icon::Play: {
         const std::vector<Vec2> tri{u(38, 22), u(104, 64), u(38, 106)};
@@ -109,10 +121,12 @@ void drawIcon(Icon which, sdf::Painter& p, float s) {
         p.fill([&](Vec2 q) { return sdf::roundBox(q, u(64, 64), u(60, 40), 14 * k); }, kWhite);
         p.erase([&](Vec2 q) {
             // "A": two legs and a bar.
-            float a = sdf::unite(sdf::segment(q, u(20, 86), u(38, 40), 6 * k), sdf::segment(q, u(38, 40), u(56, 86), 6 * k));
+            float a = sdf::unite(sdf::segment(q, u(20, 86), u(38, 40), 6 * k),
+                                 sdf::segment(q, u(38, 40), u(56, 86), 6 * k));
             a = sdf::unite(a, sdf::segment(q, u(28, 72), u(48, 72), 5 * k));
             // "D": a stem and a rounded bowl, drawn as an outline.
-            const float bowl = std::abs(sdf::roundBox4(q, u(88, 63), u(17, 23), Vec4(18 * k, 18 * k, 0, 0))) - 6 * k;
+            const float bowl =
+                std::abs(sdf::roundBox4(q, u(88, 63), u(17, 23), Vec4(18 * k, 18 * k, 0, 0))) - 6 * k;
             return sdf::unite(a, bowl);
         });
         break;
@@ -120,16 +134,22 @@ void drawIcon(Icon which, sdf::Painter& p, float s) {
     case Icon::Home: {
         const std::vector<Vec2> roof{u(64, 10), u(122, 62), u(106, 62), u(64, 26), u(22, 62), u(6, 62)};
         p.fill([&](Vec2 q) { return sdf::polygon(q, roof) - 3 * k; }, kWhite);
-        p.fill([&](Vec2 q) {
-            const std::vector<Vec2> house{u(64, 32), u(100, 64), u(100, 116), u(28, 116), u(28, 64)};
-            return sdf::subtract(sdf::polygon(q, house) - 2 * k, sdf::roundBox4(q, u(64, 102), u(12, 18), Vec4(0, 0, 8 * k, 8 * k)));
-        }, kWhite);
+        p.fill(
+            [&](Vec2 q) {
+                const std::vector<Vec2> house{u(64, 32), u(100, 64), u(100, 116), u(28, 116), u(28, 64)};
+                return sdf::subtract(sdf::polygon(q, house) - 2 * k,
+                                     sdf::roundBox4(q, u(64, 102), u(12, 18), Vec4(0, 0, 8 * k, 8 * k)));
+            },
+            kWhite);
         break;
     }
     case Icon::Close:
-        p.fill([&](Vec2 q) {
-            return sdf::unite(sdf::segment(q, u(28, 28), u(100, 100), 12 * k), sdf::segment(q, u(100, 28), u(28, 100), 12 * k));
-        }, kWhite);
+        p.fill(
+            [&](Vec2 q) {
+                return sdf::unite(sdf::segment(q, u(28, 28), u(100, 100), 12 * k),
+                                  sdf::segment(q, u(100, 28), u(28, 100), 12 * k));
+            },
+            kWhite);
         break;
     case Icon::Star: {
         const auto star = starPoints(u(64, 68), 60 * k, 26 * k);
@@ -142,23 +162,28 @@ void drawIcon(Icon which, sdf::Painter& p, float s) {
         break;
     }
     case Icon::Arrow: {
-        const std::vector<Vec2> arrow{u(14, 52), u(68, 52), u(68, 22), u(116, 64), u(68, 106), u(68, 76), u(14, 76)};
+        const std::vector<Vec2> arrow{u(14, 52),  u(68, 52), u(68, 22), u(116, 64),
+                                      u(68, 106), u(68, 76), u(14, 76)};
         p.fill([&](Vec2 q) { return sdf::polygon(q, arrow) - 4 * k; }, kWhite);
         break;
     }
     case Icon::Check:
-        p.fill([&](Vec2 q) {
-            return sdf::unite(sdf::segment(q, u(22, 66), u(52, 96), 11 * k), sdf::segment(q, u(52, 96), u(108, 34), 11 * k));
-        }, kWhite);
+        p.fill(
+            [&](Vec2 q) {
+                return sdf::unite(sdf::segment(q, u(22, 66), u(52, 96), 11 * k),
+                                  sdf::segment(q, u(52, 96), u(108, 34), 11 * k));
+            },
+            kWhite);
         break;
-    case Icon::Count: break;
+    case Icon::Count:
+        break;
     }
 }
 
 } // namespace
 
 const char* iconName(Icon which) {
-    static const char* names[] = {"coin", "badge", "lock", "gear", "pause", "play", "ad",
+    static const char* names[] = {"coin", "badge", "lock", "gear",  "pause", "play", "ad",
                                   "home", "close", "star", "heart", "arrow", "check"};
     const int i = static_cast<int>(which);
     return i >= 0 && i < static_cast<int>(Icon::Count) ? names[i] : "?";

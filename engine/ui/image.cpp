@@ -11,7 +11,8 @@ void DrawContext::quad(const Vec2 (&p)[4], const Vec2 (&uv)[4], const Color& c, 
     out.addQuad4(s, uv, packColor({c.r, c.g, c.b, c.a * alpha}), image, clip);
 }
 
-void DrawContext::rect4(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, const Color& c, const Image* image) const {
+void DrawContext::rect4(Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, const Color& c,
+                        const Image* image) const {
     const Vec2 p[4] = {{min.x, max.y}, max, {max.x, min.y}, min};
     const Vec2 uv[4] = {{uvMin.x, uvMax.y}, uvMax, {uvMax.x, uvMin.y}, uvMin};
     quad(p, uv, c, image);
@@ -61,8 +62,8 @@ void emitSliced(const DrawContext& ctx, const Rect& r, const Sprite& s, const Co
         }
 }
 
-void emitRadialFill(const DrawContext& ctx, const Rect& r, Vec4 uv, float amount, FillOrigin origin, bool clockwise,
-                    const Color& c, const Image* image) {
+void emitRadialFill(const DrawContext& ctx, const Rect& r, Vec4 uv, float amount, FillOrigin origin,
+                    bool clockwise, const Color& c, const Image* image) {
     amount = clamp01(amount);
     if (amount <= 0 || r.width <= 0 || r.height <= 0) return;
     const Vec2 uvAt0{uv.x, uv.w}, uvAt1{uv.z, uv.y}; // at the rectangle's min and max corners
@@ -74,10 +75,18 @@ void emitRadialFill(const DrawContext& ctx, const Rect& r, Vec4 uv, float amount
     constexpr float kTau = 6.28318530718f;
     float start = 0; // radians, counter-clockwise from +x (y up)
     switch (origin) {
-    case FillOrigin::Right: start = 0; break;
-    case FillOrigin::Top: start = kTau * 0.25f; break;
-    case FillOrigin::Left: start = kTau * 0.5f; break;
-    case FillOrigin::Bottom: start = kTau * 0.75f; break;
+    case FillOrigin::Right:
+        start = 0;
+        break;
+    case FillOrigin::Top:
+        start = kTau * 0.25f;
+        break;
+    case FillOrigin::Left:
+        start = kTau * 0.5f;
+        break;
+    case FillOrigin::Bottom:
+        start = kTau * 0.75f;
+        break;
     }
     const float dir = clockwise ? -1.0f : 1.0f; // on screen, clockwise; y is up here
     const float sweep = amount * kTau;

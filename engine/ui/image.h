@@ -12,12 +12,12 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 enum class FillOrigin { Left, Right, Bottom, Top };
 
 class UIImage : public GraphicOf<UIImage> {
-public:
+  public:
     Sprite sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     FillOrigin fillOrigin = FillOrigin::Left;
-    float fillAmount = 1;     // 0..1
+    float fillAmount = 1;      // 0..1
     bool fillClockwise = true; // radial
     bool preserveAspect = false;
     // Sliced: stretch the centre (true) or leave it out (a frame only).
@@ -34,7 +34,7 @@ public:
 
 // Geometry helpers shared with other graphics (tested on their own).
 void emitSliced(const DrawContext& ctx, const Rect& r, const Sprite& s, const Color& c, bool fillCenter);
-void emitRadialFill(const DrawContext& ctx, const Rect& r, Vec4 uv, float amount, FillOrigin origin, bool clockwise,
-                    const Color& c, const Image* image);
+void emitRadialFill(const DrawContext& ctx, const Rect& r, Vec4 uv, float amount, FillOrigin origin,
+                    bool clockwise, const Color& c, const Image* image);
 
 } // namespace eng

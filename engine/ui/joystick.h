@@ -11,14 +11,17 @@ namespace eng {
 
 class SceneObject;
 
-class Joystick : public ComponentOf<Joystick>, public PointerDownHandler, public PointerUpHandler, public DragHandler {
-public:
+class Joystick : public ComponentOf<Joystick>,
+                 public PointerDownHandler,
+                 public PointerUpHandler,
+                 public DragHandler {
+  public:
     Ref<RectTransform> background; // a child of the zone; its width is the diameter
     Ref<RectTransform> handle;     // a child of the background
     float handleRange = 1;         // fraction of the background's radius the handle may go
     float deadZone = 0;            // deflections below this read 0
     bool hideWhenReleased = true;
-    Vec2 restPosition{0, 0};       // background centre, zone units from its bottom left, when idle
+    Vec2 restPosition{0, 0}; // background centre, zone units from its bottom left, when idle
 
     Vec2 value() const { return external_ ? externalValue_ : value_; }
     float horizontal() const { return value().x; }
@@ -43,12 +46,12 @@ public:
     // Builds a zone filling parent's lower part with a background and handle drawn in code.
     static Joystick* create(SceneObject& parent, float diameter = 300);
 
-protected:
+  protected:
     void onEnable() override;
     void onStart() override { onEnable(); } // parts are usually wired after the component is added
     void onDisable() override;
 
-private:
+  private:
     static constexpr int kNone = -1000;
     void follow(Vec2 screen);
     void showAt(Vec2 zoneLocal, bool visible);

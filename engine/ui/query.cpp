@@ -30,7 +30,8 @@ bool UISystem::resolve(const SceneObject& o, Node& out) const {
     if (viewProjection_) vp = viewProjection_();
     Node node;
     if (!rootNode(*canvas, screenSize(), viewProjection_ ? &vp : nullptr, node)) return false;
-    for (int i = canvasAt - 1; i >= 0; --i) node = childNode(node, const_cast<SceneObject&>(*chain[i]), false);
+    for (int i = canvasAt - 1; i >= 0; --i)
+        node = childNode(node, const_cast<SceneObject&>(*chain[i]), false);
     out = node;
     return true;
 }
@@ -39,7 +40,8 @@ bool UISystem::isInteractable(const SceneObject& o) {
     if (!o.activeInHierarchy()) return false;
     if (const Selectable* s = o.get<Selectable>(); s && !s->isInteractable()) return false;
     for (const SceneObject* p = &o; p; p = p->parent())
-        if (const CanvasGroup* g = p->get<CanvasGroup>(); g && g->enabled() && (!g->interactable || !g->blocksRaycasts))
+        if (const CanvasGroup* g = p->get<CanvasGroup>();
+            g && g->enabled() && (!g->interactable || !g->blocksRaycasts))
             return false;
     return true;
 }
@@ -78,7 +80,8 @@ UIElementInfo UISystem::describe(const SceneObject& o) const {
         info.onCanvas = true;
         const Vec2 c = mapPoint(node.toScreen, node.rect.center());
         info.center = c;
-        const Vec2 corners[4] = {mapPoint(node.toScreen, node.rect.min()), mapPoint(node.toScreen, node.rect.max()),
+        const Vec2 corners[4] = {mapPoint(node.toScreen, node.rect.min()),
+                                 mapPoint(node.toScreen, node.rect.max()),
                                  mapPoint(node.toScreen, {node.rect.x, node.rect.y + node.rect.height}),
                                  mapPoint(node.toScreen, {node.rect.x + node.rect.width, node.rect.y})};
         Vec2 lo = corners[0], hi = corners[0];

@@ -50,7 +50,9 @@ void RectTransform::setComputed(const Rect& r, const glm::mat3& toScreen) {
     fromScreen_ = glm::inverse(toScreen);
 }
 
-Vec2 RectTransform::localToScreen(Vec2 local) const { return mapPoint(toScreen_, local); }
+Vec2 RectTransform::localToScreen(Vec2 local) const {
+    return mapPoint(toScreen_, local);
+}
 
 bool RectTransform::screenToLocal(Vec2 screen, Vec2& local) const {
     const Vec3 h = fromScreen_ * Vec3(screen, 1.0f);

@@ -19,7 +19,7 @@ struct Rect {
 };
 
 class RectTransform : public ComponentOf<RectTransform> {
-public:
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -53,7 +53,7 @@ public:
     // --- written by the UI pass
     void setComputed(const Rect& r, const glm::mat3& toScreen);
 
-private:
+  private:
     Rect rect_;
     glm::mat3 toScreen_{1.0f};
     glm::mat3 fromScreen_{1.0f};

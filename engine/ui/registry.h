@@ -10,7 +10,11 @@ template <typename T> std::vector<T*>& enabledList() {
     static std::vector<T*> list;
     return list;
 }
-template <typename T> void addEnabled(T* t) { enabledList<T>().push_back(t); }
-template <typename T> void removeEnabled(T* t) { std::erase(enabledList<T>(), t); }
+template <typename T> void addEnabled(T* t) {
+    enabledList<T>().push_back(t);
+}
+template <typename T> void removeEnabled(T* t) {
+    std::erase(enabledList<T>(), t);
+}
 
 } // namespace eng

@@ -95,7 +95,9 @@ void ScrollRect::onDrag(const PointerEvent& e) {
     content->anchoredPosition = pos;
 }
 
-void ScrollRect::onEndDrag(const PointerEvent&) { dragging_ = false; }
+void ScrollRect::onEndDrag(const PointerEvent&) {
+    dragging_ = false;
+}
 
 void ScrollRect::onLateUpdate(float) {
     RectTransform* c = content.get();

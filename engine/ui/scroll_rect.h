@@ -10,15 +10,15 @@ namespace eng {
 enum class ScrollMovement { Clamped, Elastic };
 
 class ScrollRect : public ComponentOf<ScrollRect>, public DragHandler, public PointerDownHandler {
-public:
+  public:
     Ref<RectTransform> content;
     bool vertical = true;
     bool horizontal = false;
     ScrollMovement movement = ScrollMovement::Elastic;
-    float elasticity = 0.1f;       // seconds to spring back, roughly
+    float elasticity = 0.1f; // seconds to spring back, roughly
     bool inertia = true;
     float decelerationRate = 0.135f; // velocity kept after one second of gliding
-    Vec2 velocity{0, 0};           // canvas units per second
+    Vec2 velocity{0, 0};             // canvas units per second
 
     // 0 at the bottom, 1 at the top of the content (vertical lists).
     float verticalPosition() const;
@@ -32,10 +32,10 @@ public:
 
     void remap(const CloneMap& map) override { content = map.find(content); }
 
-protected:
+  protected:
     void onLateUpdate(float dt) override;
 
-private:
+  private:
     // How far the content must move to be back in bounds (units), for a content position.
     Vec2 outOfBounds(Vec2 delta = {0, 0}) const;
     Vec2 contentPosition(Vec2 local) const;
@@ -51,10 +51,10 @@ private:
 // Lays its active children out in a column (or a row), top to bottom, using each
 // child's own height, and can size itself to fit them (the content of a ScrollRect).
 class ListLayout : public ComponentOf<ListLayout> {
-public:
+  public:
     bool vertical = true;
-    float spacing = 0;      // units between children
-    Vec4 padding{0, 0, 0, 0}; // left, bottom, right, top
+    float spacing = 0;         // units between children
+    Vec4 padding{0, 0, 0, 0};  // left, bottom, right, top
     bool stretchAcross = true; // children fill the width of a column (height of a row)
     bool fitContent = true;    // this element's length follows its children
 

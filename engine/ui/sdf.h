@@ -12,7 +12,9 @@
 
 namespace eng::sdf {
 
-inline float circle(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
+inline float circle(Vec2 p, Vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
 
 inline float roundBox(Vec2 p, Vec2 c, Vec2 half, float r) {
     const Vec2 q = glm::abs(p - c) - half + Vec2(r);
@@ -41,19 +43,25 @@ inline float polygon(Vec2 p, const std::vector<Vec2>& v) {
         const Vec2 e = v[j] - v[i], w = p - v[i];
         const Vec2 b = w - e * glm::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
 }
 
-inline float ring(Vec2 p, Vec2 c, float r, float thickness) { return std::abs(glm::length(p - c) - r) - thickness * 0.5f; }
+inline float ring(Vec2 p, Vec2 c, float r, float thickness) {
+    return std::abs(glm::length(p - c) - r) - thickness * 0.5f;
+}
 
-inline float unite(float a, float b) { return std::min(a, b); }
-inline float subtract(float a, float cut) { return std::max(a, -cut); }
+inline float unite(float a, float b) {
+    return std::min(a, b);
+}
+inline float subtract(float a, float cut) {
+    return std::max(a, -cut);
+}
 
 class Painter {
-public:
+  public:
     explicit Painter(Image& img) : img_(img) {}
     // Paints colour where the shape is, with one pixel of soft edge, over what is there.
     template <typename F> void fill(F&& dist, const Color& c, float soft = 1.0f) {
@@ -86,7 +94,7 @@ public:
         px[3] = static_cast<uint8_t>(oa * 255.0f + 0.5f);
     }
 
-private:
+  private:
     Image& img_;
 };
 

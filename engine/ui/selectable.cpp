@@ -5,7 +5,9 @@
 
 namespace eng {
 
-bool PointerEvent::localPosition(const RectTransform& rt, Vec2& local) const { return rt.screenToLocal(position, local); }
+bool PointerEvent::localPosition(const RectTransform& rt, Vec2& local) const {
+    return rt.screenToLocal(position, local);
+}
 
 bool Selectable::isInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
@@ -25,9 +27,13 @@ void Selectable::onPointerUp(const PointerEvent&) {
 void Selectable::onPointerClick(const PointerEvent&) {
     if (isInteractable()) press();
 }
-void Selectable::onDisable() { pressed_ = false; }
+void Selectable::onDisable() {
+    pressed_ = false;
+}
 
-void Selectable::onLateUpdate(float) { applyTint(); }
+void Selectable::onLateUpdate(float) {
+    applyTint();
+}
 
 void Selectable::applyTint() {
     Graphic* g = targetGraphic ? targetGraphic.get() : object()->get<Graphic>();

@@ -7,8 +7,11 @@
 
 namespace eng {
 
-class Selectable : public Component, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler {
-public:
+class Selectable : public Component,
+                   public PointerDownHandler,
+                   public PointerUpHandler,
+                   public PointerClickHandler {
+  public:
     bool interactable = true;
     Ref<Graphic> targetGraphic; // null: the graphic on the same object
     Color normalColor{1, 1, 1, 1};
@@ -25,27 +28,27 @@ public:
 
     void remap(const CloneMap& map) override { targetGraphic = map.find(targetGraphic); }
 
-protected:
+  protected:
     virtual void press() = 0;
     void onLateUpdate(float dt) override;
     void onDisable() override;
     void applyTint();
 
-private:
+  private:
     bool pressed_ = false;
 };
 
 class Button : public Selectable {
-public:
+  public:
     Signal<> onClick;
     std::unique_ptr<Component> clone() const override { return std::make_unique<Button>(*this); }
 
-protected:
+  protected:
     void press() override { onClick.invoke(); }
 };
 
 class Toggle : public Selectable {
-public:
+  public:
     Ref<Graphic> graphic; // shown while on (its component is enabled)
     Signal<bool> onValueChanged;
 
@@ -60,7 +63,7 @@ public:
         graphic = map.find(graphic);
     }
 
-protected:
+  protected:
     void press() override { setIsOn(!isOn_); }
     void onEnable() override { showGraphic(); }
     void onLateUpdate(float dt) override {
@@ -68,7 +71,7 @@ protected:
         showGraphic();
     }
 
-private:
+  private:
     void showGraphic();
     bool isOn_ = false;
 };

@@ -8,7 +8,7 @@
 namespace eng {
 
 template <typename... A> class Signal {
-public:
+  public:
     Signal() = default;
     Signal(const Signal&) {}
     Signal& operator=(const Signal&) { return *this; }
@@ -23,11 +23,13 @@ public:
             if (s.id == id) s.fn = nullptr;
     }
     void clear() {
-        for (auto& s : slots_) s.fn = nullptr;
+        for (auto& s : slots_)
+            s.fn = nullptr;
     }
     size_t size() const {
         size_t n = 0;
-        for (const auto& s : slots_) n += s.fn ? 1 : 0;
+        for (const auto& s : slots_)
+            n += s.fn ? 1 : 0;
         return n;
     }
     // Listeners added while invoking run from the next invoke; removed ones stop at once.
@@ -39,11 +41,10 @@ public:
                 auto fn = slots_[i].fn; // a listener may remove itself
                 fn(args...);
             }
-        if (--depth_ == 0)
-            std::erase_if(slots_, [](const Slot& s) { return !s.fn; });
+        if (--depth_ == 0) std::erase_if(slots_, [](const Slot& s) { return !s.fn; });
     }
 
-private:
+  private:
     struct Slot {
         int id;
         std::function<void(A...)> fn;

@@ -12,7 +12,8 @@ namespace eng::sdf {
 
 std::shared_ptr<Image> blankImage(int w, int h) {
     auto img = std::make_shared<Image>(w, h);
-    for (size_t i = 0; i < img->rgba.size(); i += 4) img->rgba[i] = img->rgba[i + 1] = img->rgba[i + 2] = 255;
+    for (size_t i = 0; i < img->rgba.size(); i += 4)
+        img->rgba[i] = img->rgba[i + 1] = img->rgba[i + 2] = 255;
     return img;
 }
 
@@ -31,7 +32,9 @@ Sprite cachedSprite(const std::string& key, const std::function<Sprite()>& make)
 
 namespace eng::sprites {
 namespace {
-std::string colorKey(const Color& c) { return fmt::format("{:.3f},{:.3f},{:.3f},{:.3f}", c.r, c.g, c.b, c.a); }
+std::string colorKey(const Color& c) {
+    return fmt::format("{:.3f},{:.3f},{:.3f},{:.3f}", c.r, c.g, c.b, c.a);
+}
 using sdf::blankImage;
 using sdf::cachedSprite;
 } // namespace
@@ -39,16 +42,22 @@ using sdf::cachedSprite;
 Sprite roundedRect(int radius, int border, Color fill, Color borderColor) {
     radius = std::max(1, radius);
     border = std::clamp(border, 0, radius);
-    const std::string key = fmt::format("rr{}/{}/{}/{}", radius, border, colorKey(fill), colorKey(borderColor));
+    const std::string key =
+        fmt::format("rr{}/{}/{}/{}", radius, border, colorKey(fill), colorKey(borderColor));
     return cachedSprite(key, [&] {
         const int size = radius * 2 + 4;
         auto img = blankImage(size, size);
         sdf::Painter p(*img);
         const Vec2 c(size * 0.5f), half(size * 0.5f - 1);
         if (border > 0) {
-            p.fill([&](Vec2 q) { return sdf::roundBox(q, c, half, static_cast<float>(radius)); }, borderColor);
-            p.fill([&](Vec2 q) { return sdf::roundBox(q, c, half - Vec2(static_cast<float>(border)), float(radius - border)); },
-                   fill);
+            p.fill([&](Vec2 q) { return sdf::roundBox(q, c, half, static_cast<float>(radius)); },
+                   borderColor);
+            p.fill(
+                [&](Vec2 q) {
+                    return sdf::roundBox(q, c, half - Vec2(static_cast<float>(border)),
+                                         float(radius - border));
+                },
+                fill);
         } else {
             p.fill([&](Vec2 q) { return sdf::roundBox(q, c, half, static_cast<float>(radius)); }, fill);
         }
@@ -61,8 +70,8 @@ Sprite circle(int diameter) {
     diameter = std::max(2, diameter);
     return cachedSprite(fmt::format("circle{}", diameter), [&] {
         auto img = blankImage(diameter, diameter);
-        sdf::Painter(*img).fill([&](Vec2 q) { return sdf::circle(q, Vec2(diameter * 0.5f), diameter * 0.5f - 1); },
-                                {1, 1, 1, 1});
+        sdf::Painter(*img).fill(
+            [&](Vec2 q) { return sdf::circle(q, Vec2(diameter * 0.5f), diameter * 0.5f - 1); }, {1, 1, 1, 1});
         return Sprite{img};
     });
 }
@@ -72,7 +81,8 @@ Sprite ring(int diameter, float thickness) {
     return cachedSprite(fmt::format("ring{}/{:.2f}", diameter, thickness), [&] {
         auto img = blankImage(diameter, diameter);
         const float r = diameter * 0.5f - 1 - thickness * 0.5f;
-        sdf::Painter(*img).fill([&](Vec2 q) { return sdf::ring(q, Vec2(diameter * 0.5f), r, thickness); }, {1, 1, 1, 1});
+        sdf::Painter(*img).fill([&](Vec2 q) { return sdf::ring(q, Vec2(diameter * 0.5f), r, thickness); },
+                                {1, 1, 1, 1});
         return Sprite{img};
     });
 }

@@ -5,8 +5,9 @@
 namespace eng {
 namespace {
 bool sameStyle(const TextStyle& a, const TextStyle& b) {
-    return a.size == b.size && a.color == b.color && a.hAlign == b.hAlign && a.vAlign == b.vAlign && a.wrap == b.wrap &&
-           a.richText == b.richText && a.lineSpacing == b.lineSpacing && a.bestFit == b.bestFit && a.minSize == b.minSize;
+    return a.size == b.size && a.color == b.color && a.hAlign == b.hAlign && a.vAlign == b.vAlign &&
+           a.wrap == b.wrap && a.richText == b.richText && a.lineSpacing == b.lineSpacing &&
+           a.bestFit == b.bestFit && a.minSize == b.minSize;
 }
 } // namespace
 
@@ -36,7 +37,9 @@ void Text::relayout(Vec2 box, float ppu) {
     layoutText(font ? *font : Font::defaultFont(), text, style, box, layout_);
 }
 
-float Text::shownSize() const { return laidScale_ > 0 ? layout_.size / laidScale_ : fontSize; }
+float Text::shownSize() const {
+    return laidScale_ > 0 ? layout_.size / laidScale_ : fontSize;
+}
 
 Vec2 Text::preferredSize(float boxWidth) {
     relayout({boxWidth, 1e6f}, 1);

@@ -7,10 +7,20 @@
 
 namespace eng {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class Text : public GraphicOf<Text> {
-public:
+  public:
     Text() { raycastTarget = false; }
     explicit Text(std::string t, float size = 40) : Text() {
         text = std::move(t);
@@ -38,7 +48,7 @@ public:
     // Lines and width in canvas units for a box, without drawing (tests, auto-size).
     Vec2 preferredSize(float boxWidth);
 
-private:
+  private:
     TextStyle styleFor(float pixelsPerUnit) const;
     void relayout(Vec2 boxPixels, float pixelsPerUnit);
 

@@ -17,7 +17,9 @@ Vec4 intersect(const Vec4& a, const Vec4& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-bool inClip(const Vec4& c, Vec2 p) { return p.x >= c.x && p.y >= c.y && p.x <= c.x + c.z && p.y <= c.y + c.w; }
+bool inClip(const Vec4& c, Vec2 p) {
+    return p.x >= c.x && p.y >= c.y && p.x <= c.x + c.z && p.y <= c.y + c.w;
+}
 
 Vec4 screenBounds(const glm::mat3& m, const Rect& r) {
     const Vec2 c[4] = {mapPoint(m, r.min()), mapPoint(m, r.max()), mapPoint(m, {r.x, r.y + r.height}),
@@ -52,7 +54,8 @@ int treePath(const SceneObject* o, int (&path)[64]) {
             chain[n++] = sceneIdx;
         }
     }
-    for (int i = 0; i < n; ++i) path[i] = chain[n - 1 - i];
+    for (int i = 0; i < n; ++i)
+        path[i] = chain[n - 1 - i];
     return n;
 }
 
@@ -83,16 +86,21 @@ template <typename H, typename F> void sendTo(SceneObject* o, F&& f) {
 
 } // namespace
 
-UISystem::UISystem(Engine& engine, const UISystemDef& def) : engine_(engine), def_(def) { engine_.addSystem(this); }
+UISystem::UISystem(Engine& engine, const UISystemDef& def) : engine_(engine), def_(def) {
+    engine_.addSystem(this);
+}
 
-UISystem::~UISystem() { engine_.removeSystem(this); }
+UISystem::~UISystem() {
+    engine_.removeSystem(this);
+}
 
 UISystem* UISystem::forEngine(const Engine& engine) {
     return engine.findSystem<UISystem>();
 }
 
 Vec2 UISystem::screenSize() const {
-    return {static_cast<float>(engine_.input().screenWidth()), static_cast<float>(engine_.input().screenHeight())};
+    return {static_cast<float>(engine_.input().screenWidth()),
+            static_cast<float>(engine_.input().screenHeight())};
 }
 
 void UISystem::lateUpdate() {
@@ -101,7 +109,9 @@ void UISystem::lateUpdate() {
     pass(true); // after the events: what they changed shows this frame
 }
 
-void UISystem::refresh() { pass(true); }
+void UISystem::refresh() {
+    pass(true);
+}
 
 bool UISystem::rootNode(const Canvas& canvas, Vec2 screen, const Mat4* vp, Node& out) const {
     out = Node{};
@@ -142,7 +152,8 @@ UISystem::Node UISystem::childNode(const Node& parent, SceneObject& o, bool arra
         n.alpha *= g->alpha;
         n.hittable = n.hittable && g->interactable && g->blocksRaycasts;
     }
-    if (const RectMask* m = o.get<RectMask>(); m && m->enabled()) n.clip = intersect(n.clip, screenBounds(n.toScreen, n.rect));
+    if (const RectMask* m = o.get<RectMask>(); m && m->enabled())
+        n.clip = intersect(n.clip, screenBounds(n.toScreen, n.rect));
     return n;
 }
 
@@ -219,9 +230,11 @@ void UISystem::drawLabels(Vec2 screen, const Mat4* vp) {
         if (vp && l->project(*vp, screen)) labels_.push_back(l);
     }
     // Far ones first, so nearer tags cover them.
-    std::stable_sort(labels_.begin(), labels_.end(), [](const WorldLabel* a, const WorldLabel* b) { return a->depth() > b->depth(); });
+    std::stable_sort(labels_.begin(), labels_.end(),
+                     [](const WorldLabel* a, const WorldLabel* b) { return a->depth() > b->depth(); });
     const float ppu = def_.labelReferenceResolution.x > 0 ? screen.x / def_.labelReferenceResolution.x : 1;
-    for (WorldLabel* l : labels_) l->draw(ppu, drawList_);
+    for (WorldLabel* l : labels_)
+        l->draw(ppu, drawList_);
 }
 
 SceneObject* UISystem::raycast(Vec2 screen) const {
@@ -267,7 +280,8 @@ void UISystem::pointerDown(Pointer& p, Vec2 pos) {
     p.press = downTarget ? downTarget : findHandler<PointerClickHandler>(hit);
     p.drag = findHandler<DragHandler>(hit);
     p.useThreshold = true;
-    sendTo<DragHandler>(p.drag.get(), [&](DragHandler& h) { p.useThreshold = p.useThreshold && h.useDragThreshold(); });
+    sendTo<DragHandler>(p.drag.get(),
+                        [&](DragHandler& h) { p.useThreshold = p.useThreshold && h.useDragThreshold(); });
     const PointerEvent e = eventFor(p, pos, {0, 0}, hit);
     sendTo<PointerDownHandler>(downTarget, [&](PointerDownHandler& h) { h.onPointerDown(e); });
 }
@@ -322,7 +336,8 @@ void UISystem::processPointers() {
         for (Pointer& p : pointers_) {
             if (!p.down || p.id < 0) continue;
             bool present = false;
-            for (size_t i = 0; i < in.touchCount(); ++i) present = present || in.touch(i).id == p.id;
+            for (size_t i = 0; i < in.touchCount(); ++i)
+                present = present || in.touch(i).id == p.id;
             if (!present) pointerUp(p, p.position);
         }
         return;

@@ -26,25 +26,25 @@ namespace eng {
 class WorldLabel;
 
 struct UISystemDef {
-    float dragThreshold = 10;                    // pixels before a press becomes a drag
-    Vec2 labelReferenceResolution{1080, 1920};   // world labels' canvas units (match width)
-    int labelSortOrder = -100;                   // labels draw under canvases sorted above this
+    float dragThreshold = 10;                  // pixels before a press becomes a drag
+    Vec2 labelReferenceResolution{1080, 1920}; // world labels' canvas units (match width)
+    int labelSortOrder = -100;                 // labels draw under canvases sorted above this
 };
 
 // What the driver reports about an object.
 struct UIElementInfo {
     bool exists = false;
-    bool active = false;       // active in the hierarchy
-    bool onCanvas = false;     // under an enabled canvas, with a rectangle
-    Vec2 center{0, 0};         // pixels
+    bool active = false;         // active in the hierarchy
+    bool onCanvas = false;       // under an enabled canvas, with a rectangle
+    Vec2 center{0, 0};           // pixels
     Vec4 screenRect{0, 0, 0, 0}; // x, y, width, height of the on-screen bounds, pixels
-    bool interactable = false; // active, a button/toggle on it interactable, every group above interactable
-    std::string text;          // the first Text at or below it
+    bool interactable = false;   // active, a button/toggle on it interactable, every group above interactable
+    std::string text;            // the first Text at or below it
     std::vector<std::string> components;
 };
 
 class UISystem : public EngineSystem {
-public:
+  public:
     explicit UISystem(Engine& engine, const UISystemDef& def = {});
     ~UISystem() override;
     UISystem(const UISystem&) = delete;
@@ -74,7 +74,7 @@ public:
     static std::string textOf(const SceneObject& object);
     static std::vector<std::string> componentNames(const SceneObject& object);
 
-private:
+  private:
     struct Node {
         glm::mat3 toScreen{1.0f};
         Rect rect;
@@ -93,8 +93,8 @@ private:
         bool down = false;
         Vec2 position{0, 0};
         Vec2 pressPosition{0, 0};
-        Ref<SceneObject> press;    // takes up and click
-        Ref<SceneObject> drag;     // takes the drag events
+        Ref<SceneObject> press; // takes up and click
+        Ref<SceneObject> drag;  // takes the drag events
         bool dragging = false;
         bool eligibleForClick = false;
         bool useThreshold = true;

@@ -7,8 +7,12 @@
 
 namespace eng {
 
-const std::vector<WorldLabel*>& WorldLabel::enabledLabels() { return enabledList<WorldLabel>(); }
-void WorldLabel::onEnable() { addEnabled(this); }
+const std::vector<WorldLabel*>& WorldLabel::enabledLabels() {
+    return enabledList<WorldLabel>();
+}
+void WorldLabel::onEnable() {
+    addEnabled(this);
+}
 void WorldLabel::onDisable() {
     removeEnabled(this);
     visible_ = false;

@@ -11,14 +11,14 @@
 namespace eng {
 
 class WorldLabel : public ComponentOf<WorldLabel> {
-public:
+  public:
     std::string text;
-    Vec3 offset{0, 2.2f, 0};   // metres above (around) the object's origin
-    Vec2 pixelOffset{0, 0};    // canvas units on screen (y up)
-    float fontSize = 40;       // canvas units at the UI system's label reference resolution
+    Vec3 offset{0, 2.2f, 0}; // metres above (around) the object's origin
+    Vec2 pixelOffset{0, 0};  // canvas units on screen (y up)
+    float fontSize = 40;     // canvas units at the UI system's label reference resolution
     bool richText = true;
     Color color{1, 1, 1, 1};
-    float outlineWidth = 3;    // canvas units
+    float outlineWidth = 3; // canvas units
     Color outlineColor{0, 0, 0, 0.85f};
 
     // From the last frame.
@@ -33,11 +33,11 @@ public:
     bool project(const Mat4& viewProjection, Vec2 screen);
     void draw(float pixelsPerUnit, DrawList2D& out);
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     TextLayout layout_;
     std::string laidText_;
     float laidSize_ = -1;

@@ -40,7 +40,9 @@ void fillPlacements(const std::string& text, std::map<std::string, std::string>&
 
 AdsManager::AdsManager() = default;
 // The save manager outlives scenes: a destroyed record leaves it.
-AdsManager::~AdsManager() { SaveGameManager::I().Unregister(this); }
+AdsManager::~AdsManager() {
+    SaveGameManager::I().Unregister(this);
+}
 
 std::unique_ptr<eng::Component> AdsManager::clone() const {
     return std::make_unique<AdsManager>(*this);

@@ -139,8 +139,10 @@ AdStatusHandler* MediationAdsAdapter::BeginFullscreen(AdsType type, const std::s
                                                       std::vector<ResultCallback>& callbacks,
                                                       eng::RoutineHandle& timeout) {
     AdStatusHandler* unit = nullptr;
-    if (adId.empty()) unit = FirstAvailableDefault(type);
-    else if (auto it = mAdDownloadHandler.find(adId); it != mAdDownloadHandler.end()) unit = it->second.get();
+    if (adId.empty())
+        unit = FirstAvailableDefault(type);
+    else if (auto it = mAdDownloadHandler.find(adId); it != mAdDownloadHandler.end())
+        unit = it->second.get();
     if (!unit) return nullptr;
     callbacks = {std::move(callback)};
     mCurrentFullscreenAd = unit;

@@ -27,7 +27,9 @@ std::string AttributionAnalytics::UDID() const {
     return sdk_->deviceId();
 }
 
-void AttributionAnalytics::TrackEvent(const std::string& eventName) { TrackEvent(eventName, EventParams()); }
+void AttributionAnalytics::TrackEvent(const std::string& eventName) {
+    TrackEvent(eventName, EventParams());
+}
 
 void AttributionAnalytics::TrackEvent(const std::string& eventName, const EventParams& parameters) {
     platform::AttributionValues values;
@@ -41,7 +43,9 @@ void AttributionAnalytics::TrackEvent(const std::string& eventName, const EventP
     CallRecord::global().add("attribution", eventName, std::move(record));
 }
 
-std::string AttributionAnalytics::GetConversionData() { return PlayerPrefs::GetString(kConversionDataKey, ""); }
+std::string AttributionAnalytics::GetConversionData() {
+    return PlayerPrefs::GetString(kConversionDataKey, "");
+}
 
 void AttributionAnalytics::onConversionDataSuccess(const std::string& data) {
     PlayerPrefs::SetString(kConversionDataKey, data);

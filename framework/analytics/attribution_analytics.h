@@ -12,12 +12,14 @@
 namespace Orvane::Analytics {
 
 class AttributionAnalytics : public eng::Component, public IAnalytic, public platform::ConversionListener {
-public:
+  public:
     static constexpr const char* kConversionDataKey = "AF_CONVERSION_DATA";
 
     AttributionAnalytics() = default;
     AttributionAnalytics(const AttributionAnalytics& o) : eng::Component(o) {}
-    std::unique_ptr<eng::Component> clone() const override { return std::make_unique<AttributionAnalytics>(*this); }
+    std::unique_ptr<eng::Component> clone() const override {
+        return std::make_unique<AttributionAnalytics>(*this);
+    }
 
     bool InitSuccess() const override { return initSuccess_; }
     void SetInitSuccess(bool value) override { initSuccess_ = value; }
@@ -40,10 +42,10 @@ public:
     void onAppOpenAttributionFailure(const std::string&) override {}
     void onStoreLinkGenerated(const std::string& url) override;
 
-protected:
+  protected:
     void onDestroy() override;
 
-private:
+  private:
     bool initSuccess_ = false;
     platform::AttributionSdk* sdk_ = nullptr; // the SDK this sink was started with
 };

@@ -22,8 +22,10 @@ eCompareType compareTypeOf(const std::string& method) {
 }
 
 std::optional<int32_t> parseInt(std::string_view t) {
-    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    while (!t.empty() && t.front() == ' ')
+        t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ')
+        t.remove_suffix(1);
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
     int32_t v = 0;
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
@@ -94,28 +96,37 @@ bool CustomRuleEvent::matchesValue(const ParamValue& value) const {
     const int32_t v = *parsed;
     auto any = [&](auto pred) { return std::any_of(intValueList.begin(), intValueList.end(), pred); };
     switch (compareType) {
-    case eCompareType::More: return any([v](int32_t x) { return v > x; });
-    case eCompareType::Less: return any([v](int32_t x) { return v < x; });
-    case eCompareType::Equal_More: return any([v](int32_t x) { return v >= x; });
-    case eCompareType::Equal_Less: return any([v](int32_t x) { return v <= x; });
-    case eCompareType::Inside: return intValueList.size() == 2 && intValueList[0] < v && v < intValueList[1];
-    case eCompareType::Outside: return intValueList.size() == 2 && (v < intValueList[0] || v > intValueList[1]);
+    case eCompareType::More:
+        return any([v](int32_t x) { return v > x; });
+    case eCompareType::Less:
+        return any([v](int32_t x) { return v < x; });
+    case eCompareType::Equal_More:
+        return any([v](int32_t x) { return v >= x; });
+    case eCompareType::Equal_Less:
+        return any([v](int32_t x) { return v <= x; });
+    case eCompareType::Inside:
+        return intValueList.size() == 2 && intValueList[0] < v && v < intValueList[1];
+    case eCompareType::Outside:
+        return intValueList.size() == 2 && (v < intValueList[0] || v > intValueList[1]);
     case eCompareType::None:
-    case eCompareType::Equal: break;
+    case eCompareType::Equal:
+        break;
     }
     return false;
 }
 
 std::string CustomRuleEvent::ProcessEvent(const EventParams* parameters) const {
     switch (procedure_) {
-    case Procedure::NameOnly: return appsflyerEventName;
+    case Procedure::NameOnly:
+        return appsflyerEventName;
     case Procedure::NameAndParameter:
         return parameters && parameters->Contains(paramName) ? appsflyerEventName : std::string();
     case Procedure::NameParameterValue: {
         const ParamValue* value = parameters ? parameters->Find(paramName) : nullptr;
         return value && matchesValue(*value) ? appsflyerEventName : std::string();
     }
-    case Procedure::None: break;
+    case Procedure::None:
+        break;
     }
     return {};
 }
@@ -126,7 +137,8 @@ std::map<std::string, std::vector<CustomRuleEvent>> CustomRuleEvent::ParseRules(
     std::string error;
     const std::optional<eng::Json> parsed = eng::parseJson(text, &error);
     if (!parsed || !parsed->is_array()) {
-        eng::log::warn("The custom event rules are not a JSON array ({}); no rules apply", error.empty() ? "other JSON" : error);
+        eng::log::warn("The custom event rules are not a JSON array ({}); no rules apply",
+                       error.empty() ? "other JSON" : error);
         return rules;
     }
     size_t index = 0;
@@ -139,8 +151,10 @@ std::map<std::string, std::vector<CustomRuleEvent>> CustomRuleEvent::ParseRules(
             rule.comparisonMethod = member(item, "comparisonMethod");
             rule.appsflyerEventName = member(item, "appsflyerEventName");
         }
-        if (item.is_object() && rule.Build()) rules[rule.eventName].push_back(std::move(rule));
-        else eng::log::warn("Custom event rule {} is skipped: it does not build", index);
+        if (item.is_object() && rule.Build())
+            rules[rule.eventName].push_back(std::move(rule));
+        else
+            eng::log::warn("Custom event rule {} is skipped: it does not build", index);
         ++index;
     }
     return rules;

@@ -18,8 +18,17 @@
 namespace Orvane::Analytics {
 
 class CustomRuleEvent {
-public:
-    enum class eCompareType : int { None = 0, Equal = 1, More = 2, Less = 3, Equal_More = 4, Equal_Less = 5, Inside = 6, Outside = 7 };
+  public:
+    enum class eCompareType : int {
+        None = 0,
+        Equal = 1,
+        More = 2,
+        Less = 3,
+        Equal_More = 4,
+        Equal_Less = 5,
+        Inside = 6,
+        Outside = 7
+    };
 
     std::string eventName;
     std::string paramName;
@@ -39,7 +48,7 @@ public:
     // Rules by the event they listen to, each list in the text's order. Empty text: no rules.
     static std::map<std::string, std::vector<CustomRuleEvent>> ParseRules(const std::string& text);
 
-private:
+  private:
     enum class Procedure { None, NameOnly, NameAndParameter, NameParameterValue };
     bool matchesValue(const ParamValue& value) const;
 

@@ -40,7 +40,8 @@ std::string ParamText(const ParamValue& value) {
 
 EventParams::EventParams(std::initializer_list<Entry> entries) {
     entries_.reserve(entries.size());
-    for (const Entry& e : entries) Set(e.first, e.second);
+    for (const Entry& e : entries)
+        Set(e.first, e.second);
 }
 
 EventParams::EventParams(const eng::Json& object) {
@@ -48,20 +49,28 @@ EventParams::EventParams(const eng::Json& object) {
     entries_.reserve(object.size());
     for (auto it = object.begin(); it != object.end(); ++it) {
         const eng::Json& v = it.value();
-        if (v.is_string()) Set(it.key(), v.get<std::string>());
-        else if (v.is_boolean()) Set(it.key(), v.get<bool>());
+        if (v.is_string())
+            Set(it.key(), v.get<std::string>());
+        else if (v.is_boolean())
+            Set(it.key(), v.get<bool>());
         else if (v.is_number_unsigned()) {
             const uint64_t u = v.get<uint64_t>();
-            if (u <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) Set(it.key(), static_cast<int32_t>(u));
-            else if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) Set(it.key(), static_cast<int64_t>(u));
-            else Set(it.key(), static_cast<double>(u));
+            if (u <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+                Set(it.key(), static_cast<int32_t>(u));
+            else if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+                Set(it.key(), static_cast<int64_t>(u));
+            else
+                Set(it.key(), static_cast<double>(u));
         } else if (v.is_number_integer()) {
             const int64_t i = v.get<int64_t>();
             if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max())
                 Set(it.key(), static_cast<int32_t>(i));
-            else Set(it.key(), i);
-        } else if (v.is_number_float()) Set(it.key(), v.get<double>());
-        else Set(it.key(), v.dump());
+            else
+                Set(it.key(), i);
+        } else if (v.is_number_float())
+            Set(it.key(), v.get<double>());
+        else
+            Set(it.key(), v.dump());
     }
 }
 
@@ -81,7 +90,8 @@ const ParamValue* EventParams::Find(std::string_view key) const {
 }
 
 void EventParams::Merge(const EventParams& over) {
-    for (const Entry& e : over.entries_) Set(e.first, e.second);
+    for (const Entry& e : over.entries_)
+        Set(e.first, e.second);
 }
 
 eng::Json EventParams::ToJson() const {

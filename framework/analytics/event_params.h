@@ -22,7 +22,7 @@ using ParamValue = std::variant<std::string, int32_t, int64_t, float, double, bo
 std::string ParamText(const ParamValue& value);
 
 class EventParams {
-public:
+  public:
     using Entry = std::pair<std::string, ParamValue>;
 
     EventParams() = default;
@@ -48,7 +48,7 @@ public:
     // its shortest digits, so 0.1f shows as 0.1).
     eng::Json ToJson() const;
 
-private:
+  private:
     std::vector<Entry> entries_;
 };
 

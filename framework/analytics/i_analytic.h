@@ -9,7 +9,7 @@
 namespace Orvane::Analytics {
 
 class IAnalytic {
-public:
+  public:
     virtual ~IAnalytic() = default;
     virtual bool InitSuccess() const = 0;
     virtual void SetInitSuccess(bool value) = 0;

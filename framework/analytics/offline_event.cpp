@@ -39,12 +39,17 @@ template <typename T> ParamValue parsedOrText(const std::string& text) {
 
 ParamValue parse(eValueType type, const std::string& text) {
     switch (type) {
-    case eValueType::FLOAT: return parsedOrText<float>(text);
+    case eValueType::FLOAT:
+        return parsedOrText<float>(text);
     case eValueType::DOUBLE:
-    case eValueType::DECIMAL: return parsedOrText<double>(text);
-    case eValueType::INT: return parsedOrText<int32_t>(text);
-    case eValueType::LONG: return parsedOrText<int64_t>(text);
-    case eValueType::STRING: break;
+    case eValueType::DECIMAL:
+        return parsedOrText<double>(text);
+    case eValueType::INT:
+        return parsedOrText<int32_t>(text);
+    case eValueType::LONG:
+        return parsedOrText<int64_t>(text);
+    case eValueType::STRING:
+        break;
     }
     return text;
 }
@@ -60,7 +65,8 @@ bool stringArray(const eng::Json& j, std::vector<std::string>& out) {
 
 } // namespace
 
-OfflineEvent OfflineEvent::CreateEvent(bool isNormalEvent, const std::string& eventName, const EventParams* parameters) {
+OfflineEvent OfflineEvent::CreateEvent(bool isNormalEvent, const std::string& eventName,
+                                       const EventParams* parameters) {
     OfflineEvent e;
     e.normal = isNormalEvent;
     e.eName = eventName;
@@ -86,7 +92,8 @@ eng::Json OfflineEvent::ToJson() const {
     if (pName.empty()) return j;
     j["pName"] = pName;
     eng::Json t = eng::Json::array();
-    for (eValueType type : types) t.push_back(static_cast<int>(type));
+    for (eValueType type : types)
+        t.push_back(static_cast<int>(type));
     j["types"] = std::move(t);
     j["values"] = values;
     return j;
@@ -105,7 +112,8 @@ bool OfflineEvent::FromJson(const eng::Json& j, OfflineEvent& out, std::string& 
     const bool hasNames = j.contains("pName") && !j["pName"].is_null();
     if (!hasNames) return true;
     if (!stringArray(j["pName"], out.pName)) return why = "'pName' is not a list of texts", false;
-    if (!j.contains("values") || !stringArray(j["values"], out.values)) return why = "'values' is not a list of texts", false;
+    if (!j.contains("values") || !stringArray(j["values"], out.values))
+        return why = "'values' is not a list of texts", false;
     if (!j.contains("types") || !j["types"].is_array()) return why = "'types' is not a list", false;
     for (const auto& t : j["types"]) {
         if (!t.is_number_integer()) return why = "a type is not a number", false;
@@ -118,13 +126,15 @@ bool OfflineEvent::FromJson(const eng::Json& j, OfflineEvent& out, std::string& 
 }
 
 void OfflineEventHandler::AddEvent(bool normal, const std::string& eName, const EventParams* dic) {
-    if (events.size() >= MAX_EVENT) events.erase(events.begin(), events.begin() + static_cast<long>(events.size() - MAX_EVENT + 1));
+    if (events.size() >= MAX_EVENT)
+        events.erase(events.begin(), events.begin() + static_cast<long>(events.size() - MAX_EVENT + 1));
     events.push_back(OfflineEvent::CreateEvent(normal, eName, dic));
 }
 
 std::string OfflineEventHandler::ToJsonText() const {
     eng::Json list = eng::Json::array();
-    for (const OfflineEvent& e : events) list.push_back(e.ToJson());
+    for (const OfflineEvent& e : events)
+        list.push_back(e.ToJson());
     return eng::Json{{"events", std::move(list)}}.dump();
 }
 
@@ -141,8 +151,10 @@ OfflineEventHandler OfflineEventHandler::FromJsonText(std::string_view text) {
     for (const auto& item : (*j)["events"]) {
         OfflineEvent e;
         std::string why;
-        if (OfflineEvent::FromJson(item, e, why)) h.events.push_back(std::move(e));
-        else eng::log::warn("A stored offline event is skipped: {}", why);
+        if (OfflineEvent::FromJson(item, e, why))
+            h.events.push_back(std::move(e));
+        else
+            eng::log::warn("A stored offline event is skipped: {}", why);
     }
     if (h.events.size() > MAX_EVENT)
         h.events.erase(h.events.begin(), h.events.begin() + static_cast<long>(h.events.size() - MAX_EVENT));

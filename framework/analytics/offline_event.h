@@ -16,7 +16,7 @@
 namespace Orvane::Analytics {
 
 class OfflineEvent {
-public:
+  public:
     enum class eValueType : int { STRING = 0, FLOAT = 1, DOUBLE = 2, DECIMAL = 3, INT = 4, LONG = 5 };
 
     bool normal = true; // true: an ordinary event; false: a limited one
@@ -26,7 +26,8 @@ public:
     std::vector<std::string> values;
 
     // No parameters (null or empty): the arrays stay empty.
-    static OfflineEvent CreateEvent(bool isNormalEvent, const std::string& eventName, const EventParams* parameters);
+    static OfflineEvent CreateEvent(bool isNormalEvent, const std::string& eventName,
+                                    const EventParams* parameters);
     // Each value parsed back by its type; a value that no longer parses comes back as text.
     EventParams GetParams() const;
 
@@ -37,7 +38,7 @@ public:
 };
 
 class OfflineEventHandler {
-public:
+  public:
     static constexpr size_t MAX_EVENT = 50;
 
     std::vector<OfflineEvent> events; // oldest first

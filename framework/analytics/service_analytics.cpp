@@ -26,7 +26,8 @@ platform::AnalyticsParam typed(const std::string& name, const ParamValue& value)
 
 eng::Json recordJson(const std::vector<platform::AnalyticsParam>& params) {
     eng::Json out = eng::Json::object();
-    for (const auto& p : params) out[p.name] = std::visit([](const auto& v) { return eng::Json(v); }, p.value);
+    for (const auto& p : params)
+        out[p.name] = std::visit([](const auto& v) { return eng::Json(v); }, p.value);
     return out;
 }
 
@@ -45,13 +46,16 @@ void ServiceAnalytics::Init(const std::vector<std::string>&) {
     });
 }
 
-void ServiceAnalytics::TrackEvent(const std::string& eventName) { TrackEvent(eventName, EventParams()); }
+void ServiceAnalytics::TrackEvent(const std::string& eventName) {
+    TrackEvent(eventName, EventParams());
+}
 
 void ServiceAnalytics::TrackEvent(const std::string& eventName, const EventParams& parameters) {
     if (!CloudServiceInstance::HasInstance()) return;
     std::vector<platform::AnalyticsParam> params;
     params.reserve(parameters.size());
-    for (const auto& [name, value] : parameters) params.push_back(typed(name, value));
+    for (const auto& [name, value] : parameters)
+        params.push_back(typed(name, value));
     CloudServiceInstance::sInstance->logEvent(eventName, params);
     CallRecord::global().add("analytics", eventName, recordJson(params));
 }

@@ -11,7 +11,7 @@
 namespace Orvane::Analytics {
 
 class ServiceAnalytics : public IAnalytic {
-public:
+  public:
     ServiceAnalytics() = default;
     ~ServiceAnalytics() override { *alive_ = false; }
     ServiceAnalytics(const ServiceAnalytics&) = delete;
@@ -26,7 +26,7 @@ public:
 
     std::string mUDID;
 
-private:
+  private:
     bool initSuccess_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // for the start-up callback
 };

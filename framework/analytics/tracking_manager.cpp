@@ -26,16 +26,24 @@ constexpr double kPurchaseRevenueShare = 0.69;
 // The part of the ad event names for each type.
 const char* adsEventPart(AdsType t) {
     switch (t) {
-    case AdsType::Banner: return "BANNER";
-    case AdsType::Interstitial: return "INTERSTITIAL";
-    case AdsType::RewardedVideo: return "REWARD";
-    case AdsType::InterstitialRewardedVideo: return "REWARD_INTERSTITIAL";
-    case AdsType::OfferWall: return "OFFERWALL";
-    default: return "UNKNOWN";
+    case AdsType::Banner:
+        return "BANNER";
+    case AdsType::Interstitial:
+        return "INTERSTITIAL";
+    case AdsType::RewardedVideo:
+        return "REWARD";
+    case AdsType::InterstitialRewardedVideo:
+        return "REWARD_INTERSTITIAL";
+    case AdsType::OfferWall:
+        return "OFFERWALL";
+    default:
+        return "UNKNOWN";
     }
 }
 
-std::string adsEvent(AdsType t, const char* what) { return std::string("ADS_") + adsEventPart(t) + "_" + what; }
+std::string adsEvent(AdsType t, const char* what) {
+    return std::string("ADS_") + adsEventPart(t) + "_" + what;
+}
 
 } // namespace
 
@@ -47,8 +55,12 @@ void TrackingManager::RegisterSettings(eng::Settings& settings) {
     settings.setDefault(kAppIdSetting, "com.orvane.quorrel3d");
 }
 
-std::string TrackingManager::AttributionKey() const { return eng::Settings::global().getString(kAttributionKeySetting); }
-std::string TrackingManager::AttributionAppId() const { return eng::Settings::global().getString(kAppIdSetting); }
+std::string TrackingManager::AttributionKey() const {
+    return eng::Settings::global().getString(kAttributionKeySetting);
+}
+std::string TrackingManager::AttributionAppId() const {
+    return eng::Settings::global().getString(kAppIdSetting);
+}
 
 // --- start-up
 
@@ -91,7 +103,8 @@ void TrackingManager::InitTracking() {
 
 eng::Routine TrackingManager::CRWaitInstallationId() {
     for (;;) {
-        while (!CloudServiceInstance::HasInstance()) co_await eng::wait::nextFrame();
+        while (!CloudServiceInstance::HasInstance())
+            co_await eng::wait::nextFrame();
         struct Request {
             bool done = false;
             std::optional<std::string> id;
@@ -101,12 +114,14 @@ eng::Routine TrackingManager::CRWaitInstallationId() {
             request->done = true;
             request->id = std::move(id);
         });
-        while (!request->done) co_await eng::wait::nextFrame();
+        while (!request->done)
+            co_await eng::wait::nextFrame();
         if (request->id && !request->id->empty()) {
             InstallationID = *request->id;
             break;
         }
-        eng::log::warn("The analytics installation identifier is not available; asking again in {} s", kIdRetrySeconds);
+        eng::log::warn("The analytics installation identifier is not available; asking again in {} s",
+                       kIdRetrySeconds);
         co_await eng::wait::realSeconds(kIdRetrySeconds);
     }
     if (!IsTrackingReady) {
@@ -119,8 +134,10 @@ void TrackingManager::ReplayOfflineEvents() {
     std::vector<OfflineEvent> queued;
     queued.swap(offlineEventData.events);
     for (const OfflineEvent& e : queued) {
-        if (e.normal) TrackEvent(e.eName, e.GetParams());
-        else TrackLimitedEvent(e.eName, e.GetParams());
+        if (e.normal)
+            TrackEvent(e.eName, e.GetParams());
+        else
+            TrackLimitedEvent(e.eName, e.GetParams());
     }
     hasNewOfflineEvent = true;
     // Written now: a stored queue whose events were delivered must not come back next run.
@@ -130,21 +147,24 @@ void TrackingManager::ReplayOfflineEvents() {
 void TrackingManager::onDestroy() {
     ApplicationPause::EventOnPause.remove(pauseListener_);
     SaveOfflineEvents(); // a quit without a pause notice keeps what is still queued
-    if (attributionObject.get() && attributionObject->object()->parent() == object()) attributionObject = nullptr;
+    if (attributionObject.get() && attributionObject->object()->parent() == object())
+        attributionObject = nullptr;
     Analytics.clear();
     LimitedAnalytics.clear();
     serviceAnalytics_.reset();
 }
 
 void TrackingManager::OnApplicationPause(bool paused) {
-    for (IAnalytic* sink : Analytics) sink->ApplicationOnPause(paused);
+    for (IAnalytic* sink : Analytics)
+        sink->ApplicationOnPause(paused);
     SaveOfflineEvents();
 }
 
 void TrackingManager::SaveOfflineEvents() {
     if (!hasNewOfflineEvent) return;
     hasNewOfflineEvent = false;
-    PlayerPrefs::SetString(OFFLINE_EVENT_SAVE, offlineEventData.events.empty() ? "" : offlineEventData.ToJsonText());
+    PlayerPrefs::SetString(OFFLINE_EVENT_SAVE,
+                           offlineEventData.events.empty() ? "" : offlineEventData.ToJsonText());
     PlayerPrefs::Save();
 }
 
@@ -158,15 +178,18 @@ void TrackingManager::TrackEvent(const std::string& eventName, EventParams param
     }
     if (auto rules = attributionCustomEventList.find(eventName); rules != attributionCustomEventList.end())
         for (const CustomRuleEvent& rule : rules->second)
-            if (std::string derived = rule.ProcessEvent(&parameters); !derived.empty()) TrackLimitedEvent(derived);
+            if (std::string derived = rule.ProcessEvent(&parameters); !derived.empty())
+                TrackLimitedEvent(derived);
     if (!AttributionID.empty()) parameters.Set("appsflyer_id", AttributionID);
     if (!InstallationID.empty()) parameters.Set("af_firebase_id", InstallationID);
-    for (IAnalytic* sink : Analytics) sink->TrackEvent(eventName, parameters);
+    for (IAnalytic* sink : Analytics)
+        sink->TrackEvent(eventName, parameters);
 }
 
 void TrackingManager::TrackEventPairs(const std::string& eventName, const std::vector<std::string>& list) {
     EventParams p;
-    for (size_t i = 0; i + 1 < list.size(); i += 2) p.Set(list[i], list[i + 1]);
+    for (size_t i = 0; i + 1 < list.size(); i += 2)
+        p.Set(list[i], list[i + 1]);
     TrackEvent(eventName, std::move(p));
 }
 
@@ -182,7 +205,8 @@ void TrackingManager::TrackLimitedEvent(const std::string& eventName) {
         hasNewOfflineEvent = true;
         return;
     }
-    for (IAnalytic* sink : LimitedAnalytics) sink->TrackEvent(eventName);
+    for (IAnalytic* sink : LimitedAnalytics)
+        sink->TrackEvent(eventName);
 }
 
 void TrackingManager::TrackLimitedEvent(const std::string& eventName, const EventParams& parameters) {
@@ -191,7 +215,8 @@ void TrackingManager::TrackLimitedEvent(const std::string& eventName, const Even
         hasNewOfflineEvent = true;
         return;
     }
-    for (IAnalytic* sink : LimitedAnalytics) sink->TrackEvent(eventName, parameters);
+    for (IAnalytic* sink : LimitedAnalytics)
+        sink->TrackEvent(eventName, parameters);
 }
 
 void TrackingManager::UpdateCustomRuleData(const std::string& data) {
@@ -206,7 +231,8 @@ void TrackingManager::TrackIAPClick(const std::string& packageId, const std::str
     TrackEvent("IAP_CLICKED", std::move(p));
 }
 
-void TrackingManager::TrackIAPPurchase(const std::string& packageId, const std::string&, bool, const std::string& location) {
+void TrackingManager::TrackIAPPurchase(const std::string& packageId, const std::string&, bool,
+                                       const std::string& location) {
     const std::optional<PurchasePackage> package = PackageLookup ? PackageLookup(packageId) : std::nullopt;
     if (!package) return;
     EventParams p{{"pack", package->storeId}, {"screen", location}};
@@ -224,12 +250,18 @@ void TrackingManager::TrackIAPPurchase(const std::string& packageId, const std::
 
 std::string TrackingManager::AdsTypeName(AdsType t) {
     switch (t) {
-    case AdsType::Banner: return "Banner";
-    case AdsType::Interstitial: return "Interstitial";
-    case AdsType::RewardedVideo: return "RewardedVideo";
-    case AdsType::InterstitialRewardedVideo: return "InterstitialRewardedVideo";
-    case AdsType::OfferWall: return "OfferWall";
-    default: return "Unknown";
+    case AdsType::Banner:
+        return "Banner";
+    case AdsType::Interstitial:
+        return "Interstitial";
+    case AdsType::RewardedVideo:
+        return "RewardedVideo";
+    case AdsType::InterstitialRewardedVideo:
+        return "InterstitialRewardedVideo";
+    case AdsType::OfferWall:
+        return "OfferWall";
+    default:
+        return "Unknown";
     }
 }
 
@@ -250,20 +282,30 @@ void TrackingManager::TrackAdsView(AdsType adsType, const EventParams& args) {
 
 void TrackingManager::TrackAdsClick(AdsType adsType) {
     switch (adsType) {
-    case AdsType::Banner: TrackEvent("ADS_BANNER_CLICK"); break;
-    case AdsType::Interstitial:
-        if (mRewardAdsTrackingCacheData.empty()) TrackEvent("ADS_INTERSTITIAL_CLICK");
-        else TrackEvent("ADS_REWARD_INTERSTITIAL_CLICK", mRewardAdsTrackingCacheData);
+    case AdsType::Banner:
+        TrackEvent("ADS_BANNER_CLICK");
         break;
-    case AdsType::InterstitialRewardedVideo: TrackEvent("ADS_REWARD_INTERSTITIAL_CLICK", mRewardAdsTrackingCacheData); break;
-    case AdsType::RewardedVideo: TrackEvent("ADS_REWARD_CLICK", mRewardAdsTrackingCacheData); break;
-    default: break; // the offerwall has no click event of its own
+    case AdsType::Interstitial:
+        if (mRewardAdsTrackingCacheData.empty())
+            TrackEvent("ADS_INTERSTITIAL_CLICK");
+        else
+            TrackEvent("ADS_REWARD_INTERSTITIAL_CLICK", mRewardAdsTrackingCacheData);
+        break;
+    case AdsType::InterstitialRewardedVideo:
+        TrackEvent("ADS_REWARD_INTERSTITIAL_CLICK", mRewardAdsTrackingCacheData);
+        break;
+    case AdsType::RewardedVideo:
+        TrackEvent("ADS_REWARD_CLICK", mRewardAdsTrackingCacheData);
+        break;
+    default:
+        break; // the offerwall has no click event of its own
     }
     TrackLimitedEvent("af_ad_click", {{"af_adrev_ad_type", AdsTypeName(adsType)}});
 }
 
 void TrackingManager::TrackAdsDownloadFail(AdsType adsType, const std::string& errorMessage) {
-    TrackEvent(adsEvent(adsType, "LOADFAIL"), "error", errorMessage.empty() ? std::string("unknown") : errorMessage);
+    TrackEvent(adsEvent(adsType, "LOADFAIL"), "error",
+               errorMessage.empty() ? std::string("unknown") : errorMessage);
 }
 
 void TrackingManager::TrackAdsRewardSkip(const EventParams& args) {
@@ -280,7 +322,8 @@ void TrackingManager::TrackAdsRewardSkip(const EventParams& args) {
 void TrackingManager::TrackAdsRevenue(AdsType adType, double revenue, const std::string& network,
                                       const std::string& currency) {
     std::string upper = AdsTypeName(adType);
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     EventParams p{{"value", revenue}};
     if (!network.empty()) p.Set("network", network);
     if (!currency.empty()) p.Set("currency", currency);
@@ -289,29 +332,37 @@ void TrackingManager::TrackAdsRevenue(AdsType adType, double revenue, const std:
 
 // --- menus and standard events
 
-void TrackingManager::TrackMenuActiveTime(const std::string& menuName, float time, const EventParams& additionalParams) {
+void TrackingManager::TrackMenuActiveTime(const std::string& menuName, float time,
+                                          const EventParams& additionalParams) {
     SendStandard("MENU", {{"name", menuName}, {"time", time}}, additionalParams);
 }
 
-void TrackingManager::SendStandard(const char* eventName, EventParams fixed, const EventParams& additionalParams) {
+void TrackingManager::SendStandard(const char* eventName, EventParams fixed,
+                                   const EventParams& additionalParams) {
     fixed.Merge(additionalParams);
     TrackEvent(eventName, std::move(fixed));
 }
 
-void TrackingManager::ServiceTutorialBegin(const EventParams& a) { SendStandard("tutorial_begin", {}, a); }
-void TrackingManager::ServiceTutorialComplete(const EventParams& a) { SendStandard("tutorial_complete", {}, a); }
+void TrackingManager::ServiceTutorialBegin(const EventParams& a) {
+    SendStandard("tutorial_begin", {}, a);
+}
+void TrackingManager::ServiceTutorialComplete(const EventParams& a) {
+    SendStandard("tutorial_complete", {}, a);
+}
 
 void TrackingManager::ServiceLevelUp(const std::string& character, int64_t level, const EventParams& a) {
     SendStandard("level_up", {{"character", character}, {"level", level}}, a);
 }
 
-void TrackingManager::ServicePostScore(const std::string& character, int64_t level, int64_t score, const EventParams& a) {
+void TrackingManager::ServicePostScore(const std::string& character, int64_t level, int64_t score,
+                                       const EventParams& a) {
     SendStandard("post_score", {{"character", character}, {"level", level}, {"score", score}}, a);
 }
 
-void TrackingManager::ServiceEarnVirtualCurrency(const std::string& currencyName, double value, const std::string& reason,
-                                                 const EventParams& a) {
-    SendStandard("earn_virtual_currency", {{"virtual_currency_name", currencyName}, {"value", value}, {"reason", reason}}, a);
+void TrackingManager::ServiceEarnVirtualCurrency(const std::string& currencyName, double value,
+                                                 const std::string& reason, const EventParams& a) {
+    SendStandard("earn_virtual_currency",
+                 {{"virtual_currency_name", currencyName}, {"value", value}, {"reason", reason}}, a);
 }
 
 void TrackingManager::ServiceSpendVirtualCurrency(const std::string& currencyName, double value,
@@ -320,7 +371,8 @@ void TrackingManager::ServiceSpendVirtualCurrency(const std::string& currencyNam
                  {{"virtual_currency_name", currencyName}, {"value", value}, {"item_name", itemName}}, a);
 }
 
-void TrackingManager::ServiceSelectContent(const std::string& contentType, const std::string& itemId, const EventParams& a) {
+void TrackingManager::ServiceSelectContent(const std::string& contentType, const std::string& itemId,
+                                           const EventParams& a) {
     SendStandard("select_content", {{"content_type", contentType}, {"item_id", itemId}}, a);
 }
 

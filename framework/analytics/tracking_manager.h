@@ -6,7 +6,8 @@
 // configured rules (UpdateCustomRuleData) derive extra attribution events from ordinary
 // ones.
 //
-//   if (auto* t = TrackingManager::I()) t->TrackEvent("PLAY", {{"mode", "RedLightGreenLight"}, {"stage", 3}});
+//   if (auto* t = TrackingManager::I()) t->TrackEvent("PLAY", {{"mode", "RedLightGreenLight"}, {"stage",
+//   3}});
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,7 +42,7 @@ struct PurchasePackage {
 };
 
 class TrackingManager : public eng::Component, public SingletonMono<TrackingManager> {
-public:
+  public:
     static constexpr const char* kSingletonName = "TrackingManager";
     static constexpr const char* OFFLINE_EVENT_SAVE = "afofflineevent";
     static constexpr const char* kFirstLaunchKey = "FIRST_LAUNCH";
@@ -91,22 +92,26 @@ public:
     void TrackAdsClick(Ads::AdsType adsType);
     void TrackAdsDownloadFail(Ads::AdsType adsType, const std::string& errorMessage);
     void TrackAdsRewardSkip(const EventParams& args = {});
-    void TrackAdsRevenue(Ads::AdsType adType, double revenue, const std::string& network, const std::string& currency);
+    void TrackAdsRevenue(Ads::AdsType adType, double revenue, const std::string& network,
+                         const std::string& currency);
     // The ad type's member name ("RewardedVideo"), and in upper case for event names.
     static std::string AdsTypeName(Ads::AdsType adsType);
 
     // "MENU" with the menu identifier and its seconds as the top menu, plus additional.
-    void TrackMenuActiveTime(const std::string& menuName, float time, const EventParams& additionalParams = {});
+    void TrackMenuActiveTime(const std::string& menuName, float time,
+                             const EventParams& additionalParams = {});
 
     // --- standard events (additional entries win over the fixed ones)
     void ServiceTutorialBegin(const EventParams& additionalParams = {});
     void ServiceTutorialComplete(const EventParams& additionalParams = {});
-    void ServiceLevelUp(const std::string& character, int64_t level, const EventParams& additionalParams = {});
-    void ServicePostScore(const std::string& character, int64_t level, int64_t score, const EventParams& additionalParams = {});
+    void ServiceLevelUp(const std::string& character, int64_t level,
+                        const EventParams& additionalParams = {});
+    void ServicePostScore(const std::string& character, int64_t level, int64_t score,
+                          const EventParams& additionalParams = {});
     void ServiceEarnVirtualCurrency(const std::string& currencyName, double value, const std::string& reason,
                                     const EventParams& additionalParams = {});
-    void ServiceSpendVirtualCurrency(const std::string& currencyName, double value, const std::string& itemName,
-                                     const EventParams& additionalParams = {});
+    void ServiceSpendVirtualCurrency(const std::string& currencyName, double value,
+                                     const std::string& itemName, const EventParams& additionalParams = {});
     void ServiceSelectContent(const std::string& contentType, const std::string& itemId,
                               const EventParams& additionalParams = {});
 
@@ -127,14 +132,14 @@ public:
     // Writes the queue when it changed since the last write.
     void SaveOfflineEvents();
 
-protected:
+  protected:
     void onStart() override;
     void onDestroy() override;
     virtual void InitTracking();
     virtual void AddIAPClickAdditionalParam(EventParams&) {}
     virtual void AddIAPPurchaseAdditionalParam(const PurchasePackage&, EventParams&) {}
 
-private:
+  private:
     eng::Routine CRWaitInstallationId();
     void ReplayOfflineEvents();
     void SendStandard(const char* eventName, EventParams fixed, const EventParams& additionalParams);

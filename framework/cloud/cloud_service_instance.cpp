@@ -24,13 +24,15 @@ void CloudServiceInstance::ChecAndTryInit(std::function<void()> callback) {
         if (generation != sGeneration) return;
         sIsInitializing = false;
         if (status != platform::DependencyStatus::Available) {
-            eng::log::error("Could not resolve all cloud services dependencies: {}", platform::toString(status));
+            eng::log::error("Could not resolve all cloud services dependencies: {}",
+                            platform::toString(status));
             return;
         }
         sInstance = sdk;
         std::vector<std::function<void()>> waiting;
         waiting.swap(EventOnInitSuccess);
-        for (auto& w : waiting) w();
+        for (auto& w : waiting)
+            w();
     });
 }
 

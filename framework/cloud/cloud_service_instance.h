@@ -10,7 +10,7 @@
 namespace Orvane::CloudService {
 
 class CloudServiceInstance {
-public:
+  public:
     // The SDK once its check passed, else null.
     static inline platform::CloudSdk* sInstance = nullptr;
     // Callbacks waiting for the SDK to be ready.
@@ -25,7 +25,7 @@ public:
     // Forgets the instance and every waiting callback (a new run in the same process).
     static void Reset();
 
-private:
+  private:
     static inline int sGeneration = 0; // a check answer from before Reset is ignored
 };
 

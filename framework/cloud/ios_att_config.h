@@ -9,7 +9,7 @@
 namespace Orvane::CloudService {
 
 class iOSATTConfig {
-public:
+  public:
     bool consentFlowEnabled = false;
     int AttributionWaitTime = 180; // seconds
     static inline bool isChecked = false;
@@ -19,7 +19,7 @@ public:
     // Marks the check done; the platform never reports itself ready for the prompt here.
     static bool IsOSReady();
 
-private:
+  private:
     static inline bool isOSready_ = false;
 };
 

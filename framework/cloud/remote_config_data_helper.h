@@ -9,7 +9,7 @@
 namespace Orvane::CloudService {
 
 class RemoteConfigDataHelper {
-public:
+  public:
     explicit RemoteConfigDataHelper(platform::ConfigValue value) : mValue(std::move(value)) {}
 
     bool GetBooleanValue() const { return mValue.asBool(); }

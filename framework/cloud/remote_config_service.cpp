@@ -21,9 +21,13 @@ void RemoteConfigService::onStart() {
     });
 }
 
-void RemoteConfigService::onDestroy() { ApplicationPause::EventOnPause.remove(pauseListener_); }
+void RemoteConfigService::onDestroy() {
+    ApplicationPause::EventOnPause.remove(pauseListener_);
+}
 
-void RemoteConfigService::Init() { SetupDefaultConfig({}); }
+void RemoteConfigService::Init() {
+    SetupDefaultConfig({});
+}
 
 void RemoteConfigService::SetupDefaultConfig(std::map<std::string, std::string> defaults) {
     if (!CloudServiceInstance::HasInstance()) return;
@@ -74,7 +78,8 @@ void RemoteConfigService::FetchComplete() {
     case platform::LastFetchStatus::Failure:
         ReportFailure(platform::toString(info.reason));
         if (info.reason == platform::FetchFailureReason::Throttled)
-            mLastLoadTime = info.throttleEndUnixSeconds + Utility::kUnixEpochSeconds - LoadSuccessCooldownTime;
+            mLastLoadTime =
+                info.throttleEndUnixSeconds + Utility::kUnixEpochSeconds - LoadSuccessCooldownTime;
         else if (info.reason == platform::FetchFailureReason::Error)
             mLastLoadTime = now + kErrorRetryDelay - LoadSuccessCooldownTime;
         mIsLoading = false;
@@ -87,7 +92,8 @@ void RemoteConfigService::FetchComplete() {
 }
 
 void RemoteConfigService::ReportFailure(const char* reason) {
-    if (auto* tracking = Analytics::TrackingManager::Find()) tracking->TrackEvent("REMOTE_CONFIG_FAIL", "reason", std::string(reason));
+    if (auto* tracking = Analytics::TrackingManager::Find())
+        tracking->TrackEvent("REMOTE_CONFIG_FAIL", "reason", std::string(reason));
 }
 
 std::optional<RemoteConfigDataHelper> RemoteConfigService::GetValue(const std::string& key) const {
@@ -101,7 +107,8 @@ void RemoteConfigService::UpdateGameParams() {
     if (auto v = GetValue(ADS_INTERSTITIAL_FOR_REWARD))
         if (auto* ads = Ads::AdsManager::Find()) ads->SetUseInterstitialForReward(v->GetBooleanValue());
     if (auto v = GetValue(AF_CUSTOM_EVENT))
-        if (auto* tracking = Analytics::TrackingManager::Find()) tracking->UpdateCustomRuleData(v->GetStringValue());
+        if (auto* tracking = Analytics::TrackingManager::Find())
+            tracking->UpdateCustomRuleData(v->GetStringValue());
     if (auto v = GetValue(ADS_DOWNLOAD_TIMEOUT))
         if (auto* ads = Ads::AdsManager::Find()) {
             constexpr int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();

@@ -22,7 +22,7 @@
 namespace Orvane::CloudService {
 
 class RemoteConfigService : public eng::Component, public SingletonMono<RemoteConfigService> {
-public:
+  public:
     static constexpr const char* kSingletonName = "RemoteConfigService";
     static constexpr const char* AF_CUSTOM_EVENT = "af_custom_event_v2";
     static constexpr const char* ADS_INTERSTITIAL_FOR_REWARD = "ads_interstitial_for_reward";
@@ -33,7 +33,9 @@ public:
 
     RemoteConfigService() = default;
     RemoteConfigService(const RemoteConfigService& o) : eng::Component(o) {}
-    std::unique_ptr<eng::Component> clone() const override { return std::make_unique<RemoteConfigService>(*this); }
+    std::unique_ptr<eng::Component> clone() const override {
+        return std::make_unique<RemoteConfigService>(*this);
+    }
 
     bool mInited = false;      // defaults handed to the SDK
     bool mIsLoading = false;   // a fetch is running
@@ -53,11 +55,11 @@ public:
     // Resuming (paused false) fetches when the cooldown allows.
     virtual void OnApplicationPause(bool paused);
 
-protected:
+  protected:
     void onStart() override;
     void onDestroy() override;
 
-private:
+  private:
     void FetchComplete();
     void ReportFailure(const char* reason);
 

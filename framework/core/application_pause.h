@@ -7,7 +7,7 @@
 namespace Orvane {
 
 class ApplicationPause {
-public:
+  public:
     static inline Event<bool> EventOnPause;
     static void Notify(bool paused) { EventOnPause.invoke(paused); }
 };

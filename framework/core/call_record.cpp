@@ -19,6 +19,8 @@ std::vector<RecordedCall> CallRecord::since(uint64_t seq) const {
     return out;
 }
 
-void CallRecord::clear() { calls_.clear(); }
+void CallRecord::clear() {
+    calls_.clear();
+}
 
 } // namespace Orvane

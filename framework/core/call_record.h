@@ -19,7 +19,7 @@ struct RecordedCall {
 };
 
 class CallRecord {
-public:
+  public:
     static CallRecord& global();
 
     void add(std::string kind, std::string name, eng::Json params = eng::Json::object());
@@ -28,7 +28,7 @@ public:
     uint64_t nextSeq() const { return next_; }
     void clear(); // keeps numbering going, so a reader's "since" stays valid
 
-private:
+  private:
     static constexpr size_t kKeep = 20000;
     std::deque<RecordedCall> calls_;
     uint64_t next_ = 1;

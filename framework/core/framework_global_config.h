@@ -8,7 +8,7 @@
 namespace Orvane {
 
 class FrameworkGlobalConfig {
-public:
+  public:
     static inline std::vector<std::string> _TesterLocalAddress; // authored; empty: no check
     static inline bool IsTester = false;
     static inline bool _IsTesterChecked = false;

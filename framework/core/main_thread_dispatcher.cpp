@@ -43,7 +43,8 @@ void MainThreadDispatcher::onUpdate(float) {
         if (queue().empty()) return;
         running_.swap(queue());
     }
-    for (auto& work : running_) work();
+    for (auto& work : running_)
+        work();
     running_.clear();
 }
 

@@ -12,8 +12,9 @@
 
 namespace Orvane {
 
-class MainThreadDispatcher : public eng::ComponentOf<MainThreadDispatcher>, public SingletonMono<MainThreadDispatcher> {
-public:
+class MainThreadDispatcher : public eng::ComponentOf<MainThreadDispatcher>,
+                             public SingletonMono<MainThreadDispatcher> {
+  public:
     static constexpr const char* kSingletonName = "MainThreadDispatcher";
 
     // Safe from any thread. The routine is made and started on the dispatcher (main thread).
@@ -23,10 +24,10 @@ public:
     // Drops everything queued (a new run in the same process).
     static void Clear();
 
-protected:
+  protected:
     void onUpdate(float dt) override;
 
-private:
+  private:
     static std::mutex& lock();
     static std::vector<std::function<void()>>& queue();
     std::vector<std::function<void()>> running_; // reused each frame

@@ -25,7 +25,9 @@ bool containsAny(const std::string& text, const std::vector<std::string>& entrie
 
 } // namespace
 
-void OrvanePlayerFilter::RegisterSettings(eng::Settings& settings) { settings.setDefault(kIpSiteSetting, ""); }
+void OrvanePlayerFilter::RegisterSettings(eng::Settings& settings) {
+    settings.setDefault(kIpSiteSetting, "");
+}
 
 void OrvanePlayerFilter::onStart() {
     if (IPSite.empty()) IPSite = eng::Settings::global().getString(kIpSiteSetting);
@@ -39,13 +41,16 @@ void OrvanePlayerFilter::stop(const std::string& why) {
 
 void OrvanePlayerFilter::enter() {
     decision_ = Decision::Entered;
-    if (enterGame) enterGame();
-    else LoadSceneReplacingResident(engine(), 1);
+    if (enterGame)
+        enterGame();
+    else
+        LoadSceneReplacingResident(engine(), 1);
 }
 
 eng::Routine OrvanePlayerFilter::CRFilter() {
     const Platform::DeviceLocale device = locale ? locale() : Platform::DeviceLocale{};
-    if (std::find(RestrictLanguages.begin(), RestrictLanguages.end(), device.language) != RestrictLanguages.end()) {
+    if (std::find(RestrictLanguages.begin(), RestrictLanguages.end(), device.language) !=
+        RestrictLanguages.end()) {
         stop("system language");
         co_return;
     }
@@ -58,7 +63,8 @@ eng::Routine OrvanePlayerFilter::CRFilter() {
         if (IPSite.empty() || !web) {
             eng::log::info("Player filter: no IP country endpoint is set; the IP check is skipped");
         } else {
-            const eng::WebRequestId id = web->get({.url = IPSite, .timeoutSeconds = 10, .maxBytes = 64 * 1024});
+            const eng::WebRequestId id =
+                web->get({.url = IPSite, .timeoutSeconds = 10, .maxBytes = 64 * 1024});
             co_await eng::wait::until([web, id] { return web->isDone(id); });
             const std::optional<eng::WebResult> result = web->poll(id);
             // Any failure here lets the player in.
@@ -75,7 +81,8 @@ eng::Routine OrvanePlayerFilter::CRFilter() {
                     eng::log::info("Player filter: the IP country answer has no country_code");
                 }
             } else {
-                eng::log::info("Player filter: the IP country request failed: {}", result ? result->error : "no answer");
+                eng::log::info("Player filter: the IP country request failed: {}",
+                               result ? result->error : "no answer");
             }
         }
     }

@@ -14,7 +14,7 @@
 namespace Orvane {
 
 class OrvanePlayerFilter : public eng::ComponentOf<OrvanePlayerFilter> {
-public:
+  public:
     static constexpr const char* kIpSiteSetting = "ip_country_url";
     // The endpoint answering {"country_code": "XX", ...}; empty by default (no check).
     static void RegisterSettings(eng::Settings& settings);
@@ -34,10 +34,10 @@ public:
     enum class Decision { Pending, Entered, Stopped };
     Decision decision() const { return decision_; }
 
-protected:
+  protected:
     void onStart() override;
 
-private:
+  private:
     eng::Routine CRFilter();
     void enter();
     void stop(const std::string& why);

@@ -12,7 +12,9 @@ eng::Prefs*& installed() {
 
 } // namespace
 
-void PlayerPrefs::SetStore(eng::Prefs* prefs) { installed() = prefs; }
+void PlayerPrefs::SetStore(eng::Prefs* prefs) {
+    installed() = prefs;
+}
 
 eng::Prefs& PlayerPrefs::Store() {
     if (eng::Prefs* p = installed()) return *p;

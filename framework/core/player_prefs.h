@@ -9,7 +9,7 @@
 namespace Orvane {
 
 class PlayerPrefs {
-public:
+  public:
     static void SetStore(eng::Prefs* prefs);
     static eng::Prefs& Store();
 

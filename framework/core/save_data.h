@@ -7,7 +7,7 @@
 namespace Orvane {
 
 class ISaveData {
-public:
+  public:
     virtual ~ISaveData() = default;
     virtual std::string GetData() const = 0;
     virtual void SetData(const std::string& json) = 0;

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,8 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string mainPath(const std::string& name) { return Utility::GetSavePath() + name; }
-std::string backupPath(const std::string& name) { return Utility::GetSavePath() + "_" + name; }
+std::string mainPath(const std::string& name) {
+    return Utility::GetSavePath() + name;
+}
+std::string backupPath(const std::string& name) {
+    return Utility::GetSavePath() + "_" + name;
+}
 
 bool writeSynced(const std::string& path, const std::vector<uint8_t>& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -80,8 +84,12 @@ SaveGameManager& SaveGameManager::I() {
     return manager;
 }
 
-void SaveGameManager::RegisterMandatoryData(const std::string& name, ISaveData* data) { mMandatory[name] = data; }
-void SaveGameManager::RegisterOptionalData(const std::string& name, ISaveData* data) { mOptional[name] = data; }
+void SaveGameManager::RegisterMandatoryData(const std::string& name, ISaveData* data) {
+    mMandatory[name] = data;
+}
+void SaveGameManager::RegisterOptionalData(const std::string& name, ISaveData* data) {
+    mOptional[name] = data;
+}
 
 void SaveGameManager::Unregister(ISaveData* data) {
     for (Group* g : {&mMandatory, &mOptional})
@@ -91,7 +99,8 @@ void SaveGameManager::Unregister(ISaveData* data) {
 void SaveGameManager::SimpleEncrypt(std::vector<uint8_t>& data) {
     const std::string key = Utility::GetUDID();
     if (key.empty()) return;
-    for (size_t i = 0; i < data.size(); ++i) data[i] ^= static_cast<uint8_t>(key[i % key.size()]);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] ^= static_cast<uint8_t>(key[i % key.size()]);
 }
 
 namespace {
@@ -103,7 +112,8 @@ std::string SaveGameManager::StringToEncryptBase64(const std::string& text) {
     SimpleEncrypt(bytes);
     std::string out;
     for (size_t i = 0; i < bytes.size(); i += 3) {
-        const uint32_t n = (uint32_t(bytes[i]) << 16) | (i + 1 < bytes.size() ? uint32_t(bytes[i + 1]) << 8 : 0) |
+        const uint32_t n = (uint32_t(bytes[i]) << 16) |
+                           (i + 1 < bytes.size() ? uint32_t(bytes[i + 1]) << 8 : 0) |
                            (i + 2 < bytes.size() ? uint32_t(bytes[i + 2]) : 0);
         out += kB64[(n >> 18) & 63];
         out += kB64[(n >> 12) & 63];
@@ -142,7 +152,8 @@ void SaveGameManager::Save(bool mandatory, bool optional, bool hasBackup) {
 
 void SaveGameManager::saveGroup(Group& group, const char* fileName, bool hasBackup) {
     bool changed = false;
-    for (const auto& [key, data] : group) changed = changed || data->DataChanged;
+    for (const auto& [key, data] : group)
+        changed = changed || data->DataChanged;
     if (!changed || group.empty()) return;
     eng::Json keys = eng::Json::array(), values = eng::Json::array();
     for (auto& [key, data] : group) {
@@ -203,7 +214,8 @@ bool SaveGameManager::loadGroup(Group& group, const char* fileName) {
         if (!LoadFromFile(name, bytes)) continue;
         map = parseMap(bytes);
         if (map) break;
-        eng::log::error("SaveGameManager: {} does not hold a saved map (another device's file, or damaged)", name);
+        eng::log::error("SaveGameManager: {} does not hold a saved map (another device's file, or damaged)",
+                        name);
     }
     if (!map) {
         if (anyFile) return false; // keep the participants' data in memory; the files stay for inspection
@@ -221,9 +233,11 @@ void SaveGameManager::Load(bool mandatory, bool optional, bool notification) {
     const bool loadedOptional = optional && loadGroup(mOptional, OPTIONAL_SAVE_NAME);
     if (!notification) return;
     if (loadedMandatory)
-        for (auto& [key, data] : mMandatory) data->OnAllDataLoaded();
+        for (auto& [key, data] : mMandatory)
+            data->OnAllDataLoaded();
     if (loadedOptional)
-        for (auto& [key, data] : mOptional) data->OnAllDataLoaded();
+        for (auto& [key, data] : mOptional)
+            data->OnAllDataLoaded();
 }
 
 void SaveGameManager::DeleteAll() {

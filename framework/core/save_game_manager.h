@@ -17,7 +17,7 @@
 namespace Orvane {
 
 class SaveGameManager {
-public:
+  public:
     static constexpr const char* MANDATORY_SAVE_NAME = "mwovjtpamcjaytifnhyqlbprths";
     static constexpr const char* OPTIONAL_SAVE_NAME = "nalgowuthvnapqyewngoapwvz";
 
@@ -45,7 +45,7 @@ public:
     // file (tests stop a process there).
     static inline std::function<void()> sAfterTempWrite;
 
-private:
+  private:
     using Group = std::map<std::string, ISaveData*>;
     void saveGroup(Group& group, const char* fileName, bool hasBackup);
     bool loadGroup(Group& group, const char* fileName);

@@ -9,7 +9,7 @@
 namespace Orvane {
 
 template <typename T> class SingletonMono {
-public:
+  public:
     // The live instance, made when missing; null only when no engine or scene exists.
     static T* I() {
         if (T* t = Find()) return t;
@@ -34,7 +34,7 @@ public:
     }
     static bool IsInstanceValid() { return Find() != nullptr; }
 
-private:
+  private:
     static eng::Ref<T>& cache() {
         static eng::Ref<T> ref;
         return ref;

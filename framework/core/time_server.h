@@ -11,7 +11,7 @@
 namespace Orvane {
 
 class TimeServer : public eng::ComponentOf<TimeServer> {
-public:
+  public:
     enum class TimeTypeFormat { Second = 0, Tick = 1, FileTime = 2 };
     struct TimerServerFormat {
         std::string ServerURL;
@@ -29,11 +29,11 @@ public:
     // The device's local time as seconds since the Unix epoch, plus what updates added.
     std::chrono::system_clock::time_point CurrentDateTime() const;
 
-protected:
+  protected:
     void onCreate() override;
     void onUpdate(float dt) override;
 
-private:
+  private:
     std::chrono::system_clock::time_point mBeginDefaultTime{};
     double _CurrentDateTime = 0; // seconds added since the begin time
 };

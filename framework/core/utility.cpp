@@ -30,14 +30,24 @@ std::string& dataFolder() {
     return s;
 }
 
-double unscaledNow() { return eng::Engine::hasCurrent() ? eng::Engine::current().time().unscaledTime : 0.0; }
+double unscaledNow() {
+    return eng::Engine::hasCurrent() ? eng::Engine::current().time().unscaledTime : 0.0;
+}
 
 } // namespace
 
-void Utility::SetReachability(std::function<bool()> provider) { reachability() = std::move(provider); }
-void Utility::SetDeviceIdSource(std::function<std::string()> source) { deviceIdSource() = std::move(source); }
-void Utility::SetClockSource(std::function<double()> source) { clockSource() = std::move(source); }
-void Utility::SetDataFolder(std::string folder) { dataFolder() = std::move(folder); }
+void Utility::SetReachability(std::function<bool()> provider) {
+    reachability() = std::move(provider);
+}
+void Utility::SetDeviceIdSource(std::function<std::string()> source) {
+    deviceIdSource() = std::move(source);
+}
+void Utility::SetClockSource(std::function<double()> source) {
+    clockSource() = std::move(source);
+}
+void Utility::SetDataFolder(std::string folder) {
+    dataFolder() = std::move(folder);
+}
 
 void Utility::Reset() {
     reachability() = nullptr;
@@ -50,7 +60,9 @@ void Utility::Reset() {
     sLastInternetCheckTime = -999;
 }
 
-bool Utility::HasInternet() { return reachability() ? reachability()() : true; }
+bool Utility::HasInternet() {
+    return reachability() ? reachability()() : true;
+}
 
 bool Utility::DelayHasInternet() {
     const double now = unscaledNow();

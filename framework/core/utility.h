@@ -14,7 +14,7 @@
 namespace Orvane {
 
 class Utility {
-public:
+  public:
     // Seconds from 0001-01-01 00:00 UTC to the Unix epoch (the framework clock's offset).
     static constexpr double kUnixEpochSeconds = 62135596800.0;
 

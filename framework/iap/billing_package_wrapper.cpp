@@ -17,7 +17,8 @@ BillingPackageWrapper::BillingPackageWrapper(IAPManager& manager) : manager_(&ma
         MainThreadDispatcher::Enqueue([m, products = std::move(products)] {
             IAPManager* iap = m.get();
             if (!iap) return;
-            for (const ProductData& p : products) iap->UpdatePrice(p.id, p.price, p.currency);
+            for (const ProductData& p : products)
+                iap->UpdatePrice(p.id, p.price, p.currency);
             iap->OnIAPPackRefreshed();
         });
     };
@@ -36,7 +37,8 @@ BillingPackageWrapper::BillingPackageWrapper(IAPManager& manager) : manager_(&ma
         std::move(listener));
     std::vector<::Platform::Billing::ProductDef> products;
     for (const auto& [name, p] : manager.DefaultPackages())
-        products.push_back({p.StoreId(), static_cast<::Platform::Billing::ProductKind>(p.Type), p.Price, p.Currency});
+        products.push_back(
+            {p.StoreId(), static_cast<::Platform::Billing::ProductKind>(p.Type), p.Price, p.Currency});
     store_->AddProductGroup("default", std::move(products));
     store_->Start();
 }
@@ -46,7 +48,9 @@ void BillingPackageWrapper::PurchaseItem(const std::string& id) {
     store_->Purchase(id, m ? m->object() : nullptr);
 }
 
-bool BillingPackageWrapper::IsBoughtPackage(const std::string& id) const { return store_->IsOwned(id); }
+bool BillingPackageWrapper::IsBoughtPackage(const std::string& id) const {
+    return store_->IsOwned(id);
+}
 
 bool BillingPackageWrapper::GetProductInfo(const std::string& id, ProductData& out) const {
     return store_->GetProductInfo(id, out);

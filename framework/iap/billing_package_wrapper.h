@@ -14,7 +14,7 @@ namespace Orvane::IAP {
 class IAPManager;
 
 class IAPBaseWrapper {
-public:
+  public:
     virtual ~IAPBaseWrapper() = default;
     virtual void PurchaseItem(const std::string& id) = 0;
     virtual bool IsBoughtPackage(const std::string& id) const = 0;
@@ -22,14 +22,14 @@ public:
 };
 
 class BillingPackageWrapper : public IAPBaseWrapper {
-public:
+  public:
     // Describes the manager's catalogue to the package as the group "default" and starts it.
     explicit BillingPackageWrapper(IAPManager& manager);
     void PurchaseItem(const std::string& id) override;
     bool IsBoughtPackage(const std::string& id) const override;
     bool GetProductInfo(const std::string& id, ::Platform::Billing::ProductData& out) const override;
 
-private:
+  private:
     eng::Ref<IAPManager> manager_;
     std::unique_ptr<::Platform::Billing::LocalBillingStore> store_;
 };

@@ -19,11 +19,14 @@ namespace {
 std::vector<std::string> parts(const std::string& id) {
     std::vector<std::string> out;
     std::istringstream s(id);
-    for (std::string part; std::getline(s, part, '.');) out.push_back(part);
+    for (std::string part; std::getline(s, part, '.');)
+        out.push_back(part);
     return out;
 }
 
-double realNow() { return eng::Engine::hasCurrent() ? eng::Engine::current().time().unscaledTime : 0.0; }
+double realNow() {
+    return eng::Engine::hasCurrent() ? eng::Engine::current().time().unscaledTime : 0.0;
+}
 
 } // namespace
 
@@ -48,8 +51,8 @@ Catalogue Catalogue::Build(const std::vector<PackageInfo>& list) {
             group = fmt::format("{}.{}.{}.{}", id[0], id[1], id[2], id[3]);
         // A variant whose base product is not catalogued stands as its own group.
         if (!c.idToName.contains(group)) {
-            eng::log::warn("IAP: \"{}\" has no base product \"{}\" in the catalogue; it is its own group", p.StoreId(),
-                           group);
+            eng::log::warn("IAP: \"{}\" has no base product \"{}\" in the catalogue; it is its own group",
+                           p.StoreId(), group);
             group = p.StoreId();
         }
         members[group][p.StoreId()] = p;
@@ -83,8 +86,12 @@ void IAPManager::onCreate() {
         return Analytics::PurchasePackage{p->StoreId(), p->Price, p->Currency, ProductTypeName(p->Type)};
     };
     switch (BillingSystemType) {
-    case eBillingSystem::BillingPackage: mBillingSystem = std::make_unique<BillingPackageWrapper>(*this); break;
-    default: eng::log::warn("IAPManager invalid iap system {}", static_cast<int>(BillingSystemType)); break;
+    case eBillingSystem::BillingPackage:
+        mBillingSystem = std::make_unique<BillingPackageWrapper>(*this);
+        break;
+    default:
+        eng::log::warn("IAPManager invalid iap system {}", static_cast<int>(BillingSystemType));
+        break;
     }
 }
 
@@ -93,7 +100,8 @@ void IAPManager::onDestroy() {
     Analytics::TrackingManager::PackageLookup = nullptr;
 }
 
-const PackageInfo* IAPManager::PackageIdentifierToPackageInfo(const std::string& id, bool defaultPackage) const {
+const PackageInfo* IAPManager::PackageIdentifierToPackageInfo(const std::string& id,
+                                                              bool defaultPackage) const {
     auto name = mCatalogue.idToName.find(id);
     if (name == mCatalogue.idToName.end()) return nullptr;
     const auto& from = defaultPackage ? mCatalogue.packages : mCurrentPackages;
@@ -131,21 +139,25 @@ void IAPManager::UpdatePrice(const std::string& identifier, double newPrice, con
     if (group == mCatalogue.groups.end()) return;
     if (auto it = group->second.mPackageList.find(identifier); it != group->second.mPackageList.end())
         apply(it->second);
-    if (group->second.mCurrentActivePackage.StoreId() == identifier) apply(group->second.mCurrentActivePackage);
+    if (group->second.mCurrentActivePackage.StoreId() == identifier)
+        apply(group->second.mCurrentActivePackage);
 }
 
 void IAPManager::SetActivePackages(const std::map<std::string, std::string>& newList) {
     for (const auto& [groupName, id] : newList)
-        if (auto it = mCatalogue.groups.find(groupName); it != mCatalogue.groups.end()) it->second.SetActivePackage(id);
+        if (auto it = mCatalogue.groups.find(groupName); it != mCatalogue.groups.end())
+            it->second.SetActivePackage(id);
     OnIAPPackRefreshed();
 }
 
 void IAPManager::PurchaseItem(const std::string& packageName, PurchaseCallback callback,
                               const std::string& purchaseLocation) {
-    CallRecord::global().add("iap", "PurchaseItem", {{"package", packageName}, {"location", purchaseLocation}});
+    CallRecord::global().add("iap", "PurchaseItem",
+                             {{"package", packageName}, {"location", purchaseLocation}});
     const PackageInfo* product = GetActivePackage(packageName);
     if (!product || !mBillingSystem) {
-        eng::log::warn("Purchase of \"{}\": {}", packageName, product ? "no billing back-end" : "unknown package");
+        eng::log::warn("Purchase of \"{}\": {}", packageName,
+                       product ? "no billing back-end" : "unknown package");
         if (callback) callback(false, product ? "no billing back-end" : "unknown package");
         return;
     }
@@ -175,7 +187,8 @@ void IAPManager::onUpdate(float) {
     if (toDeliver_.empty()) return;
     std::vector<std::string> ids = std::move(toDeliver_);
     toDeliver_.clear();
-    for (const std::string& id : ids) deliver(id);
+    for (const std::string& id : ids)
+        deliver(id);
 }
 
 void IAPManager::deliver(const std::string& id) {
@@ -189,11 +202,13 @@ void IAPManager::deliver(const std::string& id) {
         return;
     }
     mLastPackId = id;
-    for (const RewardInfo& r : package->Rewards) HandleReward(r.Name, r.Amount);
+    for (const RewardInfo& r : package->Rewards)
+        HandleReward(r.Name, r.Amount);
     SaveGameManager::I().Save(true, true, true);
     auto group = mCatalogue.idToGroupName.find(id);
     const std::string name = group != mCatalogue.idToGroupName.end() ? group->second : package->PackageName;
-    CallRecord::global().add("iap", "PurchaseSuccess", {{"id", id}, {"package", name}, {"location", location}});
+    CallRecord::global().add("iap", "PurchaseSuccess",
+                             {{"id", id}, {"package", name}, {"location", location}});
     if (PurchaseCallback done = std::exchange(mCallback, nullptr)) done(true, name);
     if (location != "unknown" && location != "restore" && location != "launch")
         if (auto* tm = Analytics::TrackingManager::I()) tm->TrackIAPPurchase(id, "", true, location);
@@ -225,7 +240,8 @@ bool IAPManager::RestorePurchase() {
     if (!mBillingSystem) return false;
     for (const auto& [name, p] : mCurrentPackages)
         if (mBillingSystem->IsBoughtPackage(p.StoreId()))
-            for (const RewardInfo& r : p.Rewards) RestoreReward(r.Name, r.Amount);
+            for (const RewardInfo& r : p.Rewards)
+                RestoreReward(r.Name, r.Amount);
     return true;
 }
 

@@ -22,15 +22,15 @@ namespace Orvane::IAP {
 
 // The catalogue's maps, built once from the package list.
 struct Catalogue {
-    std::map<std::string, PackageInfo> packages;         // package name -> entry
-    std::map<std::string, std::string> idToName;         // store id -> package name
-    std::map<std::string, std::string> idToGroupName;    // store id -> package name of its group
-    std::map<std::string, ActivePackageInfo> groups;     // package name of a group -> group
+    std::map<std::string, PackageInfo> packages;      // package name -> entry
+    std::map<std::string, std::string> idToName;      // store id -> package name
+    std::map<std::string, std::string> idToGroupName; // store id -> package name of its group
+    std::map<std::string, ActivePackageInfo> groups;  // package name of a group -> group
     static Catalogue Build(const std::vector<PackageInfo>& list);
 };
 
 class IAPManager : public eng::Component, public SingletonMono<IAPManager> {
-public:
+  public:
     static constexpr const char* kSingletonName = "IAPManager";
     static constexpr float kLoadingTimeout = 10.0f; // real seconds
     using PurchaseCallback = std::function<void(bool success, const std::string& message)>;
@@ -54,7 +54,8 @@ public:
     virtual void PurchaseItem(const std::string& packageName, PurchaseCallback callback,
                               const std::string& purchaseLocation);
     bool IsBoughtPackage(const std::string& productID) const;
-    const PackageInfo* PackageIdentifierToPackageInfo(const std::string& id, bool defaultPackage = false) const;
+    const PackageInfo* PackageIdentifierToPackageInfo(const std::string& id,
+                                                      bool defaultPackage = false) const;
     const ActivePackageInfo* PackageIdentifierToActivePackage(const std::string& id) const;
     // The current variant of the group packageName; null when there is none.
     const PackageInfo* GetActivePackage(const std::string& packageName) const;
@@ -79,23 +80,23 @@ public:
     // Replaces the back-end (tests); null: none.
     void SetBillingSystem(std::unique_ptr<IAPBaseWrapper> billing) { mBillingSystem = std::move(billing); }
 
-protected:
+  protected:
     void onCreate() override;
     void onUpdate(float dt) override;
     void onDestroy() override;
     void RestoreReward(const std::string& name, int32_t amount);
 
-private:
+  private:
     void deliver(const std::string& id);
     void stopLoading();
 
     std::unique_ptr<IAPBaseWrapper> mBillingSystem;
     PurchaseCallback mCallback;
     std::string mPurchaseLocation;
-    Catalogue mCatalogue;       // mDefaultPackages and the maps
+    Catalogue mCatalogue; // mDefaultPackages and the maps
     std::map<std::string, PackageInfo> mCurrentPackages;
     std::string mLastPackId;
-    double loadingUntil_ = -1;  // real time the loading popup goes down; < 0: none
+    double loadingUntil_ = -1;           // real time the loading popup goes down; < 0: none
     std::vector<std::string> toDeliver_; // bought ids, delivered at the next frame
 };
 

@@ -16,9 +16,10 @@ std::string text(const eng::Json& j, const char* key) {
 // The one package the game sells: advertising off for good.
 eng::Json defaultCatalogue() {
     return eng::Json::array({{{"PackageName", "removeads"},
-                              {"PackageIdentifier", {{"android", "com.orvane.quorrel.removeads"},
-                                                     {"ios", "com.orvane.quorrel.removeads"},
-                                                     {"win32", "com.orvane.quorrel.removeads"}}},
+                              {"PackageIdentifier",
+                               {{"android", "com.orvane.quorrel.removeads"},
+                                {"ios", "com.orvane.quorrel.removeads"},
+                                {"win32", "com.orvane.quorrel.removeads"}}},
                               {"Type", 1},
                               {"Title", "Remove Ads"},
                               {"Description", "Play without interruptions"},
@@ -31,9 +32,12 @@ eng::Json defaultCatalogue() {
 
 const char* ProductTypeName(eProductType type) {
     switch (type) {
-    case eProductType::Consumable: return "Consumable";
-    case eProductType::NonConsumable: return "NonConsumable";
-    case eProductType::Subscription: return "Subscription";
+    case eProductType::Consumable:
+        return "Consumable";
+    case eProductType::NonConsumable:
+        return "NonConsumable";
+    case eProductType::Subscription:
+        return "Subscription";
     }
     return "Consumable";
 }
@@ -61,12 +65,13 @@ IAPPackages IAPPackages::FromJson(const eng::Json& list) {
             p.PackageIdentifier = {text(*id, "win32"), text(*id, "android"), text(*id, "ios")};
         if (p.PackageName.empty() || p.StoreId().empty() || p.StoreId().front() == '.' ||
             p.StoreId().back() == '.') {
-            eng::log::warn("{}[{}] needs a PackageName and an android PackageIdentifier; left out", kSetting, i);
+            eng::log::warn("{}[{}] needs a PackageName and an android PackageIdentifier; left out", kSetting,
+                           i);
             continue;
         }
         if (!names.insert(p.PackageName).second || !ids.insert(p.StoreId()).second) {
-            eng::log::warn("{}[{}] repeats the name \"{}\" or the id \"{}\"; left out", kSetting, i, p.PackageName,
-                           p.StoreId());
+            eng::log::warn("{}[{}] repeats the name \"{}\" or the id \"{}\"; left out", kSetting, i,
+                           p.PackageName, p.StoreId());
             continue;
         }
         p.Icon = text(e, "Icon");

@@ -57,12 +57,13 @@ struct IAPPackages {
 
 // A package group: the default (base) product and its price variants by store id.
 class ActivePackageInfo {
-public:
+  public:
     PackageInfo mCurrentActivePackage;
     std::string mDefaultPackageIdentifier;
     std::map<std::string, PackageInfo> mPackageList;
 
-    void SetPackageList(const std::string& defaultPackageIdentifier, std::map<std::string, PackageInfo> newList);
+    void SetPackageList(const std::string& defaultPackageIdentifier,
+                        std::map<std::string, PackageInfo> newList);
     // Ignored when id is not in the group.
     void SetActivePackage(const std::string& id);
 };

@@ -22,7 +22,9 @@ eng::MaterialPtr atlasMaterial(const std::shared_ptr<eng::Image>& texture) {
     return m;
 }
 
-std::string hairName(int32_t skinId) { return fmt::format("{}{:02}", parts::HairPrefix, skinId); }
+std::string hairName(int32_t skinId) {
+    return fmt::format("{}{:02}", parts::HairPrefix, skinId);
+}
 
 // Meshes are shared by every figure of a skin; built once each.
 struct SkinMeshes {
@@ -79,14 +81,16 @@ void registerSkinBodies(const Data::SkinConfigs& table) {
         }
         const int32_t id = skin.id;
         // The template's own textures follow the skin's first outfit entry when it names one.
-        const std::string texturePath = skin.outfitConfigs.empty() ? std::string() : skin.outfitConfigs[0].outfitTexture;
+        const std::string texturePath =
+            skin.outfitConfigs.empty() ? std::string() : skin.outfitConfigs[0].outfitTexture;
         eng::Resources::global().addTemplate(skin.bodyTemplate, [id, texturePath, path = skin.bodyTemplate] {
             auto root = buildSkinBody(id, path.substr(path.rfind('/') + 1));
             if (!texturePath.empty()) {
                 const auto texture = AvatarTextures::global().get(texturePath);
                 std::vector<MeshRenderer*> renderers;
                 root->getAllInChildren(renderers, true);
-                for (MeshRenderer* r : renderers) r->material->texture = texture;
+                for (MeshRenderer* r : renderers)
+                    r->material->texture = texture;
             }
             return root;
         });

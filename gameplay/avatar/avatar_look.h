@@ -12,11 +12,11 @@
 namespace Quorrel {
 
 enum class HairStyle : uint8_t {
-    Crop,    // short hair hugging the skull
-    Spiky,   // a crop with a few spikes on top
-    Bun,     // a crop with a round bun at the back
-    Mohawk,  // a tall ridge front to back
-    Bob,     // fuller hair down to the jaw at the back
+    Crop,   // short hair hugging the skull
+    Spiky,  // a crop with a few spikes on top
+    Bun,    // a crop with a round bun at the back
+    Mohawk, // a tall ridge front to back
+    Bob,    // fuller hair down to the jaw at the back
     // Headwear: drawn in the outfit's pattern when the skin wears the outfit on its head.
     Beanie,  // a knit cap with a pompom
     Helmet,  // a round helmet with a brim
@@ -25,13 +25,13 @@ enum class HairStyle : uint8_t {
 };
 
 struct SkinLook {
-    eng::Color skin;      // face and hands
-    eng::Color hair;      // hair, brows
-    eng::Color suit;      // tracksuit main colour (outfit 0)
-    eng::Color trim;      // cuffs, collar, side stripes
+    eng::Color skin; // face and hands
+    eng::Color hair; // hair, brows
+    eng::Color suit; // tracksuit main colour (outfit 0)
+    eng::Color trim; // cuffs, collar, side stripes
     eng::Color shoe;
     HairStyle hairStyle = HairStyle::Crop;
-    float build = 1.0f;   // torso width factor: 1 ordinary, above 1 broad
+    float build = 1.0f; // torso width factor: 1 ordinary, above 1 broad
 };
 
 enum class SuitPattern : uint8_t { Plain, Stripes, Dots, Checks, Night, Camo };

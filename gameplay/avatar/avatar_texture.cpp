@@ -16,12 +16,14 @@ using eng::Vec2;
 Color mix(const Color& a, const Color& b, float t) {
     return {eng::lerp(a.r, b.r, t), eng::lerp(a.g, b.g, t), eng::lerp(a.b, b.b, t), 1};
 }
-Color shade(const Color& c, float f) { return {std::min(1.0f, c.r * f), std::min(1.0f, c.g * f), std::min(1.0f, c.b * f), 1}; }
+Color shade(const Color& c, float f) {
+    return {std::min(1.0f, c.r * f), std::min(1.0f, c.g * f), std::min(1.0f, c.b * f), 1};
+}
 
 // Pixel painting with soft edges: every shape is a distance field, covered where the
 // distance is below zero and blended over one pixel at the rim.
 class Painter {
-public:
+  public:
     explicit Painter(Image& img) : img_(img) {}
 
     void put(int x, int y, const Color& c, float alpha = 1) {
@@ -35,7 +37,8 @@ public:
     }
     void rect(int x0, int y0, int x1, int y1, const Color& c) {
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) put(x, y, c);
+            for (int x = x0; x < x1; ++x)
+                put(x, y, c);
     }
     // An ellipse centred at (cx, cy) with radii (rx, ry), pixels.
     void ellipse(float cx, float cy, float rx, float ry, const Color& c, int clipX0 = 0, int clipY0 = 0,
@@ -64,7 +67,7 @@ public:
             }
     }
 
-private:
+  private:
     Image& img_;
 };
 
@@ -85,18 +88,22 @@ void paintPattern(Painter& p, const SkinLook& skin, const OutfitLook& outfit) {
     const Color base = outfit.pattern == SuitPattern::Night ? night : skin.suit;
     p.rect(r.x0, r.y0, r.x1, r.y1, base);
     auto sideStripes = [&](const Color& c, int width) {
-        for (int side : {w / 4, 3 * w / 4}) p.rect(r.x0 + side - width / 2, r.y0, r.x0 + side + width / 2, r.y1, c);
+        for (int side : {w / 4, 3 * w / 4})
+            p.rect(r.x0 + side - width / 2, r.y0, r.x0 + side + width / 2, r.y1, c);
     };
     switch (outfit.pattern) {
     case SuitPattern::Plain:
         sideStripes(skin.trim, 8);
         break;
     case SuitPattern::Stripes:
-        for (int y = 0; y < h; y += 20) p.rect(r.x0, r.y0 + y + 11, r.x1, r.y0 + y + 19, skin.trim);
+        for (int y = 0; y < h; y += 20)
+            p.rect(r.x0, r.y0 + y + 11, r.x1, r.y0 + y + 19, skin.trim);
         break;
     case SuitPattern::Dots:
         for (int y = 0, row = 0; y < h; y += 18, ++row)
-            for (int x = (row % 2) * 9; x < w + 9; x += 18) p.ellipse(float(r.x0 + x), float(r.y0 + y + 9), 4.5f, 4.5f, skin.trim, r.x0, r.y0, r.x1, r.y1);
+            for (int x = (row % 2) * 9; x < w + 9; x += 18)
+                p.ellipse(float(r.x0 + x), float(r.y0 + y + 9), 4.5f, 4.5f, skin.trim, r.x0, r.y0, r.x1,
+                          r.y1);
         break;
     case SuitPattern::Checks: {
         const Color dark = shade(skin.suit, 0.62f);
@@ -110,12 +117,14 @@ void paintPattern(Painter& p, const SkinLook& skin, const OutfitLook& outfit) {
         sideStripes(skin.trim, 3);
         break;
     case SuitPattern::Camo: {
-        const Color olive = Color::rgb(0x5b6b3a), brown = Color::rgb(0x6e5236), sand = mix(skin.suit, Color::rgb(0xc9b98a), 0.5f);
+        const Color olive = Color::rgb(0x5b6b3a), brown = Color::rgb(0x6e5236),
+                    sand = mix(skin.suit, Color::rgb(0xc9b98a), 0.5f);
         p.rect(r.x0, r.y0, r.x1, r.y1, olive);
         // Fixed blotches (no random draw: textures must be the same on every run).
-        static const float kBlots[][4] = {{14, 20, 16, 10}, {70, 36, 20, 12}, {108, 90, 14, 18}, {34, 96, 22, 12},
-                                          {84, 150, 18, 14}, {20, 170, 14, 16}, {60, 212, 24, 12}, {112, 236, 14, 10},
-                                          {100, 8, 12, 9},  {40, 60, 10, 8},  {6, 230, 12, 14}, {64, 120, 9, 12}};
+        static const float kBlots[][4] = {{14, 20, 16, 10},  {70, 36, 20, 12},   {108, 90, 14, 18},
+                                          {34, 96, 22, 12},  {84, 150, 18, 14},  {20, 170, 14, 16},
+                                          {60, 212, 24, 12}, {112, 236, 14, 10}, {100, 8, 12, 9},
+                                          {40, 60, 10, 8},   {6, 230, 12, 14},   {64, 120, 9, 12}};
         int i = 0;
         for (const auto& b : kBlots) {
             const Color c = i % 3 == 0 ? brown : (i % 3 == 1 ? sand : shade(skin.suit, 0.7f));

@@ -46,7 +46,7 @@ eng::Color sampleImage(const eng::Image& image, eng::Vec2 uv);
 
 // Textures by resource path, drawn on first use and kept for the run.
 class AvatarTextures {
-public:
+  public:
     static AvatarTextures& global();
     // "Skins/Skin_13/Outfit_2" -> the atlas of skin 13 in outfit 2. A path without a
     // skin number is logged and gives skin 13's atlas; a missing outfit number gives 0.
@@ -55,7 +55,7 @@ public:
     std::shared_ptr<eng::Image> bib(int32_t number);
     void clear();
 
-private:
+  private:
     std::unordered_map<std::string, std::shared_ptr<eng::Image>> byPath_;
     std::unordered_map<int64_t, std::shared_ptr<eng::Image>> atlases_;
     std::unordered_map<int32_t, std::shared_ptr<eng::Image>> bibs_;

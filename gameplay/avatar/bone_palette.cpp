@@ -19,7 +19,9 @@ void BonePalette::onEnable() {
     copying_ = startRoutine(copyEachFrame());
 }
 
-void BonePalette::onDisable() { stopRoutine(copying_); }
+void BonePalette::onDisable() {
+    stopRoutine(copying_);
+}
 
 eng::Routine BonePalette::copyEachFrame() {
     for (;;) {

@@ -15,15 +15,15 @@ class Skeleton;
 namespace Quorrel {
 
 class BonePalette : public eng::ComponentOf<BonePalette> {
-public:
+  public:
     // Copies the palette now (also done at the end of every frame).
     void refresh();
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     eng::Routine copyEachFrame();
     eng::RoutineHandle copying_;
 };

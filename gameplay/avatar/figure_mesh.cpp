@@ -10,7 +10,9 @@ using eng::HumanBone;
 using eng::Vec2;
 using eng::Vec3;
 
-int bone(HumanBone b) { return static_cast<int>(b); }
+int bone(HumanBone b) {
+    return static_cast<int>(b);
+}
 
 const PartUv kSuitUv = PartUv::over(atlas::kPattern);
 const PartUv kTrimUv = PartUv::solid(atlas::kTrim);
@@ -44,7 +46,8 @@ void leg(PartBuilder& b, float side) {
 }
 
 // A cap over the skull, its rim tilted so it rides high over the brow and low at the nape.
-void skullCap(PartBuilder& b, const Vec3& radii, float tiltDegrees, float latFrom, const PartUv& uv, int segments = 10) {
+void skullCap(PartBuilder& b, const Vec3& radii, float tiltDegrees, float latFrom, const PartUv& uv,
+              int segments = 10) {
     b.setTransform(glm::translate(eng::Mat4(1.0f), Vec3(0, figure::kHeadCentreY, 0)) *
                    glm::mat4_cast(eng::angleAxisDegrees(-tiltDegrees, eng::kRight)));
     b.ellipsoid({0, 0, 0}, radii, segments, 3, uv, nullptr, {.latFrom = latFrom});
@@ -81,7 +84,8 @@ eng::MeshPtr buildHeadMesh() {
     b.ellipsoid(c, r, 6, 7, kSkinUv, face, {.lonFrom = -90, .lonTo = 90});
     b.ellipsoid(c, r, 6, 7, kSkinUv, nullptr, {.lonFrom = 90, .lonTo = 270});
     b.ellipsoid(c + Vec3(0, -0.02f, 0.185f), {0.032f, 0.028f, 0.03f}, 5, 3, kSkinUv);
-    for (float side : {-1.0f, 1.0f}) b.ellipsoid(c + Vec3(side * 0.195f, -0.005f, -0.01f), {0.03f, 0.05f, 0.04f}, 5, 3, kSkinUv);
+    for (float side : {-1.0f, 1.0f})
+        b.ellipsoid(c + Vec3(side * 0.195f, -0.005f, -0.01f), {0.03f, 0.05f, 0.04f}, 5, 3, kSkinUv);
     return b.finish();
 }
 
@@ -115,7 +119,8 @@ eng::MeshPtr buildHairMesh(HairStyle style) {
         break;
     case HairStyle::Beanie:
         skullCap(b, {0.226f, 0.22f, 0.222f}, 26, 2, wear);
-        b.ellipsoid(top + Vec3(0, 0.235f, -0.03f), {0.055f, 0.055f, 0.055f}, 6, 4, PartUv::solid(atlas::kTrim));
+        b.ellipsoid(top + Vec3(0, 0.235f, -0.03f), {0.055f, 0.055f, 0.055f}, 6, 4,
+                    PartUv::solid(atlas::kTrim));
         break;
     case HairStyle::Helmet:
         skullCap(b, {0.232f, 0.224f, 0.228f}, 24, 0, wear);
@@ -128,7 +133,8 @@ eng::MeshPtr buildHairMesh(HairStyle style) {
         b.cone(top + Vec3(-0.02f, 0.03f, -0.22f), 0.03f, top + Vec3(-0.05f, -0.13f, -0.25f), 4, wear);
         break;
     case HairStyle::ChefHat:
-        b.prism(0, 0, top.y + 0.09f, top.y + 0.2f, {0.205f, 0.2f}, {0.19f, 0.185f}, 10, PartUv::solid(atlas::kWhite), false, false);
+        b.prism(0, 0, top.y + 0.09f, top.y + 0.2f, {0.205f, 0.2f}, {0.19f, 0.185f}, 10,
+                PartUv::solid(atlas::kWhite), false, false);
         b.ellipsoid(top + Vec3(0, 0.26f, 0), {0.21f, 0.11f, 0.205f}, 10, 4, PartUv::solid(atlas::kWhite));
         break;
     }

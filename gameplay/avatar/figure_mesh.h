@@ -12,7 +12,7 @@
 namespace Quorrel {
 
 namespace figure {
-inline constexpr float kHeadRadius = 0.2f;  // metres; the head is about a fifth of the height
+inline constexpr float kHeadRadius = 0.2f;   // metres; the head is about a fifth of the height
 inline constexpr float kHeadCentreY = 0.17f; // above the Head bone
 } // namespace figure
 

@@ -27,8 +27,10 @@ void PartBuilder::triangle(uint32_t a, uint32_t b, uint32_t c) {
     const Vec3 face = glm::cross(P[b] - P[a], P[c] - P[a]);
     if (glm::dot(face, face) < 1e-14f) return;
     const Vec3 n = mesh_.normals[a] + mesh_.normals[b] + mesh_.normals[c];
-    if (glm::dot(face, n) >= 0) mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
-    else mesh_.indices.insert(mesh_.indices.end(), {a, c, b});
+    if (glm::dot(face, n) >= 0)
+        mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+    else
+        mesh_.indices.insert(mesh_.indices.end(), {a, c, b});
 }
 
 void PartBuilder::prism(float cx, float cz, float y0, float y1, Vec2 r0, Vec2 r1, int sides, const PartUv& uv,
@@ -66,7 +68,8 @@ void PartBuilder::prism(float cx, float cz, float y0, float y1, Vec2 r0, Vec2 r1
             vertex({cx + r.x * std::cos(a), y, cz + r.y * std::sin(a)}, {0, ny, 0},
                    uvOf(uv, 0.5f + k * std::cos(a), 0.5f * k + 0.5f * k * std::sin(a)));
         }
-        for (int s = 0; s < sides; ++s) triangle(centre, centre + 1 + s, centre + 1 + (s + 1) % sides);
+        for (int s = 0; s < sides; ++s)
+            triangle(centre, centre + 1 + s, centre + 1 + (s + 1) % sides);
     };
     if (capBottom) cap(y0, r0, -1);
     if (capTop) cap(y1, r1, 1);
@@ -116,18 +119,20 @@ void PartBuilder::ellipsoid(const Vec3& c, const Vec3& radii, int segments, int 
             if (glm::distance(cc, d) > 1e-5f) triangle(put(a, s0, t0), put(cc, s1, t1), put(d, s0, t1));
         }
     if (fromLatitude > -90) { // an open bottom: close it with a flat cap
-        const uint32_t centre = vertex(c + Vec3(0, radii.y * std::sin(glm::radians(fromLatitude)), 0), {0, -1, 0},
-                                       uvOf(uv, 0.5f, 0.5f));
+        const uint32_t centre = vertex(c + Vec3(0, radii.y * std::sin(glm::radians(fromLatitude)), 0),
+                                       {0, -1, 0}, uvOf(uv, 0.5f, 0.5f));
         for (int s = 0; s < segments; ++s) {
             const Vec3 a = c + dirAt(0, s) * radii, b = c + dirAt(0, s + 1) * radii;
-            triangle(centre, vertex(a, {0, -1, 0}, uvOf(uv, 0.5f, 0.5f)), vertex(b, {0, -1, 0}, uvOf(uv, 0.5f, 0.5f)));
+            triangle(centre, vertex(a, {0, -1, 0}, uvOf(uv, 0.5f, 0.5f)),
+                     vertex(b, {0, -1, 0}, uvOf(uv, 0.5f, 0.5f)));
         }
     }
 }
 
 void PartBuilder::cone(const Vec3& base, float radius, const Vec3& tip, int sides, const PartUv& uv) {
     const Vec3 axis = glm::normalize(tip - base);
-    const Vec3 side = std::fabs(axis.y) < 0.9f ? glm::normalize(glm::cross(axis, Vec3(0, 1, 0))) : Vec3(1, 0, 0);
+    const Vec3 side =
+        std::fabs(axis.y) < 0.9f ? glm::normalize(glm::cross(axis, Vec3(0, 1, 0))) : Vec3(1, 0, 0);
     const Vec3 up = glm::cross(side, axis);
     const float slope = radius / glm::length(tip - base);
     for (int s = 0; s < sides; ++s) {

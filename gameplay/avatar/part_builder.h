@@ -24,7 +24,7 @@ struct Span {
 };
 
 class PartBuilder {
-public:
+  public:
     // skinned: vertices carry bone weights (the bone given per primitive).
     explicit PartBuilder(bool skinned) : skinned_(skinned) {}
 
@@ -35,8 +35,8 @@ public:
     // An upright prism (y axis) from y0 to y1 around (cx, cz); elliptical rings of radii
     // (rx0, rz0) at the bottom and (rx1, rz1) at the top. Sides start on the +x axis
     // turned by half a side, so the front (+z) is a flat face. Caps are optional.
-    void prism(float cx, float cz, float y0, float y1, eng::Vec2 r0, eng::Vec2 r1, int sides, const PartUv& uv,
-               bool capBottom = true, bool capTop = true);
+    void prism(float cx, float cz, float y0, float y1, eng::Vec2 r0, eng::Vec2 r1, int sides,
+               const PartUv& uv, bool capBottom = true, bool capTop = true);
     // An axis-aligned box.
     void box(const eng::Vec3& centre, const eng::Vec3& size, const PartUv& uv);
     // An ellipsoid, or the part of it above latFrom and between longitudes lonFrom and
@@ -48,15 +48,17 @@ public:
     // A cone from a circular base to a tip (any direction).
     void cone(const eng::Vec3& base, float radius, const eng::Vec3& tip, int sides, const PartUv& uv);
     // A flat quad facing normal, spanning +-halfU along u and +-halfV along v, uvs over rect.
-    void quad(const eng::Vec3& centre, const eng::Vec3& halfU, const eng::Vec3& halfV, const eng::Vec3& normal,
-              const UvRect& rect);
+    void quad(const eng::Vec3& centre, const eng::Vec3& halfU, const eng::Vec3& halfV,
+              const eng::Vec3& normal, const UvRect& rect);
 
     eng::MeshPtr finish();
 
-private:
+  private:
     uint32_t vertex(const eng::Vec3& p, const eng::Vec3& n, const eng::Vec2& uv);
     void triangle(uint32_t a, uint32_t b, uint32_t c);
-    static eng::Vec2 uvOf(const PartUv& uv, float s, float t) { return uv.spread ? uv.rect.at(s, t) : uv.rect.centre(); }
+    static eng::Vec2 uvOf(const PartUv& uv, float s, float t) {
+        return uv.spread ? uv.rect.at(s, t) : uv.rect.centre();
+    }
 
     eng::Mesh mesh_;
     bool skinned_;

@@ -22,7 +22,8 @@ template <typename Match> SceneObject* findPart(const SceneObject& root, const M
     return nullptr;
 }
 
-void copyPart(SceneObject& to, const SceneObject& from, const std::shared_ptr<eng::Image>& texture, bool applyTexture) {
+void copyPart(SceneObject& to, const SceneObject& from, const std::shared_ptr<eng::Image>& texture,
+              bool applyTexture) {
     auto* dst = to.get<MeshRenderer>();
     const auto* src = from.get<MeshRenderer>();
     dst->mesh = src->mesh;
@@ -34,7 +35,9 @@ void copyPart(SceneObject& to, const SceneObject& from, const std::shared_ptr<en
 
 bool SkinDressing::SetMeshRender(SceneObject& viewer, const SceneObject& origin, std::string_view childName,
                                  const std::shared_ptr<eng::Image>& texture, bool isUpdateHead) {
-    const auto prefix = [childName](const std::string& n) { return std::string_view(n).starts_with(childName); };
+    const auto prefix = [childName](const std::string& n) {
+        return std::string_view(n).starts_with(childName);
+    };
     SceneObject* to = findPart(viewer, prefix);
     const SceneObject* from = findPart(origin, prefix);
     if (!to || !from) return false;
@@ -42,7 +45,8 @@ bool SkinDressing::SetMeshRender(SceneObject& viewer, const SceneObject& origin,
     return true;
 }
 
-bool SkinDressing::SetSkinnedMeshRenderer(SceneObject& viewer, const SceneObject& origin, std::string_view childName,
+bool SkinDressing::SetSkinnedMeshRenderer(SceneObject& viewer, const SceneObject& origin,
+                                          std::string_view childName,
                                           const std::shared_ptr<eng::Image>& texture) {
     const auto exact = [childName](const std::string& n) { return n == childName; };
     SceneObject* to = findPart(viewer, exact);
@@ -55,8 +59,8 @@ bool SkinDressing::SetSkinnedMeshRenderer(SceneObject& viewer, const SceneObject
 bool SkinDressing::ChangeSkin(SceneObject& viewer, const Data::SkinConfig& config, int32_t outfit) {
     const SceneObject* origin = eng::Resources::global().loadTemplate(config.bodyTemplate);
     if (!origin) {
-        eng::log::warn("skin {} ('{}'): no body template '{}'; the figure keeps its look", config.id, config.name,
-                       config.bodyTemplate);
+        eng::log::warn("skin {} ('{}'): no body template '{}'; the figure keeps its look", config.id,
+                       config.name, config.bodyTemplate);
         return false;
     }
     std::shared_ptr<eng::Image> texture;

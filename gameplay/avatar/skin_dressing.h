@@ -23,12 +23,14 @@ struct SkinDressing {
     // The first object (depth first) below viewer and below origin whose name starts with
     // childName and that has a mesh renderer; false when either is missing. texture is
     // put on the viewer part only when isUpdateHead (and texture) are set.
-    static bool SetMeshRender(eng::SceneObject& viewer, const eng::SceneObject& origin, std::string_view childName,
-                              const std::shared_ptr<eng::Image>& texture, bool isUpdateHead);
+    static bool SetMeshRender(eng::SceneObject& viewer, const eng::SceneObject& origin,
+                              std::string_view childName, const std::shared_ptr<eng::Image>& texture,
+                              bool isUpdateHead);
     // The object named exactly childName below each; the viewer part always takes texture
     // (when there is one).
     static bool SetSkinnedMeshRenderer(eng::SceneObject& viewer, const eng::SceneObject& origin,
-                                       std::string_view childName, const std::shared_ptr<eng::Image>& texture);
+                                       std::string_view childName,
+                                       const std::shared_ptr<eng::Image>& texture);
 };
 
 } // namespace Quorrel

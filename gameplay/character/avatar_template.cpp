@@ -5,9 +5,9 @@
 #include "engine/core/resources.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ragdoll/ragdoll.h"
 #include "gameplay/avatar/avatar_figure.h"
 #include "gameplay/character/character.h"
-#include "engine/ragdoll/ragdoll.h"
 #include "gameplay/character/ragdoll_puppet.h"
 #include "gameplay/character/stand_in_puppet.h"
 
@@ -20,8 +20,8 @@ void registerCharacterTemplates(const Data::SkinConfigs& table, const AvatarDef&
         auto root = std::make_unique<eng::SceneObject>("Avatar");
         auto* character = root->add<Character>();
         eng::SceneObject* figure = root->createChild("Figure");
-        auto* body = figure->add<eng::Rigidbody>(eng::RigidbodyDef{
-            .mass = def.mass, .constraints = eng::FreezeRotation});
+        auto* body = figure->add<eng::Rigidbody>(
+            eng::RigidbodyDef{.mass = def.mass, .constraints = eng::FreezeRotation});
         figure->add<eng::CapsuleCollider>(def.capsuleRadius, def.capsuleHeight, 1,
                                           eng::Vec3(0, def.capsuleHeight * 0.5f, 0));
         buildFigure(*figure, def.defaultSkin);

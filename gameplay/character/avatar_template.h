@@ -8,10 +8,10 @@ namespace Quorrel {
 
 // Authored numbers of the avatar.
 struct AvatarDef {
-    float mass = 60;           // kg of the root body
+    float mass = 60;            // kg of the root body
     float capsuleRadius = 0.3f; // m
     float capsuleHeight = 1.8f; // m, standing on the root's origin
-    int32_t defaultSkin = 13;  // the look before any dressing
+    int32_t defaultSkin = 13;   // the look before any dressing
     // The figure wears the active ragdoll; false gives the animation-only stand-in
     // (rule tests that must not depend on the physical puppet).
     bool ragdoll = true;

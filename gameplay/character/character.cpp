@@ -25,7 +25,9 @@ constexpr float kDeathForce = 800;
 constexpr float kMovingSpeed = 0.3f; // m/s on any axis counts as moving
 constexpr int kMissionShooterSkinFrom = 13, kMissionShooterSkinTo = 20;
 
-PuppetLink* asLink(const eng::Ref<eng::Component>& c) { return dynamic_cast<PuppetLink*>(c.get()); }
+PuppetLink* asLink(const eng::Ref<eng::Component>& c) {
+    return dynamic_cast<PuppetLink*>(c.get());
+}
 } // namespace
 
 Character* Character::Spawn(eng::Scene& scene, const eng::Vec3& position, const eng::Quat& rotation,
@@ -74,7 +76,9 @@ void Character::SetSkin(const Data::SkinConfig& config) {
 
 // --- life
 
-PuppetLink* Character::Puppet() const { return asLink(puppet); }
+PuppetLink* Character::Puppet() const {
+    return asLink(puppet);
+}
 
 void Character::Init() {
     if (!hitReaction) hitReaction = object()->get<HitReaction>();
@@ -154,8 +158,12 @@ void Character::PlaySound(const std::vector<eng::ClipRef>& clips) {
     source->playOneShot(clips[static_cast<size_t>(pick)]);
 }
 
-void Character::Screaming() { PlaySound(sfx); }
-void Character::Congra() { PlaySound(congraSfx); }
+void Character::Screaming() {
+    PlaySound(sfx);
+}
+void Character::Congra() {
+    PlaySound(congraSfx);
+}
 
 // --- animation
 
@@ -165,9 +173,13 @@ eng::SceneObject* Character::figure() const {
     return a ? a->object() : object();
 }
 
-eng::Animator* Character::animator() const { return object()->getInChildren<eng::Animator>(true); }
+eng::Animator* Character::animator() const {
+    return object()->getInChildren<eng::Animator>(true);
+}
 
-void Character::PlayAnimName(std::string_view name) { PlayAnimName(name, 0); }
+void Character::PlayAnimName(std::string_view name) {
+    PlayAnimName(name, 0);
+}
 
 void Character::PlayAnimName(std::string_view name, int layer) {
     if (eng::Animator* a = animator()) a->play(name, layer, kAnimStart);
@@ -180,8 +192,10 @@ void Character::PlayAnimNameFromStart(std::string_view name) {
 void Character::PlayAnimNameRandomTime(std::string_view name, float startTime, float crossTime) {
     eng::Animator* a = animator();
     if (!a) return;
-    if (crossTime > 0) a->crossFade(name, crossTime, -1);
-    else a->play(name, 0, startTime);
+    if (crossTime > 0)
+        a->crossFade(name, crossTime, -1);
+    else
+        a->play(name, 0, startTime);
 }
 
 void Character::SetWeightLayer(int layerIndex, float weight) {
@@ -228,12 +242,15 @@ void Character::LookDirection(const eng::Quat& direction, float speed) {
     body->setRotation(glm::normalize(from * (1 - t) + to * t));
 }
 
-void Character::LookForward() { LookDirection(object()->rotation(), 5); }
+void Character::LookForward() {
+    LookDirection(object()->rotation(), 5);
+}
 
 bool Character::IsMoving() const {
     if (const eng::Rigidbody* rb = charRigidbody.get()) {
         const eng::Vec3 v = rb->velocity();
-        if (std::abs(v.x) > kMovingSpeed || std::abs(v.y) > kMovingSpeed || std::abs(v.z) > kMovingSpeed) return true;
+        if (std::abs(v.x) > kMovingSpeed || std::abs(v.y) > kMovingSpeed || std::abs(v.z) > kMovingSpeed)
+            return true;
     }
     const eng::Animator* a = animator();
     if (!a) return false;
@@ -262,7 +279,9 @@ eng::SceneObject* Character::RigidbodyTransform() const {
     return charRigidbody ? charRigidbody->object() : object();
 }
 
-void Character::SetBibNumber(int32_t number) { setBibNumber(*object(), number); }
+void Character::SetBibNumber(int32_t number) {
+    setBibNumber(*object(), number);
+}
 
 void Character::SetNameTag(const std::string& text) {
     eng::SceneObject* body = figure();

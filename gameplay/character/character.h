@@ -30,20 +30,20 @@ class Scene;
 namespace Quorrel {
 
 class Character : public eng::ComponentOf<Character> {
-public:
+  public:
     static constexpr const char* kTemplate = "Character/Avatar";
 
     // --- authored fields
-    bool isPlayer = false;              // follows the player's skin and outfit choice
-    int skinId = 0;                     // authored per avatar; nothing reads it
-    Data::SkinConfig skinConfig;        // the skin applied now
-    eng::Ref<eng::AudioSource> audioSource; // screams and cheers; may be absent
-    std::vector<eng::ClipRef> sfx;      // scream clips
-    eng::Ref<eng::Rigidbody> charRigidbody; // the body the movement helpers push and turn
-    eng::Ref<eng::Component> puppet;    // the puppet around the figure (a PuppetLink)
+    bool isPlayer = false;                     // follows the player's skin and outfit choice
+    int skinId = 0;                            // authored per avatar; nothing reads it
+    Data::SkinConfig skinConfig;               // the skin applied now
+    eng::Ref<eng::AudioSource> audioSource;    // screams and cheers; may be absent
+    std::vector<eng::ClipRef> sfx;             // scream clips
+    eng::Ref<eng::Rigidbody> charRigidbody;    // the body the movement helpers push and turn
+    eng::Ref<eng::Component> puppet;           // the puppet around the figure (a PuppetLink)
     eng::Ref<eng::Component> balanceBehaviour; // its balance behaviour (a PuppetLink too)
-    std::vector<eng::ClipRef> congraSfx; // cheer clips
-    eng::Ref<HitReaction> hitReaction;  // found by Init when unset
+    std::vector<eng::ClipRef> congraSfx;       // cheer clips
+    eng::Ref<HitReaction> hitReaction;         // found by Init when unset
 
     // A new avatar from the template in scene, at position/rotation (world).
     static Character* Spawn(eng::Scene& scene, const eng::Vec3& position, const eng::Quat& rotation,
@@ -99,11 +99,11 @@ public:
 
     void remap(const eng::CloneMap& map) override;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     void PlaySound(const std::vector<eng::ClipRef>& clips);
     void HitMuscle(PuppetLink& link, int muscle, float unpin, const eng::Vec3& force);
 

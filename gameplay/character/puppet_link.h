@@ -16,7 +16,7 @@ enum class PuppetState : int { Alive = 0, Dead = 1, Frozen = 2 };
 enum class BalanceState : int { Balanced = 0, Unpinned = 1, GetUp = 2 };
 
 class PuppetLink {
-public:
+  public:
     virtual ~PuppetLink() = default;
 
     virtual PuppetMode mode() const = 0;

@@ -6,15 +6,20 @@
 
 namespace Quorrel {
 
-eng::PuppetMaster* RagdollPuppet::master() const { return object()->get<eng::PuppetMaster>(); }
-eng::BehaviourPuppet* RagdollPuppet::behaviour() const { return object()->get<eng::BehaviourPuppet>(); }
+eng::PuppetMaster* RagdollPuppet::master() const {
+    return object()->get<eng::PuppetMaster>();
+}
+eng::BehaviourPuppet* RagdollPuppet::behaviour() const {
+    return object()->get<eng::BehaviourPuppet>();
+}
 
 void RagdollPuppet::onStart() {
     eng::PuppetMaster* p = master();
     if (!p) return;
     std::vector<eng::Collider*> own;
     object()->getAll<eng::Collider>(own);
-    for (eng::Collider* c : own) p->ignoreCollisionsWith(*c);
+    for (eng::Collider* c : own)
+        p->ignoreCollisionsWith(*c);
 }
 
 PuppetMode RagdollPuppet::mode() const {
@@ -36,8 +41,10 @@ void RagdollPuppet::setState(PuppetState s) {
 }
 
 void RagdollPuppet::teleport(const eng::Vec3& position, const eng::Quat& rotation) {
-    if (eng::PuppetMaster* p = master()) p->teleport(position, rotation);
-    else object()->setPositionAndRotation(position, rotation);
+    if (eng::PuppetMaster* p = master())
+        p->teleport(position, rotation);
+    else
+        object()->setPositionAndRotation(position, rotation);
 }
 
 void RagdollPuppet::kill() {

@@ -13,7 +13,7 @@ class PuppetMaster;
 namespace Quorrel {
 
 class RagdollPuppet : public eng::ComponentOf<RagdollPuppet>, public PuppetLink {
-public:
+  public:
     eng::PuppetMaster* master() const;
     eng::BehaviourPuppet* behaviour() const;
 
@@ -33,7 +33,7 @@ public:
     BalanceState balanceState() const override;
     void clearCollisionImpulseListeners() override;
 
-protected:
+  protected:
     // Colliders have their ids once enabled, so the pairs are set apart at the start.
     void onStart() override;
 };

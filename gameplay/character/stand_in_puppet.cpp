@@ -10,9 +10,10 @@ namespace Quorrel {
 namespace {
 // The ragdoll's muscle order: the game addresses muscles by index.
 constexpr std::array<std::string_view, 14> kMuscleBones = {
-    eng::bones::Hips,      eng::bones::UpperLegL, eng::bones::LowerLegL, eng::bones::FootL,     eng::bones::UpperLegR,
-    eng::bones::LowerLegR, eng::bones::FootR,     eng::bones::Spine,     eng::bones::Chest,     eng::bones::Head,
-    eng::bones::UpperArmL, eng::bones::LowerArmL, eng::bones::UpperArmR, eng::bones::LowerArmR,
+    eng::bones::Hips,      eng::bones::UpperLegL, eng::bones::LowerLegL, eng::bones::FootL,
+    eng::bones::UpperLegR, eng::bones::LowerLegR, eng::bones::FootR,     eng::bones::Spine,
+    eng::bones::Chest,     eng::bones::Head,      eng::bones::UpperArmL, eng::bones::LowerArmL,
+    eng::bones::UpperArmR, eng::bones::LowerArmR,
 };
 } // namespace
 
@@ -20,12 +21,15 @@ void StandInPuppet::teleport(const eng::Vec3& position, const eng::Quat& rotatio
     object()->setPositionAndRotation(position, rotation);
 }
 
-int StandInPuppet::muscleCount() const { return static_cast<int>(kMuscleBones.size()); }
+int StandInPuppet::muscleCount() const {
+    return static_cast<int>(kMuscleBones.size());
+}
 
 eng::SceneObject* StandInPuppet::muscleTarget(int muscle) const {
     if (muscle < 0 || muscle >= muscleCount()) return nullptr;
     const auto* skeleton = object()->get<eng::Skeleton>();
-    return skeleton ? skeleton->bone(kMuscleBones[static_cast<size_t>(muscle)]) : object()->findDeep(kMuscleBones[static_cast<size_t>(muscle)]);
+    return skeleton ? skeleton->bone(kMuscleBones[static_cast<size_t>(muscle)])
+                    : object()->findDeep(kMuscleBones[static_cast<size_t>(muscle)]);
 }
 
 eng::Vec3 StandInPuppet::musclePosition(int muscle) const {

@@ -12,7 +12,7 @@
 namespace Quorrel {
 
 class StandInPuppet : public eng::ComponentOf<StandInPuppet>, public PuppetLink {
-public:
+  public:
     float getUpDelay = 2.0f; // s lying down before getting up
     float getUpTime = 1.0f;  // s from getting up to balanced
 
@@ -43,10 +43,10 @@ public:
     int listenerClears() const { return listenerClears_; }
     void setBalanceState(BalanceState s) { balance_ = s, timer_ = 0; }
 
-protected:
+  protected:
     void onUpdate(float dt) override;
 
-private:
+  private:
     PuppetMode mode_ = PuppetMode::Kinematic;
     PuppetState state_ = PuppetState::Alive;
     BalanceState balance_ = BalanceState::Balanced;

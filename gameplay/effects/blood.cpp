@@ -11,27 +11,36 @@ namespace Quorrel {
 
 void AutoDeactivate::onEnable() {
     eng::Ref<eng::SceneObject> self(object());
-    timer_ = engine().tweens().delayedCall(seconds, [self] {
-        if (self) self->setActive(false);
-    }, false, object());
+    timer_ = engine().tweens().delayedCall(
+        seconds,
+        [self] {
+            if (self) self->setActive(false);
+        },
+        false, object());
 }
 
-void AutoDeactivate::onDisable() { engine().tweens().kill(timer_); }
+void AutoDeactivate::onDisable() {
+    engine().tweens().kill(timer_);
+}
 
 void BloodPool::onEnable() {
     eng::SceneObject* o = object();
     o->setLocalScale({0.02f, 1, 0.02f});
     eng::Ref<eng::SceneObject> self(o);
     const float diameter = radius * 2;
-    engine().tweens().tweenValue(0.02f, diameter, spreadTime, [self](float d) {
-        if (self) self->setLocalScale({d, 1, d});
-    }, {.ease = eng::Ease::OutQuad, .target = this});
+    engine().tweens().tweenValue(0.02f, diameter, spreadTime,
+                                 [self](float d) {
+                                     if (self) self->setLocalScale({d, 1, d});
+                                 },
+                                 {.ease = eng::Ease::OutQuad, .target = this});
 }
 
-void BloodPool::onDisable() { engine().tweens().killAll(this); }
+void BloodPool::onDisable() {
+    engine().tweens().killAll(this);
+}
 
-bool BloodEffects::Spawn(eng::Scene& scene, const Character& character, const eng::Vec3& direction, float groundY,
-                         float poolDelay) {
+bool BloodEffects::Spawn(eng::Scene& scene, const Character& character, const eng::Vec3& direction,
+                         float groundY, float poolDelay) {
     eng::Resources& res = eng::Resources::global();
     const eng::SceneObject* sprayTmpl = res.loadTemplate(effects::BloodSpray);
     const eng::SceneObject* poolTmpl = res.loadTemplate(effects::BloodPool);

@@ -15,27 +15,27 @@ class Character;
 
 // Switches its object off `seconds` after it is switched on (pooled effects).
 class AutoDeactivate : public eng::ComponentOf<AutoDeactivate> {
-public:
+  public:
     float seconds = 1; // s of scaled time
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     eng::TweenHandle timer_;
 };
 
 // A flat dark-red disc that grows from nothing to `radius` over spreadTime when enabled.
 class BloodPool : public eng::ComponentOf<BloodPool> {
-public:
+  public:
     float radius = 0.75f;    // m
     float spreadTime = 2.5f; // s
 
     // The disc's current radius (m).
     float currentRadius() const { return object()->localScale().x * 0.5f; }
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 };
@@ -45,8 +45,8 @@ struct BloodEffects {
     // zero) now, and a pool on the ground under the hips once the body has landed
     // (poolDelay seconds later). groundY: the ground's height (m). Returns false when the
     // effect templates are missing.
-    static bool Spawn(eng::Scene& scene, const Character& character, const eng::Vec3& direction, float groundY = 0,
-                      float poolDelay = 0.8f);
+    static bool Spawn(eng::Scene& scene, const Character& character, const eng::Vec3& direction,
+                      float groundY = 0, float poolDelay = 0.8f);
 };
 
 } // namespace Quorrel

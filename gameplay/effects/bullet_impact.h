@@ -10,7 +10,7 @@
 namespace Quorrel {
 
 class BulletImpact : public eng::ComponentOf<BulletImpact> {
-public:
+  public:
     eng::Ref<eng::AudioSource> audioSource; // fetched from the same object when unset
     std::vector<eng::ClipRef> sfx;
     float maxVolume = 1;
@@ -20,7 +20,7 @@ public:
 
     void remap(const eng::CloneMap& map) override { audioSource = map.find(audioSource); }
 
-protected:
+  protected:
     void onEnable() override;
 };
 

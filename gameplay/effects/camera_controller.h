@@ -17,7 +17,7 @@ namespace Quorrel {
 
 class CameraController : public eng::ComponentOf<CameraController>,
                          public Orvane::SingletonMono<CameraController> {
-public:
+  public:
     static constexpr const char* kSingletonName = "CameraController";
 
     eng::Ref<eng::VirtualCamera> virtualCamera;
@@ -31,7 +31,7 @@ public:
 
     void remap(const eng::CloneMap& map) override { virtualCamera = map.find(virtualCamera); }
 
-protected:
+  protected:
     // A controller made on a bare object brings its own virtual camera.
     void onCreate() override;
 };

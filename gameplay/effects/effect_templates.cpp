@@ -73,7 +73,8 @@ std::unique_ptr<eng::SceneObject> bloodSpray() {
 std::unique_ptr<eng::SceneObject> bloodPool() {
     auto o = std::make_unique<eng::SceneObject>("BloodPool");
     // A unit-diameter disc, scaled by BloodPool as it spreads.
-    auto* r = o->add<eng::MeshRenderer>(eng::meshes::cylinder(0.5f, 0.01f, 18), eng::makeMaterial(kBloodDark));
+    auto* r =
+        o->add<eng::MeshRenderer>(eng::meshes::cylinder(0.5f, 0.01f, 18), eng::makeMaterial(kBloodDark));
     r->castShadow = false;
     o->add<BloodPool>();
     return o;

@@ -26,9 +26,7 @@ eng::SceneObject* GunController::Shoot(MissleController& bullet, const eng::Vec3
                   if (ref) ref->setPosition(p);
               },
               target,
-              {.duration = glm::distance(target, muzzle) / kBulletSpeed,
-               .target = shot,
-               .onComplete = [ref] {
+              {.duration = glm::distance(target, muzzle) / kBulletSpeed, .target = shot, .onComplete = [ref] {
                    if (ref) ref->setActive(false);
                }});
     fx->play();

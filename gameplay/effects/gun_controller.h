@@ -9,7 +9,7 @@
 namespace Quorrel {
 
 class GunController : public eng::ComponentOf<GunController> {
-public:
+  public:
     static constexpr float kBulletSpeed = 500; // m/s
 
     eng::Ref<eng::ParticleSystem> gunFX; // the muzzle flash, placed at the muzzle

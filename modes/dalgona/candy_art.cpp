@@ -21,7 +21,8 @@ void put(eng::Image& img, int x, int y, eng::Color c) {
     const float da = p[3] / 255.0f;
     const float oa = a + da * inv;
     auto ch = [&](float s, uint8_t d) {
-        return oa > 0 ? uint8_t(std::clamp((s * a + d / 255.0f * da * inv) / oa, 0.0f, 1.0f) * 255) : uint8_t(0);
+        return oa > 0 ? uint8_t(std::clamp((s * a + d / 255.0f * da * inv) / oa, 0.0f, 1.0f) * 255)
+                      : uint8_t(0);
     };
     p[0] = ch(c.r, p[0]);
     p[1] = ch(c.g, p[1]);
@@ -52,8 +53,8 @@ float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
 
 std::shared_ptr<eng::Image> HoneycombImage(int size) {
     auto img = std::make_shared<eng::Image>(size, size);
-    const eng::Color light = eng::Color::rgb(0xf0b561), mid = Palette::caramel, dark = eng::Color::rgb(0xa8641f),
-                     toast = eng::Color::rgb(0x8a4f17);
+    const eng::Color light = eng::Color::rgb(0xf0b561), mid = Palette::caramel,
+                     dark = eng::Color::rgb(0xa8641f), toast = eng::Color::rgb(0x8a4f17);
     const float cell = float(size) / 26.0f; // hexagon spacing in pixels
     const float rowH = cell * 0.8660254f;
     for (int y = 0; y < size; ++y)
@@ -73,7 +74,8 @@ std::shared_ptr<eng::Image> HoneycombImage(int size) {
                         d2 = d1;
                         d1 = d;
                         id = uint32_t(r * 977 + c * 131);
-                    } else if (d < d2) d2 = d;
+                    } else if (d < d2)
+                        d2 = d;
                 }
             }
             const float wall = std::clamp((d2 - d1) / (cell * 0.18f), 0.0f, 1.0f); // 0 at a wall
@@ -121,7 +123,8 @@ std::shared_ptr<eng::Image> CrackImage(uint32_t seed, int width, int height) {
                 for (int k = 0; k < int(branchLen / 6); ++k) {
                     ba += rnd.range(-20.0f, 20.0f);
                     const Vec2 nb = b + 6.0f * Vec2(std::cos(ba * 0.0174533f), std::sin(ba * 0.0174533f));
-                    for (float s = 0; s <= 1; s += 0.2f) disc(*img, b + (nb - b) * s, 0.9f, ink);
+                    for (float s = 0; s <= 1; s += 0.2f)
+                        disc(*img, b + (nb - b) * s, 0.9f, ink);
                     b = nb;
                 }
             }
@@ -187,8 +190,8 @@ struct MeshBuilder {
 
 } // namespace
 
-eng::MeshPtr SlabBetween(const std::vector<Vec2>& inner, const std::vector<Vec2>& outer, Vec2 origin, float thickness,
-                         float uvScale) {
+eng::MeshPtr SlabBetween(const std::vector<Vec2>& inner, const std::vector<Vec2>& outer, Vec2 origin,
+                         float thickness, float uvScale) {
     auto mesh = std::make_shared<eng::Mesh>();
     MeshBuilder b{*mesh, origin, uvScale};
     const float zf = -thickness * 0.5f, zb = thickness * 0.5f;
@@ -202,8 +205,10 @@ eng::MeshPtr SlabBetween(const std::vector<Vec2>& inner, const std::vector<Vec2>
     // Walls round the loop: along the outer curve, back along the inner one.
     std::vector<Vec2> loop;
     loop.push_back(inner.front());
-    for (size_t i = 0; i < n; ++i) loop.push_back(outer[i]);
-    for (size_t i = n; i-- > 1;) loop.push_back(inner[i]);
+    for (size_t i = 0; i < n; ++i)
+        loop.push_back(outer[i]);
+    for (size_t i = n; i-- > 1;)
+        loop.push_back(inner[i]);
     for (size_t i = 0; i < loop.size(); ++i) {
         const Vec2 p = loop[i], q = loop[(i + 1) % loop.size()];
         const Vec2 e = q - p;
@@ -215,10 +220,12 @@ eng::MeshPtr SlabBetween(const std::vector<Vec2>& inner, const std::vector<Vec2>
     return mesh;
 }
 
-void FanTriangles(Vec2 centre, const std::vector<Vec2>& rim, std::vector<Vec3>& vertices, std::vector<uint32_t>& indices) {
+void FanTriangles(Vec2 centre, const std::vector<Vec2>& rim, std::vector<Vec3>& vertices,
+                  std::vector<uint32_t>& indices) {
     const uint32_t c = uint32_t(vertices.size());
     vertices.push_back({centre, 0});
-    for (const Vec2& p : rim) vertices.push_back({p, 0});
+    for (const Vec2& p : rim)
+        vertices.push_back({p, 0});
     for (uint32_t i = 0; i + 1 < rim.size(); ++i) {
         indices.push_back(c);
         indices.push_back(c + 1 + i);

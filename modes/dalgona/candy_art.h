@@ -31,8 +31,8 @@ std::shared_ptr<eng::Image> HandImage(int width = 160, int height = 200);
 // A slab between two curves sampled at the same angles (inner may repeat one point: a fan),
 // in the candy's plane, front face toward -z. Positions are relative to origin; uv comes
 // from the plane position scaled by uvScale around 0.5.
-eng::MeshPtr SlabBetween(const std::vector<eng::Vec2>& inner, const std::vector<eng::Vec2>& outer, eng::Vec2 origin,
-                         float thickness, float uvScale);
+eng::MeshPtr SlabBetween(const std::vector<eng::Vec2>& inner, const std::vector<eng::Vec2>& outer,
+                         eng::Vec2 origin, float thickness, float uvScale);
 // A flat fan (triangles in the plane z = 0) for the shape's collider.
 void FanTriangles(eng::Vec2 centre, const std::vector<eng::Vec2>& rim, std::vector<eng::Vec3>& vertices,
                   std::vector<uint32_t>& indices);

@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kTwoPi = 6.28318531f;
 constexpr float kCrackSize[2] = {0.8f, 0.4f}; // metres
-constexpr float kGrooveDepth = 0.04f;          // the groove's front sits behind the plate's
+constexpr float kGrooveDepth = 0.04f;         // the groove's front sits behind the plate's
 constexpr float kGrooveBack = 0.01f;
 constexpr float kPieceTriggerDepth = 0.08f;
 
@@ -34,24 +34,26 @@ std::vector<float> wedgeBounds(eng::Random& rnd, int count) {
 
 Vec2 average(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
     Vec2 s{0, 0};
-    for (const Vec2& p : a) s += p;
-    for (const Vec2& p : b) s += p;
+    for (const Vec2& p : a)
+        s += p;
+    for (const Vec2& p : b)
+        s += p;
     return s / float(a.size() + b.size());
 }
 
-void fragment(eng::SceneObject* part, const std::string& name, const std::vector<Vec2>& in, const std::vector<Vec2>& out,
-              const eng::MaterialPtr& material) {
+void fragment(eng::SceneObject* part, const std::string& name, const std::vector<Vec2>& in,
+              const std::vector<Vec2>& out, const eng::MaterialPtr& material) {
     const Vec2 origin = average(in, out);
     eng::SceneObject* f = part->createChild(name);
     f->setLocalPosition({origin, 0});
-    f->add<eng::MeshRenderer>(SlabBetween(in, out, origin, CandyDims::plateThickness, 0.5f / CandyDims::discRadius),
-                              material);
+    f->add<eng::MeshRenderer>(
+        SlabBetween(in, out, origin, CandyDims::plateThickness, 0.5f / CandyDims::discRadius), material);
 }
 
 // A wedge between two curves, split along a wavy line between them.
-void splitWedge(eng::SceneObject* part, const std::string& name, eng::Random& rnd, const std::vector<float>& angles,
-                const std::vector<Vec2>& in, const std::vector<Vec2>& out, float lo, float hi,
-                const eng::MaterialPtr& material) {
+void splitWedge(eng::SceneObject* part, const std::string& name, eng::Random& rnd,
+                const std::vector<float>& angles, const std::vector<Vec2>& in, const std::vector<Vec2>& out,
+                float lo, float hi, const eng::MaterialPtr& material) {
     const float split = rnd.range(lo, hi), wave = rnd.range(0.03f, 0.07f), phase = rnd.range(0.0f, kTwoPi);
     std::vector<Vec2> mid;
     for (size_t i = 0; i < angles.size(); ++i) {
@@ -142,11 +144,13 @@ DalgonaCandy_CandyController* BuildCandy(eng::Scene& scene, eng::SceneObject* pa
         p->setLayer(DalgonaCandy_AimCursor::kTouchLayer);
         p->setLocalPosition({g.centre, 0});
         p->setLocalEuler({0, 0, g.angle});
-        p->add<eng::BoxCollider>(Vec3(g.length, CandyDims::grooveWidth, kPieceTriggerDepth))->setTrigger(true);
+        p->add<eng::BoxCollider>(Vec3(g.length, CandyDims::grooveWidth, kPieceTriggerDepth))
+            ->setTrigger(true);
         // Drawn a little longer than it is, so corners close.
-        p->add<eng::MeshRenderer>(OffsetBox({g.length + CandyDims::grooveWidth * 0.3f, CandyDims::grooveWidth, kGrooveDepth},
-                                            {0, 0, kGrooveBack}),
-                                  materials.groove);
+        p->add<eng::MeshRenderer>(
+            OffsetBox({g.length + CandyDims::grooveWidth * 0.3f, CandyDims::grooveWidth, kGrooveDepth},
+                      {0, 0, kGrooveBack}),
+            materials.groove);
     }
 
     // Crack decals, hidden until the needle strikes the shape.

@@ -20,10 +20,10 @@ struct CandyMaterials {
 };
 
 struct CandyBuildDef {
-    int baseFragments = 10;  // wedges of the plate, each split in two
-    int innerFragments = 6;  // wedges of the shape, each split in two
-    int grooveLive = 1;      // touches each groove piece takes
-    uint32_t seed = 1;       // where the fragments' cuts fall
+    int baseFragments = 10; // wedges of the plate, each split in two
+    int innerFragments = 6; // wedges of the shape, each split in two
+    int grooveLive = 1;     // touches each groove piece takes
+    uint32_t seed = 1;      // where the fragments' cuts fall
 };
 
 // The candy, inactive, under parent; its centre at candyCentre (world), facing -x.

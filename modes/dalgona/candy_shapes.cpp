@@ -11,9 +11,12 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+float cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
-void arc(std::vector<Vec2>& out, Vec2 centre, float radius, float fromDeg, float toDeg, int steps, bool withLast) {
+void arc(std::vector<Vec2>& out, Vec2 centre, float radius, float fromDeg, float toDeg, int steps,
+         bool withLast) {
     for (int i = 0; i < steps + (withLast ? 1 : 0); ++i) {
         const float a = (fromDeg + (toDeg - fromDeg) * float(i) / float(steps)) * kPi / 180.0f;
         out.push_back(centre + radius * Vec2(std::cos(a), std::sin(a)));
@@ -50,9 +53,9 @@ Outline star() {
 
 // A canopy over four shallow scallops, and a straight handle below the middle one.
 Outline umbrella() {
-    constexpr float top = 0.12f;       // y of the canopy's rim
-    constexpr float radius = 0.62f;    // canopy
-    constexpr float sag = 0.035f;      // depth of each scallop
+    constexpr float top = 0.12f;    // y of the canopy's rim
+    constexpr float radius = 0.62f; // canopy
+    constexpr float sag = 0.035f;   // depth of each scallop
     constexpr float handleHalf = 0.065f;
     constexpr float handleBottom = -0.62f;
     Outline o;
@@ -77,7 +80,8 @@ Outline umbrella() {
                 arc(o.points, {0, handleBottom + handleHalf}, handleHalf, 180, 360, 6, false);
                 o.points.push_back({handleHalf, handleBottom + handleHalf});
                 const Vec2 c2{c.x + width, c.y};
-                o.points.push_back({handleHalf, c2.y + std::sqrt(r * r - (handleHalf - c2.x) * (handleHalf - c2.x))});
+                o.points.push_back(
+                    {handleHalf, c2.y + std::sqrt(r * r - (handleHalf - c2.x) * (handleHalf - c2.x))});
                 break;
             }
             if (s == 2 && p.x < handleHalf) continue;
@@ -113,8 +117,10 @@ Vec2 EdgePoint(const Outline& o, float angle, float offset) {
     }
     for (int i = 0; i < 24; ++i) {
         const float mid = (lo + hi) * 0.5f;
-        if (DistanceToOutline(o, o.centre + d * mid) >= want) hi = mid;
-        else lo = mid;
+        if (DistanceToOutline(o, o.centre + d * mid) >= want)
+            hi = mid;
+        else
+            lo = mid;
     }
     return o.centre + d * ((lo + hi) * 0.5f);
 }
@@ -122,7 +128,8 @@ Vec2 EdgePoint(const Outline& o, float angle, float offset) {
 std::vector<float> SampleAngles(const Outline& o, float a0, float a1, float offset, float maxGap) {
     std::vector<float> base;
     const int steps = std::max(2, int(std::ceil((a1 - a0) / (1.5f * kPi / 180.0f))));
-    for (int i = 0; i <= steps; ++i) base.push_back(a0 + (a1 - a0) * float(i) / float(steps));
+    for (int i = 0; i <= steps; ++i)
+        base.push_back(a0 + (a1 - a0) * float(i) / float(steps));
     for (float c : CornerAngles(o))
         for (float k : {c - 2 * kPi, c, c + 2 * kPi})
             if (k > a0 && k < a1) base.push_back(k);
@@ -220,7 +227,8 @@ bool Contains(const Outline& o, Vec2 p) {
 
 float Perimeter(const Outline& o) {
     float sum = 0;
-    for (size_t i = 0; i < o.points.size(); ++i) sum += glm::length(o.points[(i + 1) % o.points.size()] - o.points[i]);
+    for (size_t i = 0; i < o.points.size(); ++i)
+        sum += glm::length(o.points[(i + 1) % o.points.size()] - o.points[i]);
     return sum;
 }
 
@@ -232,14 +240,16 @@ std::vector<GrooveSegment> GrooveLayout(const Outline& o, float pieceLength) {
     auto flush = [&](const std::vector<Vec2>& pts) {
         // pts is a polyline; cut it into equal pieces by length.
         float len = 0;
-        for (size_t i = 1; i < pts.size(); ++i) len += glm::length(pts[i] - pts[i - 1]);
+        for (size_t i = 1; i < pts.size(); ++i)
+            len += glm::length(pts[i] - pts[i - 1]);
         if (len <= 1e-6f) return;
         const int count = std::max(1, int(std::ceil(len / pieceLength)));
         const float step = len / float(count);
         auto at = [&](float s) {
             for (size_t i = 1; i < pts.size(); ++i) {
                 const float l = glm::length(pts[i] - pts[i - 1]);
-                if (s <= l || i + 1 == pts.size()) return pts[i - 1] + (pts[i] - pts[i - 1]) * std::min(1.0f, s / std::max(l, 1e-9f));
+                if (s <= l || i + 1 == pts.size())
+                    return pts[i - 1] + (pts[i] - pts[i - 1]) * std::min(1.0f, s / std::max(l, 1e-9f));
                 s -= l;
             }
             return pts.back();
@@ -259,7 +269,8 @@ std::vector<GrooveSegment> GrooveLayout(const Outline& o, float pieceLength) {
         return std::fabs(std::atan2(cross(e0, e1), glm::dot(e0, e1))) > 20.0f * kPi / 180.0f;
     };
     size_t first = 0;
-    while (first < n && !turn(first)) ++first;
+    while (first < n && !turn(first))
+        ++first;
     if (first == n) first = 0; // no corners: one closed run
     run.push_back(o.points[first]);
     for (size_t k = 1; k <= n; ++k) {

@@ -11,21 +11,22 @@
 namespace Dalgona_Candy {
 
 struct Outline {
-    eng::Vec2 centre{0, 0};          // rays of the meshing start here
-    std::vector<eng::Vec2> points;   // counter-clockwise, not closed
+    eng::Vec2 centre{0, 0};        // rays of the meshing start here
+    std::vector<eng::Vec2> points; // counter-clockwise, not closed
 };
 
 struct CandyShape {
-    std::string name;                // "Circle", "Triangle", "Star", "Umbrella"
-    Outline outline;                 // the middle of the groove
+    std::string name; // "Circle", "Triangle", "Star", "Umbrella"
+    Outline outline;  // the middle of the groove
 };
 
 // Authored numbers shared by the candy's parts (metres).
 struct CandyDims {
     static constexpr float discRadius = 1.0f;
-    static constexpr float grooveWidth = 0.05f;    // the dark band the needle must follow
-    static constexpr float colliderInset = 0.045f; // the shape's collider lies this far inside the groove's middle
-    static constexpr float pieceLength = 0.03f;    // groove pieces along the outline
+    static constexpr float grooveWidth = 0.05f; // the dark band the needle must follow
+    static constexpr float colliderInset =
+        0.045f; // the shape's collider lies this far inside the groove's middle
+    static constexpr float pieceLength = 0.03f; // groove pieces along the outline
     static constexpr float plateThickness = 0.06f;
 };
 

@@ -23,7 +23,9 @@ void DalgonaCandy_AimCursor::Teleport() {
     inside_.clear();
 }
 
-void DalgonaCandy_AimCursor::onLateUpdate(float) { Sweep(); }
+void DalgonaCandy_AimCursor::onLateUpdate(float) {
+    Sweep();
+}
 
 void DalgonaCandy_AimCursor::Sweep() {
     eng::PhysicsWorld* world = eng::PhysicsWorld::of(engine());
@@ -47,8 +49,10 @@ void DalgonaCandy_AimCursor::Sweep() {
             DalgonaCandy_GameController* gc = DalgonaCandy_GameController::I();
             if (!gc) continue;
             eng::SceneObject* o = c->object();
-            if (o->compareTag(path)) gc->OnTouchPath(*o);
-            else if (o->compareTag(star)) gc->OnTouchStar(p);
+            if (o->compareTag(path))
+                gc->OnTouchPath(*o);
+            else if (o->compareTag(star))
+                gc->OnTouchStar(p);
         }
         std::sort(nowIds_.begin(), nowIds_.end());
         inside_.swap(nowIds_);

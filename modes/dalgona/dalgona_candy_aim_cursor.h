@@ -12,7 +12,7 @@
 namespace Dalgona_Candy {
 
 class DalgonaCandy_AimCursor : public eng::ComponentOf<DalgonaCandy_AimCursor> {
-public:
+  public:
     static constexpr int kTouchLayer = 8; // groove pieces and the shape's collider
 
     std::string path = "Path";
@@ -24,11 +24,11 @@ public:
     // Sweeps from the last position to the current one now (the frame's late update does it).
     void Sweep();
 
-protected:
+  protected:
     void onStart() override;
     void onLateUpdate(float dt) override;
 
-private:
+  private:
     eng::Vec3 last_{0};
     bool hasLast_ = false;
     std::vector<uint32_t> inside_; // collider ids at the last sample, sorted

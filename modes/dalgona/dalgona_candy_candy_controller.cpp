@@ -19,7 +19,8 @@ void DalgonaCandy_CandyController::EditorInit() {
             if (auto* p = part->get<DalgonaCandy_PhysicController>()) physics.push_back(p);
     cracks.clear();
     if (eng::SceneObject* c = o->findChild("Cracks"))
-        for (size_t i = 0; i < c->childCount(); ++i) cracks.push_back(c->child(i));
+        for (size_t i = 0; i < c->childCount(); ++i)
+            cracks.push_back(c->child(i));
 }
 
 void DalgonaCandy_CandyController::onCreate() {

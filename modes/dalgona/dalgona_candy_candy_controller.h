@@ -12,13 +12,13 @@
 namespace Dalgona_Candy {
 
 class DalgonaCandy_CandyController : public eng::ComponentOf<DalgonaCandy_CandyController> {
-public:
+  public:
     std::vector<eng::Ref<DalgonaCandy_CandyLayer>> layers;
     std::vector<eng::Ref<DalgonaCandy_PhysicController>> physics; // the Base one first, then Inner
     std::vector<eng::Ref<eng::SceneObject>> cracks;
     eng::Ref<eng::SceneObject> transformBase, transformInner;
     int crackIndex = -1;
-    eng::Vec3 defaultBasePosition{0}, defaultBaseAngle{0};   // local metres, local Euler degrees
+    eng::Vec3 defaultBasePosition{0}, defaultBaseAngle{0}; // local metres, local Euler degrees
     eng::Vec3 defaultInnerPosition{0}, defaultInnerAngle{0};
     eng::Ref<eng::SceneObject> Inner_Collider;
 
@@ -33,7 +33,7 @@ public:
     // Every part flies apart; the groove, the cracks and the shape's collider go.
     void BreakCandy(eng::Random& random);
 
-protected:
+  protected:
     void onCreate() override;
 };
 

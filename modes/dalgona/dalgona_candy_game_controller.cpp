@@ -55,7 +55,8 @@ void DalgonaCandy_GameController::Initialize() {
     canPress = true;
     if (eng::SceneObject* tip = transformPaperCutter.get()) {
         engine().tweens().killAll(tip);
-        if (transformStartPoint) tip->setPosition(transformStartPoint->position() + eng::Vec3(0, kNeedleRestLift, 0));
+        if (transformStartPoint)
+            tip->setPosition(transformStartPoint->position() + eng::Vec3(0, kNeedleRestLift, 0));
     }
     TurnNeedle();
     if (aimCursor) aimCursor->Teleport();
@@ -67,8 +68,9 @@ void DalgonaCandy_GameController::Initialize() {
     isPlaying = false;
 
     const int count = int(Candies.size());
-    candyIndex = Options::candyIndex >= 0 && Options::candyIndex < count ? Options::candyIndex
-                                                                           : eng::Random::global().range(0, count);
+    candyIndex = Options::candyIndex >= 0 && Options::candyIndex < count
+                     ? Options::candyIndex
+                     : eng::Random::global().range(0, count);
     for (int i = 0; i < count; ++i)
         if (Candies[i]) Candies[i]->object()->setActive(i == candyIndex);
     currentCandy = count > 0 ? Candies[candyIndex] : nullptr;
@@ -92,7 +94,8 @@ void DalgonaCandy_GameController::StartGame() {
     isPlaying = true;
     if (!alreadyShowTutorial) {
         if (handTutorial) handTutorial->setActive(true);
-        if (GameManager* gm = GameManager::Find(); gm && gm->store()) gm->store()->setInt(Options::tutorialKey, 1);
+        if (GameManager* gm = GameManager::Find(); gm && gm->store())
+            gm->store()->setInt(Options::tutorialKey, 1);
         alreadyShowTutorial = true;
     }
     startRoutine(CRClock());
@@ -184,7 +187,8 @@ void DalgonaCandy_GameController::RemovePiece(const eng::Vec3& at) {
     SetProgress();
     if (Progress() >= Options::winShare) Win();
     if (DalgonaCandy_GameSound* s = gameSound.get(); s && !s->hitSound.empty())
-        s->PlaySoundOne(s->hitSound[size_t(eng::Random::global().range(0, int(s->hitSound.size())))], kSoundOneDelay);
+        s->PlaySoundOne(s->hitSound[size_t(eng::Random::global().range(0, int(s->hitSound.size())))],
+                        kSoundOneDelay);
 }
 
 void DalgonaCandy_GameController::Crack(const eng::Vec3& at) {
@@ -285,8 +289,10 @@ eng::Routine DalgonaCandy_GameController::CRClock() {
 }
 
 eng::Routine DalgonaCandy_GameController::CRLoseAfter(float seconds, bool realTime) {
-    if (realTime) co_await eng::wait::realSeconds(seconds);
-    else co_await eng::wait::seconds(seconds);
+    if (realTime)
+        co_await eng::wait::realSeconds(seconds);
+    else
+        co_await eng::wait::seconds(seconds);
     Report(false);
 }
 
@@ -300,8 +306,10 @@ void DalgonaCandy_GameController::Report(bool won) {
     reported_ = true;
     GameManager* gm = GameManager::Find();
     if (!gm) return;
-    if (won) gm->LevelCompleted(false);
-    else gm->LevelFailed(false);
+    if (won)
+        gm->LevelCompleted(false);
+    else
+        gm->LevelFailed(false);
 }
 
 void DalgonaCandy_GameController::ReportState(eng::Json& mode) const {
@@ -330,7 +338,8 @@ void DalgonaCandy_GameController::ReportState(eng::Json& mode) const {
     mode["handTutorial"] = handTutorial && handTutorial->activeSelf();
     eng::Json sounds = eng::Json::object();
     if (const DalgonaCandy_GameSound* s = gameSound.get())
-        for (const auto& [clip, n] : s->plays()) sounds[clip] = n;
+        for (const auto& [clip, n] : s->plays())
+            sounds[clip] = n;
     mode["sounds"] = sounds;
 }
 

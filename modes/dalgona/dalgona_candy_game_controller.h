@@ -26,13 +26,13 @@ const char* ToString(GameState state);
 
 // Authored values of the controller, and a pin for tests.
 struct Options {
-    static constexpr float timeLimit = 30;      // seconds
-    static constexpr float warningAt = 6;       // seconds left when the clock warns
-    static constexpr float winShare = 0.95f;    // of the groove's pieces
+    static constexpr float timeLimit = 30;       // seconds
+    static constexpr float warningAt = 6;        // seconds left when the clock warns
+    static constexpr float winShare = 0.95f;     // of the groove's pieces
     static constexpr float returnSeconds = 0.3f; // the needle back to rest after a crack
-    static constexpr float loseDelay = 1;       // seconds from the break to the loss
-    static constexpr float winDelay = 1.5f;     // seconds from the win to its report
-    static constexpr float candyPlaneX = 1.11f; // the candy lies in the plane x = 1.11
+    static constexpr float loseDelay = 1;        // seconds from the break to the loss
+    static constexpr float winDelay = 1.5f;      // seconds from the win to its report
+    static constexpr float candyPlaneX = 1.11f;  // the candy lies in the plane x = 1.11
     static constexpr int cracksToBreak = 3;
     static constexpr const char* tutorialKey = "ALREADY_SHOW_TUTORIAL_DALGONA_CANDY";
     // -1: a candy drawn at random at each set-up; otherwise always that one (tests).
@@ -41,7 +41,7 @@ struct Options {
 
 class DalgonaCandy_GameController : public eng::ComponentOf<DalgonaCandy_GameController>,
                                     public Quorrel::ModeStateReporter {
-public:
+  public:
     static DalgonaCandy_GameController* I() { return instance_.get(); }
 
     // --- authored
@@ -64,13 +64,13 @@ public:
     GameState gameState = GameState::Loading;
     bool isPlaying = false;
     int totalPiece = 0;
-    int currentPrice = 0;    // pieces removed
-    eng::Vec3 offset{0};     // pointer point minus the tip at the press
-    float distance = 0;      // camera to the origin, metres
+    int currentPrice = 0; // pieces removed
+    eng::Vec3 offset{0};  // pointer point minus the tip at the press
+    float distance = 0;   // camera to the origin, metres
     bool isPress = false;
     bool canPress = true;
     bool alreadyShowTutorial = false;
-    float timeLeft = 0;      // seconds
+    float timeLeft = 0; // seconds
     int candyIndex = -1;
 
     void Initialize();
@@ -90,12 +90,12 @@ public:
 
     void ReportState(eng::Json& mode) const override;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
     void onUpdate(float dt) override;
 
-private:
+  private:
     void RemovePiece(const eng::Vec3& at);
     void Crack(const eng::Vec3& at);
     void Win();

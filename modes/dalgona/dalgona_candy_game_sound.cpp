@@ -1,8 +1,8 @@
 #include "modes/dalgona/dalgona_candy_game_sound.h"
 
 #include "engine/audio/audio_system.h"
-#include "shell/sound/sound_set.h"
 #include "engine/core/engine.h"
+#include "shell/sound/sound_set.h"
 
 namespace {
 constexpr int kEffectSources = 4;

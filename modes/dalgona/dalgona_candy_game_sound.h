@@ -12,7 +12,7 @@
 #include "engine/core/object.h"
 
 class DalgonaCandy_GameSound : public eng::ComponentOf<DalgonaCandy_GameSound> {
-public:
+  public:
     struct Entry {
         std::string clip; // a name in the clip registry
         float volume = 1; // linear
@@ -39,11 +39,11 @@ public:
     int PlayCount(const std::string& clip) const;
     const std::map<std::string, int>& plays() const { return plays_; }
 
-protected:
+  protected:
     void onCreate() override;
     void onEnable() override { instance_ = this; }
 
-private:
+  private:
     eng::AudioSource* nextEffectSource();
 
     static inline eng::Ref<DalgonaCandy_GameSound> instance_;

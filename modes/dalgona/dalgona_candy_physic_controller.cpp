@@ -17,7 +17,8 @@ void DalgonaCandy_PhysicController::onCreate() {
         }
         auto* box = f->add<eng::BoxCollider>(size, centre);
         box->setEnabled(false);
-        rigids.push_back(f->add<eng::Rigidbody>(eng::RigidbodyDef{.mass = 1, .angularDrag = 0.2f, .isKinematic = true}));
+        rigids.push_back(
+            f->add<eng::Rigidbody>(eng::RigidbodyDef{.mass = 1, .angularDrag = 0.2f, .isKinematic = true}));
     }
 }
 
@@ -44,7 +45,8 @@ void DalgonaCandy_PhysicController::Break(eng::Random& random) {
         if (!f || !b) continue;
         if (auto* box = f->get<eng::BoxCollider>()) box->setEnabled(true);
         b->setKinematic(false);
-        const eng::Vec3 push{float(random.range(-100, 100)), float(random.range(-100, 100)), float(random.range(-100, 100))};
+        const eng::Vec3 push{float(random.range(-100, 100)), float(random.range(-100, 100)),
+                             float(random.range(-100, 100))};
         b->addForce(push);
     }
 }

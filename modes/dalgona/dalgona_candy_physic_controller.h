@@ -8,7 +8,7 @@
 #include "engine/physics/rigidbody.h"
 
 class DalgonaCandy_PhysicController : public eng::ComponentOf<DalgonaCandy_PhysicController> {
-public:
+  public:
     static constexpr int kFragmentLayer = 9; // fragments fly through each other
 
     std::vector<eng::Ref<eng::SceneObject>> objPhysics; // the fragments
@@ -22,9 +22,9 @@ public:
     void Break(eng::Random& random);
     bool IsBroken() const { return broken_; }
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     bool broken_ = false;
 };

@@ -8,12 +8,12 @@
 namespace Dalgona_Candy {
 
 class DalgonaCandy_Piece : public eng::ComponentOf<DalgonaCandy_Piece> {
-public:
+  public:
     int live = 1; // touches left
 };
 
 class DalgonaCandy_CandyLayer : public eng::ComponentOf<DalgonaCandy_CandyLayer> {
-public:
+  public:
     int live = 1; // touches each piece takes
     bool isInited = false;
     std::vector<eng::Ref<DalgonaCandy_Piece>> pieces;

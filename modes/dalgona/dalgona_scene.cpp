@@ -42,8 +42,8 @@ const uint32_t kCandySeeds[] = {7, 19, 23, 41};
 const eng::Color kBarBack{0.1f, 0.11f, 0.18f, 0.78f};
 const eng::Color kBarFill = eng::Color::rgb(0xffc83a);
 
-eng::SceneObject* meshObject(eng::Scene& scene, const std::string& name, eng::MeshPtr mesh, eng::MaterialPtr mat,
-                             const Vec3& position, const Vec3& euler) {
+eng::SceneObject* meshObject(eng::Scene& scene, const std::string& name, eng::MeshPtr mesh,
+                             eng::MaterialPtr mat, const Vec3& position, const Vec3& euler) {
     eng::SceneObject* o = scene.create(name);
     o->setPosition(position);
     o->setEuler(euler);
@@ -67,10 +67,10 @@ void buildStage(eng::Scene& scene) {
     light->intensity = 0.85f;
 
     // A cloth-covered table behind a round tin tray.
-    meshObject(scene, "Table", eng::meshes::quad({16, 16}), eng::makeMaterial(Palette::cloth), {kPlaneX + 0.6f, 0, 0},
-               {0, 90, 0});
-    meshObject(scene, "TrayRim", eng::meshes::cylinder(kTrayRimRadius, 0.04f, 48), eng::makeMaterial(Palette::trayRim),
-               {kPlaneX + 0.11f, 0, 0}, {0, 0, 90});
+    meshObject(scene, "Table", eng::meshes::quad({16, 16}), eng::makeMaterial(Palette::cloth),
+               {kPlaneX + 0.6f, 0, 0}, {0, 90, 0});
+    meshObject(scene, "TrayRim", eng::meshes::cylinder(kTrayRimRadius, 0.04f, 48),
+               eng::makeMaterial(Palette::trayRim), {kPlaneX + 0.11f, 0, 0}, {0, 0, 90});
     meshObject(scene, "Tray", eng::meshes::cylinder(kTrayRadius, 0.04f, 48), eng::makeMaterial(Palette::tray),
                {kPlaneX + 0.08f, 0, 0}, {0, 0, 90});
 }
@@ -81,7 +81,8 @@ eng::SceneObject* buildCanvas(eng::Scene& scene, DalgonaCandy_GameController& gc
     canvas->sortOrder = -10; // under the shell's screens
     root->add<eng::RectTransform>()->stretch();
 
-    eng::SceneObject* back = Kit::Panel(root, "ProgressBar", {.anchor = {0.5f, 0.86f}, .size = {820, 74}}, kBarBack);
+    eng::SceneObject* back =
+        Kit::Panel(root, "ProgressBar", {.anchor = {0.5f, 0.86f}, .size = {820, 74}}, kBarBack);
     auto* backImage = back->get<eng::UIImage>();
     backImage->sprite = eng::sprites::roundedRect(32);
     backImage->type = eng::ImageType::Sliced;
@@ -96,14 +97,16 @@ eng::SceneObject* buildCanvas(eng::Scene& scene, DalgonaCandy_GameController& gc
     bar->slicedFill = true;
     bar->fillAmount = 0;
     bar->raycastTarget = false;
-    eng::SceneObject* label = Kit::Label(back, "TextProgress", {.anchor = {0.5f, 0.5f}, .size = {820, 74}}, "0%", 50);
+    eng::SceneObject* label =
+        Kit::Label(back, "TextProgress", {.anchor = {0.5f, 0.5f}, .size = {820, 74}}, "0%", 50);
     auto* text = label->get<eng::Text>();
     text->outlineWidth = 3;
     gc.myProgress = bar;
     gc.TextProgress = text;
 
     // The hand points at the needle's resting tip and bobs.
-    eng::SceneObject* hand = Kit::Group(root, "handTutorial", {.anchor = {0.585f, 0.13f}, .size = {160, 200}});
+    eng::SceneObject* hand =
+        Kit::Group(root, "handTutorial", {.anchor = {0.585f, 0.13f}, .size = {160, 200}});
     auto* handImage = hand->add<eng::UIImage>();
     handImage->sprite = eng::Sprite{HandImage()};
     handImage->raycastTarget = false;
@@ -113,8 +116,11 @@ eng::SceneObject* buildCanvas(eng::Scene& scene, DalgonaCandy_GameController& gc
                                    if (rt) rt->anchoredPosition = p;
                                },
                                Vec2(0, 40),
-                               {.duration = 0.55f, .ease = eng::Ease::InOutQuad, .loops = -1,
-                                .loopType = eng::LoopType::Yoyo, .target = hand});
+                               {.duration = 0.55f,
+                                .ease = eng::Ease::InOutQuad,
+                                .loops = -1,
+                                .loopType = eng::LoopType::Yoyo,
+                                .target = hand});
     hand->setActive(false);
     gc.handTutorial = hand;
     return root;
@@ -192,6 +198,8 @@ void BuildDalgonaScene(eng::Scene& scene) {
     controllerObject->setActive(true);
 }
 
-void Register() { Quorrel::RegisterModeScene(kSceneName, BuildDalgonaScene); }
+void Register() {
+    Quorrel::RegisterModeScene(kSceneName, BuildDalgonaScene);
+}
 
 } // namespace Dalgona_Candy

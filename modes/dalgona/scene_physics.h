@@ -9,7 +9,7 @@
 namespace Dalgona_Candy {
 
 class ScenePhysics : public eng::Component {
-public:
+  public:
     explicit ScenePhysics(eng::Engine& engine);
     ~ScenePhysics() override;
     std::unique_ptr<eng::Component> clone() const override;
@@ -17,7 +17,7 @@ public:
     // Puts one on scene unless the engine already has a world.
     static void Ensure(eng::Scene& scene);
 
-private:
+  private:
     std::unique_ptr<eng::PhysicsWorld> world_;
 };
 

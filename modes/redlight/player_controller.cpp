@@ -72,8 +72,7 @@ void PlayerController::Init(PlayerType type, const std::string& name, int number
             n->SetNumber(number);
     }
     if (type == PlayerType::Player && nameTag)
-        if (Quorrel::CameraController* cam = Quorrel::CameraController::I())
-            cam->Init(nameTag->object());
+        if (Quorrel::CameraController* cam = Quorrel::CameraController::I()) cam->Init(nameTag->object());
     if (eng::WorldLabel* tag = nameTag.get()) {
         const bool isPlayer = type == PlayerType::Player;
         tag->object()->setActive(true);
@@ -244,8 +243,10 @@ bool PlayerController::WantsRagdoll(float dt) {
     const Quorrel::PuppetLink* p = character_ ? character_->Puppet() : nullptr;
     const bool shaken = p && p->balanceState() != Quorrel::BalanceState::Balanced;
     const GameController* g = game();
-    if (shaken || (g && g->AnyoneNear(*this, kRagdollReach))) ragdollHold_ = kRagdollHold;
-    else ragdollHold_ = std::max(0.0f, ragdollHold_ - dt);
+    if (shaken || (g && g->AnyoneNear(*this, kRagdollReach)))
+        ragdollHold_ = kRagdollHold;
+    else
+        ragdollHold_ = std::max(0.0f, ragdollHold_ - dt);
     return ragdollHold_ > 0;
 }
 

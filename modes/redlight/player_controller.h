@@ -56,7 +56,7 @@ class PlayerController : public eng::ComponentOf<PlayerController> {
     eng::Ref<eng::WorldLabel> nameTag;
     eng::Ref<eng::AudioSource> audioSource;
     std::vector<eng::ClipRef> sfxHit; // bump sounds
-    uint32_t hitLayer = ~0u;                   // layers whose contact makes a bump sound
+    uint32_t hitLayer = ~0u;          // layers whose contact makes a bump sound
     std::vector<std::string> animWins{"Win_1", "Win_2", "Win_3", "Win_4"};
     eng::Ref<eng::ParticleSystem> hitBlood;
     eng::Ref<eng::SceneObject> deadBlood;

@@ -31,9 +31,13 @@ constexpr const char* kSlapId = "SlapPaperSlap"; // every tween of the slap, for
 
 } // namespace
 
-const char* ToString(GameState state) { return Quorrel::ToString(static_cast<Quorrel::ModeGameState>(state)); }
+const char* ToString(GameState state) {
+    return Quorrel::ToString(static_cast<Quorrel::ModeGameState>(state));
+}
 
-eng::SpawnPool* SlapPaper_GameController::Pool() { return eng::SpawnPools::global().find(kPoolName); }
+eng::SpawnPool* SlapPaper_GameController::Pool() {
+    return eng::SpawnPools::global().find(kPoolName);
+}
 
 void SlapPaper_GameController::remap(const eng::CloneMap& map) {
     transCame1 = map.find(transCame1);
@@ -129,11 +133,11 @@ void SlapPaper_GameController::moveCamera(const eng::SceneObject* shot, int numb
     eng::TweenManager& tweens = engine().tweens();
     tweens.killAll(cam);
     shot_ = number;
-    tweens.to([cam] { return cam->position(); }, [cam](const eng::Vec3& p) { cam->setPosition(p); }, shot->position(),
-              {.duration = kCameraMoveTime, .target = cam});
+    tweens.to([cam] { return cam->position(); }, [cam](const eng::Vec3& p) { cam->setPosition(p); },
+              shot->position(), {.duration = kCameraMoveTime, .target = cam});
     // Quaternions take the short way round.
-    tweens.to([cam] { return cam->rotation(); }, [cam](const eng::Quat& q) { cam->setRotation(q); }, shot->rotation(),
-              {.duration = kCameraMoveTime, .target = cam});
+    tweens.to([cam] { return cam->rotation(); }, [cam](const eng::Quat& q) { cam->setRotation(q); },
+              shot->rotation(), {.duration = kCameraMoveTime, .target = cam});
 }
 
 // The player in its own skin and outfit, the opponent in a drawn one; both on their
@@ -177,18 +181,25 @@ void SlapPaper_GameController::playSlap() {
     eng::TweenManager& tweens = engine().tweens();
     if (Quorrel::Character* p = player.get()) p->PlayAnimNameFromStart(kThrowState);
     // As the hand comes down the tile leaves it and slams flat onto the other.
-    tweens.delayedCall(kThrowRelease, [this] {
-        eng::TweenManager& t = engine().tweens();
-        eng::SceneObject* held = playerTile.get();
-        eng::SceneObject* tile = targetTile.get();
-        if (!held || !tile) return impact();
-        held->setParent(nullptr, true);
-        const eng::Vec3 landing = tile->position() + eng::Vec3(0.04f, kTileLift, -0.03f);
-        t.to([held] { return held->position(); }, [held](const eng::Vec3& p) { held->setPosition(p); }, landing,
-             {.duration = kThrowTime, .ease = eng::Ease::InQuad, .id = kSlapId, .onComplete = [this] { impact(); }});
-        t.to([held] { return held->rotation(); }, [held](const eng::Quat& q) { held->setRotation(q); }, eng::eulerDegrees({0, 12, 0}),
-             {.duration = kThrowTime, .ease = eng::Ease::Linear, .id = kSlapId});
-    }, false, this);
+    tweens.delayedCall(
+        kThrowRelease,
+        [this] {
+            eng::TweenManager& t = engine().tweens();
+            eng::SceneObject* held = playerTile.get();
+            eng::SceneObject* tile = targetTile.get();
+            if (!held || !tile) return impact();
+            held->setParent(nullptr, true);
+            const eng::Vec3 landing = tile->position() + eng::Vec3(0.04f, kTileLift, -0.03f);
+            t.to([held] { return held->position(); }, [held](const eng::Vec3& p) { held->setPosition(p); },
+                 landing,
+                 {.duration = kThrowTime, .ease = eng::Ease::InQuad, .id = kSlapId, .onComplete = [this] {
+                      impact();
+                  }});
+            t.to([held] { return held->rotation(); }, [held](const eng::Quat& q) { held->setRotation(q); },
+                 eng::eulerDegrees({0, 12, 0}),
+                 {.duration = kThrowTime, .ease = eng::Ease::Linear, .id = kSlapId});
+        },
+        false, this);
 }
 
 // The hit lands: the tile hops and flips over, scraps of paper fly, and the slap sounds.
@@ -202,27 +213,35 @@ void SlapPaper_GameController::impact() {
     // The thrown tile takes the other's place on the ground as it jumps away.
     if (eng::SceneObject* held = playerTile.get(); held && !held->parent()) {
         const eng::Vec3 ground = held->position() - eng::Vec3(0, kTileLift, 0);
-        t.to([held] { return held->position(); }, [held](const eng::Vec3& p) { held->setPosition(p); }, ground,
-             {.duration = kTileHopTime * 0.5f, .ease = eng::Ease::OutQuad, .id = kSlapId});
+        t.to([held] { return held->position(); }, [held](const eng::Vec3& p) { held->setPosition(p); },
+             ground, {.duration = kTileHopTime * 0.5f, .ease = eng::Ease::OutQuad, .id = kSlapId});
     }
     auto setY = [tile, rest](float y) { tile->setLocalPosition({rest.x, y, rest.z}); };
     t.sequence({.id = kSlapId})
-        .append(t.tweenValue(rest.y, rest.y + kTileHop, kTileHopTime * 0.5f, setY, {.ease = eng::Ease::OutQuad}))
-        .append(t.tweenValue(rest.y + kTileHop, rest.y, kTileHopTime * 0.5f, setY, {.ease = eng::Ease::InQuad}));
-    t.tweenValue(0.0f, 180.0f, kTileHopTime, [tile](float a) { tile->setLocalEuler({a, 0, 0}); },
+        .append(
+            t.tweenValue(rest.y, rest.y + kTileHop, kTileHopTime * 0.5f, setY, {.ease = eng::Ease::OutQuad}))
+        .append(
+            t.tweenValue(rest.y + kTileHop, rest.y, kTileHopTime * 0.5f, setY, {.ease = eng::Ease::InQuad}));
+    t.tweenValue(0.0f, 180.0f, kTileHopTime,
+                 [tile](float a) {
+                     tile->setLocalEuler({a, 0, 0});
+                 },
                  {.ease = eng::Ease::Linear, .id = kSlapId});
     eng::SpawnPool* pool = Pool();
     if (!pool) return;
     eng::Random& random = eng::Random::global();
     const eng::Vec3 from = tile->position();
     for (int i = 0; i < kScraps; ++i) {
-        eng::SceneObject* scrap = pool->spawn(from, eng::eulerDegrees({random.range(0.0f, 360.0f), random.range(0.0f, 360.0f), 0}));
+        eng::SceneObject* scrap =
+            pool->spawn(from, eng::eulerDegrees({random.range(0.0f, 360.0f), random.range(0.0f, 360.0f), 0}));
         const float a = glm::radians(360.0f * static_cast<float>(i) / kScraps + random.range(-15.0f, 15.0f));
-        const eng::Vec3 to = from + eng::Vec3(std::cos(a) * kScrapReach, random.range(0.3f, 0.7f), std::sin(a) * kScrapReach);
+        const eng::Vec3 to =
+            from + eng::Vec3(std::cos(a) * kScrapReach, random.range(0.3f, 0.7f), std::sin(a) * kScrapReach);
         scrap->setLocalScale(eng::Vec3(1));
-        t.to([scrap] { return scrap->position(); }, [scrap](const eng::Vec3& p) { scrap->setPosition(p); }, to,
-             {.duration = kScrapTime, .ease = eng::Ease::OutCubic, .id = kSlapId});
-        t.to([scrap] { return scrap->localScale(); }, [scrap](const eng::Vec3& s) { scrap->setLocalScale(s); }, eng::Vec3(0),
+        t.to([scrap] { return scrap->position(); }, [scrap](const eng::Vec3& p) { scrap->setPosition(p); },
+             to, {.duration = kScrapTime, .ease = eng::Ease::OutCubic, .id = kSlapId});
+        t.to([scrap] { return scrap->localScale(); },
+             [scrap](const eng::Vec3& s) { scrap->setLocalScale(s); }, eng::Vec3(0),
              {.duration = kScrapTime, .ease = eng::Ease::InQuad, .id = kSlapId, .onComplete = [scrap] {
                   if (eng::SpawnPool* p = Pool()) p->despawn(scrap);
               }});
@@ -239,7 +258,9 @@ void SlapPaper_GameController::ReportState(eng::Json& mode) const {
     const eng::SceneObject* cam = transMainCamera.get();
     const eng::Vec3 p = cam ? cam->position() : eng::Vec3(0);
     mode["shot"] = shot_;
-    const eng::SceneObject* shot = shot_ == 1 ? transCame1.get() : shot_ == 2 ? transCame2.get() : transCame3.get();
+    const eng::SceneObject* shot = shot_ == 1   ? transCame1.get()
+                                   : shot_ == 2 ? transCame2.get()
+                                                : transCame3.get();
     const bool settled = cam && shot && glm::distance(cam->position(), shot->position()) < 1e-3f;
     mode["camera"] = {{"position", {p.x, p.y, p.z}}, {"settled", settled}};
     const SlapPaper_UiController* u = ui.get();

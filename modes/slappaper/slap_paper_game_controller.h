@@ -15,8 +15,9 @@ namespace SlapPaper {
 enum class GameState : int32_t { Loading = 0, Ready = 1, Play = 2, End = 3 };
 const char* ToString(GameState state);
 
-class SlapPaper_GameController : public eng::ComponentOf<SlapPaper_GameController>, public Quorrel::ModeStateReporter {
-public:
+class SlapPaper_GameController : public eng::ComponentOf<SlapPaper_GameController>,
+                                 public Quorrel::ModeStateReporter {
+  public:
     static constexpr float kCameraMoveTime = 0.5f; // seconds from one shot to the next
     static constexpr const char* kPoolName = "SlapPaper";
 
@@ -49,13 +50,13 @@ public:
 
     void remap(const eng::CloneMap& map) override;
 
-protected:
+  protected:
     void onCreate() override;
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     void moveCamera(const eng::SceneObject* shot, int number);
     void placeCamera(const eng::SceneObject* shot, int number);
     void dressContestants();

@@ -29,9 +29,9 @@ struct Shot {
     Vec3 lookAt;
     float roll;
 };
-const Shot kShot1{{4.3f, 1.7f, -1.7f}, {0, 0.85f, 0.1f}, 0};          // both of them, face to face
-const Shot kShot2{{0.8f, 1.9f, -2.3f}, {-0.1f, 0.75f, 0.55f}, 0};   // over the player's shoulder
-const Shot kShot3{{1.75f, 0.5f, 1.4f}, {0, 0.6f, -0.45f}, -8};  // low at the tiles, up at the slam
+const Shot kShot1{{4.3f, 1.7f, -1.7f}, {0, 0.85f, 0.1f}, 0};      // both of them, face to face
+const Shot kShot2{{0.8f, 1.9f, -2.3f}, {-0.1f, 0.75f, 0.55f}, 0}; // over the player's shoulder
+const Shot kShot3{{1.75f, 0.5f, 1.4f}, {0, 0.6f, -0.45f}, -8};    // low at the tiles, up at the slam
 constexpr float kFieldOfView = 50;
 
 const Color kFloor = Color::rgb(0xb9b4ac);    // concrete
@@ -41,8 +41,8 @@ const Color kWallBand = Color::rgb(0xef6fa8); // pink band
 const Color kPlayerTile = Color::rgb(0xe0483d);
 const Color kTargetTile = Color::rgb(0x3d7be0);
 
-eng::SceneObject* solid(eng::Scene& scene, eng::SceneObject* parent, const std::string& name, eng::MeshPtr mesh,
-                        const Color& color, const Vec3& position) {
+eng::SceneObject* solid(eng::Scene& scene, eng::SceneObject* parent, const std::string& name,
+                        eng::MeshPtr mesh, const Color& color, const Vec3& position) {
     eng::SceneObject* o = scene.create(name, parent);
     o->setLocalPosition(position);
     o->add<eng::MeshRenderer>(std::move(mesh), eng::makeMaterial(color));
@@ -50,13 +50,15 @@ eng::SceneObject* solid(eng::Scene& scene, eng::SceneObject* parent, const std::
 }
 
 // A folded paper tile: a square with the fold lines across its top.
-eng::SceneObject* tile(eng::Scene& scene, eng::SceneObject* parent, const std::string& name, const Color& color) {
+eng::SceneObject* tile(eng::Scene& scene, eng::SceneObject* parent, const std::string& name,
+                       const Color& color) {
     eng::SceneObject* t = solid(scene, parent, name, eng::meshes::box(kTileSize), color, {0, 0, 0});
     const Color fold{color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, 1};
     auto line = eng::meshes::box({kTileSize.x * 1.32f, 0.006f, 0.02f});
     for (int i = 0; i < 2; ++i) {
         for (float side : {1.0f, -1.0f}) {
-            eng::SceneObject* l = solid(scene, t, "Fold", line, fold, {0, side * (kTileSize.y * 0.5f + 0.002f), 0});
+            eng::SceneObject* l =
+                solid(scene, t, "Fold", line, fold, {0, side * (kTileSize.y * 0.5f + 0.002f), 0});
             l->setLocalEuler({0, i == 0 ? 45.0f : -45.0f, 0});
             l->setLocalScale({0.98f, 1, 1});
         }
@@ -81,7 +83,8 @@ void BuildScene(eng::Scene& scene) {
     ground->setPosition({0, -0.5f, 0});
     ground->add<eng::BoxCollider>(Vec3{40, 1, 40});
     solid(scene, stage, "Mat", eng::meshes::cylinder(1.9f, 0.02f, 32), kMat, {0, 0.01f, 0});
-    solid(scene, stage, "MatInner", eng::meshes::cylinder(1.7f, 0.022f, 32), Color::rgb(0xf7dc8c), {0, 0.012f, 0});
+    solid(scene, stage, "MatInner", eng::meshes::cylinder(1.7f, 0.022f, 32), Color::rgb(0xf7dc8c),
+          {0, 0.012f, 0});
     solid(scene, stage, "Wall", eng::meshes::box({30, 8, 0.4f}), kWall, {0, 4, 5.5f});
     solid(scene, stage, "WallBand", eng::meshes::box({30, 0.6f, 0.1f}), kWallBand, {0, 1.6f, 5.27f});
     solid(scene, stage, "WallSide", eng::meshes::box({0.4f, 8, 30}), kWall, {-5.5f, 4, 0});
@@ -89,7 +92,8 @@ void BuildScene(eng::Scene& scene) {
 
     // The two contestants, face to face (dressed by the controller at each set-up).
     Quorrel::Character* player = Quorrel::Character::Spawn(scene, kPlayerAt, eng::Quat(1, 0, 0, 0));
-    Quorrel::Character* opponent = Quorrel::Character::Spawn(scene, kOpponentAt, eng::eulerDegrees({0, 180, 0}));
+    Quorrel::Character* opponent =
+        Quorrel::Character::Spawn(scene, kOpponentAt, eng::eulerDegrees({0, 180, 0}));
     if (player) {
         player->object()->setName("Player");
         player->object()->add<SlapPaper_PlayerController>();
@@ -105,7 +109,8 @@ void BuildScene(eng::Scene& scene) {
     target->setPosition(kTargetTileAt);
 
     // Paper scraps of the slap: the pool's template, never shown itself.
-    eng::SceneObject* scrap = solid(scene, nullptr, "PaperScrap", eng::meshes::box({0.07f, 0.01f, 0.05f}), Color::rgb(0xfdfdf6), {0, 0, 0});
+    eng::SceneObject* scrap = solid(scene, nullptr, "PaperScrap", eng::meshes::box({0.07f, 0.01f, 0.05f}),
+                                    Color::rgb(0xfdfdf6), {0, 0, 0});
     scrap->setActive(false);
 
     eng::SceneObject* cam = scene.create("Main Camera");
@@ -133,6 +138,8 @@ void BuildScene(eng::Scene& scene) {
     c->scrapTemplate = scrap;
 }
 
-void Register() { Quorrel::RegisterModeScene(kSceneName, [](eng::Scene& scene) { BuildScene(scene); }); }
+void Register() {
+    Quorrel::RegisterModeScene(kSceneName, [](eng::Scene& scene) { BuildScene(scene); });
+}
 
 } // namespace SlapPaper

@@ -8,7 +8,9 @@ void SlapPaper_UiController::onCreate() {
     if (eng::Button* meter = buttonGroupMeter.get()) meter->onClick.add([this] { OnClickButtonMeter(); });
 }
 
-void SlapPaper_UiController::onDestroy() { killTweens(); }
+void SlapPaper_UiController::onDestroy() {
+    killTweens();
+}
 
 void SlapPaper_UiController::remap(const eng::CloneMap& map) {
     rotator = map.find(rotator);
@@ -43,9 +45,12 @@ void SlapPaper_UiController::ShowTapToHit() {
     // A slow throb, so the one thing to press is plain.
     engine().tweens().kill(pulse_);
     group->setLocalScale(eng::Vec3(1));
-    pulse_ = engine().tweens().to([group] { return group->localScale(); }, [group](const eng::Vec3& s) { group->setLocalScale(s); },
-                                  eng::Vec3(1.08f),
-                                  {.duration = 0.45f, .ease = eng::Ease::InOutQuad, .loops = -1, .loopType = eng::LoopType::Yoyo,
+    pulse_ = engine().tweens().to([group] { return group->localScale(); },
+                                  [group](const eng::Vec3& s) { group->setLocalScale(s); }, eng::Vec3(1.08f),
+                                  {.duration = 0.45f,
+                                   .ease = eng::Ease::InOutQuad,
+                                   .loops = -1,
+                                   .loopType = eng::LoopType::Yoyo,
                                    .target = group});
 }
 
@@ -55,9 +60,9 @@ void SlapPaper_UiController::OnClickButtonTapToHit() {
     killTweens();
     setNeedle(kNeedleLimit);
     // Linear both ways, forever, until the meter is tapped.
-    needle_ = engine().tweens().tweenValue(kNeedleLimit, -kNeedleLimit, kNeedleSwingTime, [this](float v) { setNeedle(v); },
-                                           {.ease = eng::Ease::Linear, .loops = -1, .loopType = eng::LoopType::Yoyo,
-                                            .target = this});
+    needle_ = engine().tweens().tweenValue(
+        kNeedleLimit, -kNeedleLimit, kNeedleSwingTime, [this](float v) { setNeedle(v); },
+        {.ease = eng::Ease::Linear, .loops = -1, .loopType = eng::LoopType::Yoyo, .target = this});
     if (eng::SceneObject* m = groupMeter.get()) m->setActive(true);
     if (eng::SceneObject* h = groupTapToHit.get()) h->setActive(false);
 }
@@ -69,7 +74,10 @@ void SlapPaper_UiController::OnClickButtonMeter() {
     game->OnMeterStopped(NeedleAngle());
 }
 
-void SlapPaper_UiController::StopNeedle() { engine().tweens().killAll(this); needle_ = {}; }
+void SlapPaper_UiController::StopNeedle() {
+    engine().tweens().killAll(this);
+    needle_ = {};
+}
 
 void SlapPaper_UiController::setNeedle(float degrees) {
     if (eng::SceneObject* r = rotator.get()) r->setLocalEuler({0, 0, degrees});
@@ -82,7 +90,9 @@ float SlapPaper_UiController::NeedleAngle() const {
     return z > 180 ? z - 360 : z;
 }
 
-bool SlapPaper_UiController::NeedleRunning() const { return engine().tweens().isPlaying(needle_); }
+bool SlapPaper_UiController::NeedleRunning() const {
+    return engine().tweens().isPlaying(needle_);
+}
 
 bool SlapPaper_UiController::MeterShown() const {
     const eng::SceneObject* m = groupMeter.get();

@@ -6,7 +6,7 @@
 #include "ui/stack/base_ui_menu.h"
 
 class SlapPaper_UiController : public Orvane::UI::UICompOf<SlapPaper_UiController> {
-public:
+  public:
     static constexpr float kNeedleLimit = 84;    // degrees either side of upright
     static constexpr float kNeedleSwingTime = 1; // seconds from one side to the other
 
@@ -32,11 +32,11 @@ public:
 
     void remap(const eng::CloneMap& map) override;
 
-protected:
+  protected:
     void onCreate() override;
     void onDestroy() override;
 
-private:
+  private:
     void setNeedle(float degrees);
     void killTweens();
     eng::TweenHandle needle_;

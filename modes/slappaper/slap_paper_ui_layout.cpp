@@ -34,14 +34,15 @@ const Band kBands[] = {{"BandWeak", 90, Color::rgb(0xe5483b)},
 const Color kHitColor = Color::rgb(0xe8433a);
 const Color kPanelColor = Color::rgb(0x1f2a56);
 
-eng::SceneObject* element(eng::Scene& scene, eng::SceneObject* parent, const std::string& name, Vec2 anchor, Vec2 position,
-                          Vec2 size) {
+eng::SceneObject* element(eng::Scene& scene, eng::SceneObject* parent, const std::string& name, Vec2 anchor,
+                          Vec2 position, Vec2 size) {
     eng::SceneObject* o = scene.create(name, parent);
     o->add<eng::RectTransform>()->place(anchor, position, size);
     return o;
 }
 
-eng::UIImage* image(eng::SceneObject* o, const eng::Sprite& sprite, const Color& color, eng::ImageType type = eng::ImageType::Simple) {
+eng::UIImage* image(eng::SceneObject* o, const eng::Sprite& sprite, const Color& color,
+                    eng::ImageType type = eng::ImageType::Simple) {
     auto* img = o->add<eng::UIImage>();
     img->sprite = sprite;
     img->color = color;
@@ -63,7 +64,8 @@ void buildDial(eng::Scene& scene, eng::SceneObject* meter, SlapPaper_UiControlle
     dial->get<eng::RectTransform>()->pivot = {0.5f, 0.5f};
     const eng::Sprite disc = eng::sprites::circle(256);
     for (const Band& b : kBands) {
-        eng::SceneObject* band = element(scene, dial, b.name, {0.5f, 0.5f}, {0, 0}, {kDialDiameter, kDialDiameter});
+        eng::SceneObject* band =
+            element(scene, dial, b.name, {0.5f, 0.5f}, {0, 0}, {kDialDiameter, kDialDiameter});
         eng::UIImage* img = image(band, disc, b.color, eng::ImageType::Filled);
         img->fillMethod = eng::FillMethod::Radial360;
         img->fillOrigin = eng::FillOrigin::Top;
@@ -74,21 +76,26 @@ void buildDial(eng::Scene& scene, eng::SceneObject* meter, SlapPaper_UiControlle
         band->setLocalEuler({0, 0, b.halfWidth});
     }
     // The upper half of an inner disc in the panel's colour turns the bands into an arc.
-    eng::SceneObject* inner = element(scene, dial, "DialInner", {0.5f, 0.5f}, {0, 0}, {kDialDiameter * 0.6f, kDialDiameter * 0.6f});
+    eng::SceneObject* inner =
+        element(scene, dial, "DialInner", {0.5f, 0.5f}, {0, 0}, {kDialDiameter * 0.6f, kDialDiameter * 0.6f});
     eng::UIImage* innerImage = image(inner, disc, kPanelColor, eng::ImageType::Filled);
     innerImage->fillMethod = eng::FillMethod::Radial360;
     innerImage->fillOrigin = eng::FillOrigin::Top;
     innerImage->fillAmount = 0.5f;
     innerImage->raycastTarget = false;
     inner->setLocalEuler({0, 0, 90});
-    eng::SceneObject* pow = element(scene, dial, "PowLabel", {0.5f, 0.5f}, {0, kDialDiameter * 0.4f}, {200, 70});
+    eng::SceneObject* pow =
+        element(scene, dial, "PowLabel", {0.5f, 0.5f}, {0, kDialDiameter * 0.4f}, {200, 70});
     label(pow, "POW!", 54, Color::rgb(0xffffff));
 
-    eng::SceneObject* rotator = element(scene, dial, "rotator", {0.5f, 0.5f}, {0, 0}, {kNeedleWidth, kNeedleLength});
+    eng::SceneObject* rotator =
+        element(scene, dial, "rotator", {0.5f, 0.5f}, {0, 0}, {kNeedleWidth, kNeedleLength});
     rotator->get<eng::RectTransform>()->pivot = {0.5f, kNeedleWidth * 0.5f / kNeedleLength};
-    image(rotator, eng::sprites::roundedRect(14), Color::rgb(0xffffff), eng::ImageType::Sliced)->raycastTarget = false;
+    image(rotator, eng::sprites::roundedRect(14), Color::rgb(0xffffff), eng::ImageType::Sliced)
+        ->raycastTarget = false;
     eng::SceneObject* tip = element(scene, rotator, "Tip", {0.5f, 1}, {0, 0}, {kNeedleWidth * 0.6f, 60});
-    image(tip, eng::sprites::roundedRect(8), Color::rgb(0x1b1b22), eng::ImageType::Sliced)->raycastTarget = false;
+    image(tip, eng::sprites::roundedRect(8), Color::rgb(0x1b1b22), eng::ImageType::Sliced)->raycastTarget =
+        false;
     eng::SceneObject* hub = element(scene, dial, "Hub", {0.5f, 0.5f}, {0, 0}, {90, 90});
     image(hub, disc, Color::rgb(0xffffff))->raycastTarget = false;
     eng::SceneObject* hubInner = element(scene, hub, "HubInner", {0.5f, 0.5f}, {0, 0}, {52, 52});
@@ -107,17 +114,22 @@ eng::SceneObject* BuildUi(eng::Scene& scene) {
 
     eng::SceneObject* hitGroup = element(scene, root, "groupTapToHit", kHitAnchor, {0, 0}, kHitSize);
     eng::SceneObject* hit = element(scene, hitGroup, "buttonGroupTapToHit", {0.5f, 0.5f}, {0, 0}, kHitSize);
-    image(hit, eng::sprites::roundedRect(60, 10, kHitColor, Color::rgb(0x7a1410)), Color::rgb(0xffffff), eng::ImageType::Sliced);
+    image(hit, eng::sprites::roundedRect(60, 10, kHitColor, Color::rgb(0x7a1410)), Color::rgb(0xffffff),
+          eng::ImageType::Sliced);
     ui->buttonGroupTapToHit = hit->add<eng::Button>();
-    label(element(scene, hit, "Label", {0.5f, 0.5f}, {0, 0}, kHitSize), "TAP TO HIT!", 96, Color::rgb(0xffffff));
+    label(element(scene, hit, "Label", {0.5f, 0.5f}, {0, 0}, kHitSize), "TAP TO HIT!", 96,
+          Color::rgb(0xffffff));
     hitGroup->setActive(false);
 
     eng::SceneObject* meterGroup = element(scene, root, "groupMeter", kMeterAnchor, {0, 0}, kMeterSize);
-    eng::SceneObject* meter = element(scene, meterGroup, "buttonGroupMeter", {0.5f, 0.5f}, {0, 0}, kMeterSize);
-    image(meter, eng::sprites::roundedRect(56, 8, kPanelColor, Color::rgb(0xf7c531)), Color::rgb(0xffffff), eng::ImageType::Sliced);
+    eng::SceneObject* meter =
+        element(scene, meterGroup, "buttonGroupMeter", {0.5f, 0.5f}, {0, 0}, kMeterSize);
+    image(meter, eng::sprites::roundedRect(56, 8, kPanelColor, Color::rgb(0xf7c531)), Color::rgb(0xffffff),
+          eng::ImageType::Sliced);
     ui->buttonGroupMeter = meter->add<eng::Button>();
     buildDial(scene, meter, *ui);
-    label(element(scene, meter, "Title", {0.5f, 1}, {0, -20}, {900, 110}), "TAP TO SLAP!", 80, Color::rgb(0xf7c531));
+    label(element(scene, meter, "Title", {0.5f, 1}, {0, -20}, {900, 110}), "TAP TO SLAP!", 80,
+          Color::rgb(0xf7c531));
     meterGroup->setActive(false);
 
     ui->groupTapToHit = hitGroup;

@@ -10,7 +10,11 @@ AttributionSdk*& current() {
 
 } // namespace
 
-AttributionSdk* attributionSdk() { return current(); }
-void setAttributionSdk(AttributionSdk* sdk) { current() = sdk; }
+AttributionSdk* attributionSdk() {
+    return current();
+}
+void setAttributionSdk(AttributionSdk* sdk) {
+    current() = sdk;
+}
 
 } // namespace platform

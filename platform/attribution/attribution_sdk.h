@@ -12,7 +12,7 @@ using AttributionValues = std::vector<std::pair<std::string, std::string>>;
 
 // Notices about install attribution; they arrive on the main thread.
 class ConversionListener {
-public:
+  public:
     virtual ~ConversionListener() = default;
     virtual void onConversionDataSuccess(const std::string& data) = 0;
     virtual void onConversionDataFail(const std::string& error) = 0;
@@ -22,7 +22,7 @@ public:
 };
 
 class AttributionSdk {
-public:
+  public:
     virtual ~AttributionSdk() = default;
     // The key is a secret: implementations never log or store it.
     virtual void init(const std::string& devKey, const std::string& appId, ConversionListener* listener) = 0;

@@ -23,8 +23,10 @@ void LocalAttribution::start() {
     started_ = true;
     later_.post([this] {
         if (!listener_) return;
-        if (def_.conversionData.empty()) listener_->onConversionDataFail("no conversion data for this install");
-        else listener_->onConversionDataSuccess(def_.conversionData);
+        if (def_.conversionData.empty())
+            listener_->onConversionDataFail("no conversion data for this install");
+        else
+            listener_->onConversionDataSuccess(def_.conversionData);
     });
 }
 
@@ -37,7 +39,8 @@ std::string LocalAttribution::deviceId() {
 
 void LocalAttribution::sendEvent(const std::string& name, const AttributionValues& values) {
     eng::Json v = eng::Json::object();
-    for (const auto& [key, text] : values) v[key] = text;
+    for (const auto& [key, text] : values)
+        v[key] = text;
     eng::Json line = {{"event", name}, {"values", std::move(v)}};
     if (!appId_.empty()) line["app"] = appId_;
     log_.write(line);

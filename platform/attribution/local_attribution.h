@@ -18,7 +18,7 @@ struct LocalAttributionDef {
 };
 
 class LocalAttribution : public AttributionSdk, public eng::EngineSystem {
-public:
+  public:
     static constexpr const char* kDeviceIdFile = "attribution_device_id";
     static constexpr const char* kEventLogFile = "attribution_events.jsonl";
 
@@ -40,7 +40,7 @@ public:
     bool started() const { return started_; }
     const std::string& eventLogPath() const { return log_.path(); }
 
-private:
+  private:
     eng::Engine& engine_;
     LocalAttributionDef def_;
     Continuations later_;

@@ -81,7 +81,8 @@ LocalBillingStore::~LocalBillingStore() {
         stopping_ = true;
     }
     stopSignal_.notify_all();
-    for (std::thread& t : workers_) t.join();
+    for (std::thread& t : workers_)
+        t.join();
     if (eng::SceneObject* s = sheet_.get()) eng::destroy(s);
 }
 
@@ -103,7 +104,8 @@ void LocalBillingStore::Start() {
             const auto delay = std::chrono::duration<float>(def_.delaySeconds);
             if (stopSignal_.wait_for(lock, delay, [this] { return stopping_; })) return;
             ready_ = true;
-            for (const auto& [id, p] : products_) list.push_back(p);
+            for (const auto& [id, p] : products_)
+                list.push_back(p);
         }
         if (listener_.onProductsReady) listener_.onProductsReady(std::move(list));
     });
@@ -126,7 +128,8 @@ void LocalBillingStore::Purchase(const std::string& id, eng::SceneObject* parent
     if (IsSheetOpen() || !parent) {
         report([this, id, open = IsSheetOpen()] {
             if (listener_.onPurchaseFailed)
-                listener_.onPurchaseFailed(id, open ? "a purchase is already in progress" : "no screen to confirm on");
+                listener_.onPurchaseFailed(id, open ? "a purchase is already in progress"
+                                                    : "no screen to confirm on");
         });
         return;
     }
@@ -144,7 +147,8 @@ void LocalBillingStore::Purchase(const std::string& id, eng::SceneObject* parent
     auto* price = element(card, "Price", {0, 60}, {820, 90})
                       ->add<eng::Text>(formatPrice(product.price, product.currency) + " (test purchase)", 46);
     price->color = eng::Color::rgb(0x6B6A75);
-    sheetButton(card, "buttonCancel", {-210, -150}, "Cancel", eng::Color::rgb(0xA7AEBF), [this] { Answer(false); });
+    sheetButton(card, "buttonCancel", {-210, -150}, "Cancel", eng::Color::rgb(0xA7AEBF),
+                [this] { Answer(false); });
     sheetButton(card, "buttonBuy", {210, -150}, "Buy", eng::Color::rgb(0x35C35A), [this] { Answer(true); });
     sheet_ = root;
 }
@@ -171,7 +175,8 @@ void LocalBillingStore::remember(const std::string& id) {
     owned_.push_back(id);
     if (!prefs_) return;
     std::string list;
-    for (const std::string& o : owned_) list += o + '\n';
+    for (const std::string& o : owned_)
+        list += o + '\n';
     if (!prefs_->setString(LocalBillingDef::kOwnedKey, list))
         eng::log::warn("Billing: could not remember that \"{}\" is owned", id);
 }

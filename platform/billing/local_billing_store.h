@@ -55,7 +55,7 @@ struct BillingListener {
 };
 
 class LocalBillingStore {
-public:
+  public:
     static constexpr const char* kConfirmSheet = "BillingConfirm";
 
     LocalBillingStore(LocalBillingDef def, eng::Prefs* prefs, BillingListener listener);
@@ -77,7 +77,7 @@ public:
     bool GetProductInfo(const std::string& id, ProductData& out) const;
     bool IsSheetOpen() const { return sheet_.get() != nullptr; }
 
-private:
+  private:
     void report(std::function<void()> notice);
     void remember(const std::string& id);
     bool findProduct(const std::string& id, ProductData& out) const;

@@ -49,7 +49,7 @@ const char* toString(FetchFailureReason reason);
 struct FetchInfo {
     LastFetchStatus status = LastFetchStatus::Pending;
     FetchFailureReason reason = FetchFailureReason::Error; // meaningful for Failure only
-    double throttleEndUnixSeconds = 0;                      // for Throttled: when fetching may resume
+    double throttleEndUnixSeconds = 0;                     // for Throttled: when fetching may resume
 };
 
 // One typed analytics parameter: text, a floating value or a whole number.
@@ -59,7 +59,7 @@ struct AnalyticsParam {
 };
 
 class CloudSdk {
-public:
+  public:
     static constexpr const char* kEventLogin = "login";
 
     virtual ~CloudSdk() = default;

@@ -29,7 +29,8 @@ LocalCloud::LocalCloud(eng::Engine& engine, LocalCloudDef def)
 
 LocalCloud::~LocalCloud() {
     // A fetch still in flight must not answer into a destroyed cloud.
-    if (eng::WebRequests* web = eng::WebRequests::find(engine_); web && fetchRequest_) web->cancel(fetchRequest_);
+    if (eng::WebRequests* web = eng::WebRequests::find(engine_); web && fetchRequest_)
+        web->cancel(fetchRequest_);
     engine_.removeSystem(this);
     if (cloudSdk() == this) setCloudSdk(nullptr);
 }
@@ -46,7 +47,8 @@ void LocalCloud::checkAndFixDependencies(std::function<void(DependencyStatus)> d
 void LocalCloud::logEvent(const std::string& name, const std::vector<AnalyticsParam>& params) {
     if (!collecting_) return;
     eng::Json p = eng::Json::object();
-    for (const AnalyticsParam& param : params) p[param.name] = paramJson(param);
+    for (const AnalyticsParam& param : params)
+        p[param.name] = paramJson(param);
     eng::Json line = {{"event", name}, {"params", std::move(p)}};
     if (!userId_.empty()) line["user"] = userId_;
     log_.write(line);
@@ -61,7 +63,8 @@ void LocalCloud::fetch(std::function<void()> done) {
     fetchWaiters_.push_back(std::move(done));
     if (fetching_) return; // the running fetch answers every waiter
     fetching_ = true;
-    if (const std::string why = def_.remoteConfigUrl.empty() ? "remote_config_url is not set" : eng::checkWebUrl(def_.remoteConfigUrl);
+    if (const std::string why = def_.remoteConfigUrl.empty() ? "remote_config_url is not set"
+                                                             : eng::checkWebUrl(def_.remoteConfigUrl);
         !why.empty()) {
         later_.post([this, outcome = invalidAddress(why)] { finishFetch(outcome); });
         return;
@@ -96,7 +99,8 @@ void LocalCloud::finishFetch(const FetchOutcome& outcome) {
                        fetched_.size());
     } else {
         eng::log::warn("Remote configuration fetch from {} {}: {}", urlForLog(def_.remoteConfigUrl),
-                       info_.status == LastFetchStatus::Pending ? "is pending" : "failed", clipped(outcome.problem));
+                       info_.status == LastFetchStatus::Pending ? "is pending" : "failed",
+                       clipped(outcome.problem));
     }
     fetching_ = false;
     std::vector<std::function<void()>> waiters;

@@ -19,17 +19,17 @@
 namespace platform {
 
 struct LocalCloudDef {
-    std::string dataFolder;            // holds the installation id and the event log
-    std::string remoteConfigUrl;       // empty: every fetch fails as invalid
-    float fetchTimeoutSeconds = 15;    // for connecting and for the whole answer
-    size_t fetchMaxBytes = 1u << 20;   // a larger answer fails the fetch
-    std::function<uint32_t()> random;  // draws for a new installation id
+    std::string dataFolder;                 // holds the installation id and the event log
+    std::string remoteConfigUrl;            // empty: every fetch fails as invalid
+    float fetchTimeoutSeconds = 15;         // for connecting and for the whole answer
+    size_t fetchMaxBytes = 1u << 20;        // a larger answer fails the fetch
+    std::function<uint32_t()> random;       // draws for a new installation id
     std::function<double()> nowUnixSeconds; // unset: the system clock
     DependencyStatus dependencyStatus = DependencyStatus::Available; // what the check reports
 };
 
 class LocalCloud : public CloudSdk, public eng::EngineSystem {
-public:
+  public:
     static constexpr const char* kInstallationIdFile = "cloud_installation_id";
     static constexpr const char* kEventLogFile = "cloud_analytics.jsonl";
 
@@ -56,7 +56,7 @@ public:
     const std::string& eventLogPath() const { return log_.path(); }
     bool fetchRunning() const { return fetching_; }
 
-private:
+  private:
     void finishFetch(const struct FetchOutcome& outcome);
     double now() const;
 

@@ -12,22 +12,29 @@ FetchOutcome failure(FetchFailureReason reason, std::string problem, double thro
     return out;
 }
 
-bool success2xx(int status) { return status >= 200 && status < 300; }
+bool success2xx(int status) {
+    return status >= 200 && status < 300;
+}
 
 } // namespace
 
-std::string_view urlForLog(std::string_view url) { return url.substr(0, url.find_first_of("?#")); }
+std::string_view urlForLog(std::string_view url) {
+    return url.substr(0, url.find_first_of("?#"));
+}
 
 std::string remoteValueText(const eng::Json& value) {
     if (value.is_string()) return value.get<std::string>();
     return value.dump(-1, ' ', false, eng::Json::error_handler_t::replace);
 }
 
-FetchOutcome invalidAddress(std::string_view why) { return failure(FetchFailureReason::Invalid, std::string(why)); }
+FetchOutcome invalidAddress(std::string_view why) {
+    return failure(FetchFailureReason::Invalid, std::string(why));
+}
 
 FetchOutcome readFetchAnswer(const eng::WebResult& r, int64_t nowUnixSeconds) {
     const std::string retryAfter = r.header("retry-after");
-    const std::optional<double> wait = retryAfter.empty() ? std::nullopt : eng::parseRetryAfter(retryAfter, nowUnixSeconds);
+    const std::optional<double> wait =
+        retryAfter.empty() ? std::nullopt : eng::parseRetryAfter(retryAfter, nowUnixSeconds);
     if (r.httpStatus == 429 || (wait && !success2xx(r.httpStatus) && r.httpStatus != 0)) {
         const double seconds = wait.value_or(kDefaultThrottleSeconds);
         return failure(FetchFailureReason::Throttled,
@@ -35,16 +42,20 @@ FetchOutcome readFetchAnswer(const eng::WebResult& r, int64_t nowUnixSeconds) {
                        static_cast<double>(nowUnixSeconds) + seconds);
     }
     if (r.httpStatus >= 400 && r.httpStatus < 500 && r.httpStatus != 408)
-        return failure(FetchFailureReason::Invalid, fmt::format("the server refused the request (HTTP {})", r.httpStatus));
+        return failure(FetchFailureReason::Invalid,
+                       fmt::format("the server refused the request (HTTP {})", r.httpStatus));
     if (!r.ok) {
         if (r.httpStatus != 0 && !success2xx(r.httpStatus))
-            return failure(FetchFailureReason::Error, fmt::format("the server failed (HTTP {})", r.httpStatus));
-        return failure(FetchFailureReason::Error, r.error.empty() ? std::string("the request failed") : r.error);
+            return failure(FetchFailureReason::Error,
+                           fmt::format("the server failed (HTTP {})", r.httpStatus));
+        return failure(FetchFailureReason::Error,
+                       r.error.empty() ? std::string("the request failed") : r.error);
     }
     std::string parseError;
     const std::optional<eng::Json> body = eng::parseJson(r.body, &parseError);
     if (!body) return failure(FetchFailureReason::Error, "the answer is not JSON: " + parseError);
-    if (!body->is_object()) return failure(FetchFailureReason::Error, "the answer is not a JSON object of values");
+    if (!body->is_object())
+        return failure(FetchFailureReason::Error, "the answer is not a JSON object of values");
     FetchOutcome out;
     out.info = {LastFetchStatus::Success, FetchFailureReason::Error, 0};
     for (auto it = body->begin(); it != body->end(); ++it)

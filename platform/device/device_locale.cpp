@@ -10,7 +10,8 @@ namespace {
 
 std::string lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return out;
 }
 
@@ -20,9 +21,9 @@ SystemLanguage languageOf(const std::string& lang, const std::optional<std::stri
         SystemLanguage language;
     };
     static const Entry table[] = {
-        {"en", SystemLanguage::English},   {"fr", SystemLanguage::French},     {"de", SystemLanguage::German},
-        {"ja", SystemLanguage::Japanese},  {"ko", SystemLanguage::Korean},     {"pt", SystemLanguage::Portuguese},
-        {"ru", SystemLanguage::Russian},   {"es", SystemLanguage::Spanish},    {"vi", SystemLanguage::Vietnamese},
+        {"en", SystemLanguage::English},  {"fr", SystemLanguage::French},  {"de", SystemLanguage::German},
+        {"ja", SystemLanguage::Japanese}, {"ko", SystemLanguage::Korean},  {"pt", SystemLanguage::Portuguese},
+        {"ru", SystemLanguage::Russian},  {"es", SystemLanguage::Spanish}, {"vi", SystemLanguage::Vietnamese},
     };
     if (lang == "zh") {
         if (region == "tw" || region == "hk" || region == "mo") return SystemLanguage::ChineseTraditional;

@@ -18,7 +18,8 @@ bool isStoredIdText(const std::string& text) {
 std::string loadOrMakeId(const std::string& path, const std::function<uint32_t()>& random) {
     if (std::optional<std::string> stored = eng::readFile(path)) {
         std::string text = *stored;
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+            text.pop_back();
         if (isStoredIdText(text)) return text;
         eng::log::warn("The identifier file {} is unreadable; a new identifier replaces it", path);
     }
@@ -61,7 +62,8 @@ void JsonLinesLog::write(const eng::Json& line) {
 void Continuations::run() {
     if (queued_.empty()) return;
     running_.swap(queued_);
-    for (auto& work : running_) work();
+    for (auto& work : running_)
+        work();
     running_.clear();
 }
 

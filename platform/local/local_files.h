@@ -2,8 +2,8 @@
 // What the local platform stand-ins share: an identifier kept in a file of the data
 // folder, a log of JSON lines, and continuations run on the main thread in a later frame
 // (the way the phone SDKs answer their asynchronous calls).
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,7 +22,7 @@ bool isStoredIdText(const std::string& text);
 // Appends one JSON object per line; each line is flushed, so a killed run keeps what it
 // wrote. A file that cannot be opened is logged once and the lines are dropped.
 class JsonLinesLog {
-public:
+  public:
     explicit JsonLinesLog(std::string path);
     ~JsonLinesLog();
     JsonLinesLog(const JsonLinesLog&) = delete;
@@ -31,7 +31,7 @@ public:
     void write(const eng::Json& line);
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
     std::FILE* file_ = nullptr;
     bool failed_ = false;
@@ -41,13 +41,13 @@ private:
 // Work posted now runs at the next run() (the owner's per-frame pump); work posted while
 // running waits for the run after.
 class Continuations {
-public:
+  public:
     void post(std::function<void()> work) { queued_.push_back(std::move(work)); }
     void run();
     size_t pending() const { return queued_.size(); }
     void clear() { queued_.clear(); }
 
-private:
+  private:
     std::vector<std::function<void()>> queued_;
     std::vector<std::function<void()>> running_;
 };

@@ -51,10 +51,15 @@ void GameAds::onDisable() {
 }
 
 void GameAds::OnBannerChanged(bool shown) {
-    const bool top = _DefaultBannerPosition == BannerPosition::Top || _DefaultBannerPosition == BannerPosition::TopLeft ||
+    const bool top = _DefaultBannerPosition == BannerPosition::Top ||
+                     _DefaultBannerPosition == BannerPosition::TopLeft ||
                      _DefaultBannerPosition == BannerPosition::TopRight;
-    if (shown) CanvasManager::SetAdsBannerSizeByRatio(1.0f / Orvane::Ads::BaseAdsAdapter::BANNER_RATIO, top);
-    else CanvasManager::SetAdsBannerSize(0, top);
+    if (shown)
+        CanvasManager::SetAdsBannerSizeByRatio(1.0f / Orvane::Ads::BaseAdsAdapter::BANNER_RATIO, top);
+    else
+        CanvasManager::SetAdsBannerSize(0, top);
 }
 
-void GameAds::ShowSimpleLoadingScreen(bool show) { CanvasManager::ShowSystemLoadingPopup(show); }
+void GameAds::ShowSimpleLoadingScreen(bool show) {
+    CanvasManager::ShowSystemLoadingPopup(show);
+}

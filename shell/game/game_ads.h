@@ -10,7 +10,7 @@
 #include "framework/ads/ads_manager.h"
 
 class GameAds : public Orvane::Ads::AdsManager {
-public:
+  public:
     static constexpr const char* REMOVE_ADS_FEATURE = "remove_ads_feature"; // preferences int
 
     explicit GameAds(RecordStore* store = nullptr) : store_(store) {}
@@ -29,12 +29,12 @@ public:
     // The live manager's answer (false without one).
     static bool AdsRemoved();
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
     void ShowSimpleLoadingScreen(bool show) override;
 
-private:
+  private:
     void OnBannerChanged(bool shown);
 
     RecordStore* store_;

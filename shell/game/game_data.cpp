@@ -11,7 +11,9 @@ void GameData::SetCoin(int32_t coin) {
     DataChanged = true;
 }
 
-void GameData::onDestroy() { SaveGameManager::I().Unregister(this); }
+void GameData::onDestroy() {
+    SaveGameManager::I().Unregister(this);
+}
 
 void GameData::SaveImmediate() {
     DataChanged = true;
@@ -54,7 +56,8 @@ void GameData::SetData(const std::string& json) {
     std::string error;
     std::optional<eng::Json> doc = eng::parseJson(json, &error);
     if (!doc || !doc->is_object()) {
-        eng::log::error("GameDataSave is not a record ({}); a new one starts", error.empty() ? "not an object" : error);
+        eng::log::error("GameDataSave is not a record ({}); a new one starts",
+                        error.empty() ? "not an object" : error);
         return;
     }
     auto readInt = [](const eng::Json& o, const char* key) {
@@ -67,9 +70,10 @@ void GameData::SetData(const std::string& json) {
         for (const eng::Json& s : *it) {
             if (!s.is_object()) continue;
             auto unlocked = s.find("IsUnlocked");
-            data.SkinUnlocks.push_back({.Id = readInt(s, "Id"),
-                                        .IsUnlocked = unlocked != s.end() && unlocked->is_boolean() && unlocked->get<bool>(),
-                                        .AdsCount = readInt(s, "AdsCount")});
+            data.SkinUnlocks.push_back(
+                {.Id = readInt(s, "Id"),
+                 .IsUnlocked = unlocked != s.end() && unlocked->is_boolean() && unlocked->get<bool>(),
+                 .AdsCount = readInt(s, "AdsCount")});
         }
 }
 

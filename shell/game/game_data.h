@@ -26,7 +26,7 @@ struct GameDataSave {
 };
 
 class GameData : public eng::ComponentOf<GameData>, public SingletonMono<GameData>, public ISaveData {
-public:
+  public:
     static constexpr const char* kSingletonName = "GameData";
     static constexpr const char* kSaveKey = "GameDataSave";
 
@@ -46,11 +46,11 @@ public:
     // Empty text starts a new record; text that is not a record is logged and starts one too.
     void SetData(const std::string& json) override;
 
-protected:
+  protected:
     // The save manager outlives scenes: a destroyed record leaves it.
     void onDestroy() override;
 
-private:
+  private:
     UnlockInfo& skin(int32_t id);
 };
 

@@ -12,9 +12,13 @@ void GameIAP::HandleReward(const std::string& rewardName, int32_t) {
     }
 }
 
-void GameIAP::ShowLoadingPopup() { Orvane::UI::CanvasManager::ShowSystemLoadingPopup(true); }
+void GameIAP::ShowLoadingPopup() {
+    Orvane::UI::CanvasManager::ShowSystemLoadingPopup(true);
+}
 
-void GameIAP::HideLoadingPopup() { Orvane::UI::CanvasManager::ShowSystemLoadingPopup(false); }
+void GameIAP::HideLoadingPopup() {
+    Orvane::UI::CanvasManager::ShowSystemLoadingPopup(false);
+}
 
 bool GameIAP::IsRemoveAds() {
     auto* iap = dynamic_cast<GameIAP*>(Orvane::IAP::IAPManager::Find());

@@ -24,7 +24,7 @@
 namespace Quorrel {
 
 class GameManager : public eng::ComponentOf<GameManager>, public Orvane::SingletonMono<GameManager> {
-public:
+  public:
     static constexpr const char* kSingletonName = "GameManager";
 
     // store: where the player record and the remote keys live (the preferences store).
@@ -35,19 +35,19 @@ public:
     const GamePlayConfig* curLevelData() const { return curLevelData_ ? &*curLevelData_ : nullptr; }
     void setCurLevelData(const GamePlayConfig& row) { curLevelData_ = row; }
     UserData userData;
-    std::vector<UserName> userNames;         // name-table rows in file order
-    std::vector<std::string> names;          // the home row's names first, then the others'
-    size_t homeNameCount = 0;                // how many of names are the home row's
+    std::vector<UserName> userNames; // name-table rows in file order
+    std::vector<std::string> names;  // the home row's names first, then the others'
+    size_t homeNameCount = 0;        // how many of names are the home row's
     eng::Ref<eng::SceneObject> debugConsoleObject;
     eng::Scene* mainScene = nullptr;
-    int32_t _countShowRemoveAds = -1;        // loads since the remove-ads offer
+    int32_t _countShowRemoveAds = -1;                // loads since the remove-ads offer
     std::optional<std::vector<int32_t>> levelActive; // shuffle bag of table indices
     std::vector<eng::Ref<eng::Canvas>> inGameCanvas;
-    int32_t countBackToMain = 0;             // loads left before the mode list shows again
+    int32_t countBackToMain = 0; // loads left before the mode list shows again
 
     // --- run state
-    static inline bool isLoad = false;       // the start-up sequence has finished
-    static inline bool showListGame = true;  // after the next load show the mode list, not the HUD
+    static inline bool isLoad = false;      // the start-up sequence has finished
+    static inline bool showListGame = true; // after the next load show the mode list, not the HUD
     static inline Orvane::Event<> onClickButtonTapToPlay;
     static inline Orvane::Event<> onClickButtonRevive;
     static inline Orvane::Event<> onClickButtonRestartGame;
@@ -117,12 +117,12 @@ public:
     bool IsLoadingScene() const;
     RecordStore* store() const { return store_; }
 
-protected:
+  protected:
     void onCreate() override;
     void onStart() override;
     void onUpdate(float dt) override;
 
-private:
+  private:
     void LoadUserData();
     void InitNameConfig();
     void GetMainScene();

@@ -20,10 +20,12 @@ using Orvane::UI::eUILayer;
 
 namespace {
 
-constexpr float kSceneSettle = 2;   // seconds after a new scene loads before it is set up
-constexpr float kCoverLinger = 1;   // seconds the loading cover stays after the set-up
+constexpr float kSceneSettle = 2; // seconds after a new scene loads before it is set up
+constexpr float kCoverLinger = 1; // seconds the loading cover stays after the set-up
 
-bool isShown(const char* identifier) { return CanvasManager::IsSpecificUIShown(identifier) != nullptr; }
+bool isShown(const char* identifier) {
+    return CanvasManager::IsSpecificUIShown(identifier) != nullptr;
+}
 
 } // namespace
 
@@ -77,7 +79,8 @@ void GameManager::LoadRandomLevelUnlocked() {
                          : eng::Random::global().range(0, static_cast<int>(levelActive->size()));
     const int32_t index = (*levelActive)[static_cast<size_t>(pick)];
     userData.setCurlevelId(index);
-    if (static_cast<size_t>(index) < items.size()) userData.UnlockMode(items[static_cast<size_t>(index)].modeName);
+    if (static_cast<size_t>(index) < items.size())
+        userData.UnlockMode(items[static_cast<size_t>(index)].modeName);
     levelActive->erase(levelActive->begin() + pick);
     LoadLevel();
 }
@@ -93,7 +96,8 @@ void GameManager::LoadRandomLevel() {
         LoadLevel();
         return;
     }
-    const int32_t index = bag[static_cast<size_t>(eng::Random::global().range(0, static_cast<int>(bag.size())))];
+    const int32_t index =
+        bag[static_cast<size_t>(eng::Random::global().range(0, static_cast<int>(bag.size())))];
     userData.setCurlevelId(index);
     userData.UnlockMode(items[static_cast<size_t>(index)].modeName);
     LoadLevel();
@@ -108,14 +112,17 @@ void GameManager::LoadLevel() {
         StartLoadScene("");
         return;
     }
-    const size_t index = static_cast<size_t>(std::clamp<int32_t>(userData.curlevelId(), 0, static_cast<int32_t>(items.size()) - 1));
+    const size_t index = static_cast<size_t>(
+        std::clamp<int32_t>(userData.curlevelId(), 0, static_cast<int32_t>(items.size()) - 1));
     curLevelData_ = items[index];
     StartLoadScene(curLevelData_->sceneName);
 }
 
 void GameManager::NextLevel() {
-    if (GameRemoteConfig::NoMenu || GameRemoteConfig::BackToMain == 0) LoadRandomLevelUnlocked();
-    else LoadLevel();
+    if (GameRemoteConfig::NoMenu || GameRemoteConfig::BackToMain == 0)
+        LoadRandomLevelUnlocked();
+    else
+        LoadLevel();
 }
 
 void GameManager::SelectGame(const GamePlayConfig& row) {
@@ -129,11 +136,14 @@ void GameManager::LoadLevel_2(const GamePlayConfig& row) {
     // One cover at a time: a second one would never be lifted.
     if (!isShown(GlobalInfo::LoadingPopup)) CanvasManager::Push(GlobalInfo::LoadingPopup);
     curLevelData_ = row;
-    if (auto index = GlobalInfo::GamePlayConfigs.IndexOf(row.modeName)) userData.setCurlevelId(static_cast<int32_t>(*index));
+    if (auto index = GlobalInfo::GamePlayConfigs.IndexOf(row.modeName))
+        userData.setCurlevelId(static_cast<int32_t>(*index));
     StartLoadScene(row.sceneName);
 }
 
-bool GameManager::IsLoadingScene() const { return engine().routines().isRunning(loadRoutine_); }
+bool GameManager::IsLoadingScene() const {
+    return engine().routines().isRunning(loadRoutine_);
+}
 
 void GameManager::StartLoadScene(const std::string& sceneName) {
     // A newer load wins: the older one must not raise its events or lift the new cover.
@@ -158,14 +168,16 @@ eng::Routine GameManager::RoutineLoadScene(std::string sceneName) {
     if (!eng::SceneRegistry::global().has(sceneName)) {
         std::optional<size_t> alt = FallbackRow(sceneName);
         if (!alt) {
-            eng::log::error("Mode scene \"{}\" is not registered and no other mode can be loaded; showing the home menu",
-                            sceneName);
+            eng::log::error(
+                "Mode scene \"{}\" is not registered and no other mode can be loaded; showing the home menu",
+                sceneName);
             showListGame = true;
             loadingCompletedRoutine_ = startRoutine(RoutineLoadingCompleted());
             co_return;
         }
         const GamePlayConfig& row = GlobalInfo::GamePlayConfigs.Items[*alt];
-        eng::log::error("Mode scene \"{}\" is not registered; loading \"{}\" instead", sceneName, row.sceneName);
+        eng::log::error("Mode scene \"{}\" is not registered; loading \"{}\" instead", sceneName,
+                        row.sceneName);
         curLevelData_ = row;
         userData.setCurlevelId(static_cast<int32_t>(*alt));
         sceneName = row.sceneName;
@@ -177,7 +189,8 @@ eng::Routine GameManager::RoutineLoadScene(std::string sceneName) {
     } else {
         if (active && active != scenes.resident()) {
             eng::SceneOpPtr unload = scenes.unload(active->name());
-            while (!unload->isDone) co_await eng::wait::nextFrame();
+            while (!unload->isDone)
+                co_await eng::wait::nextFrame();
         }
         eng::SceneOpPtr load = scenes.loadAdditive(sceneName);
         do {

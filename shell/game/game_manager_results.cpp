@@ -23,13 +23,15 @@ namespace {
 
 constexpr float kCloseAfterClaimEffect = 5; // seconds the popup's coin effect plays after a claim
 
-bool isShown(const char* identifier) { return CanvasManager::IsSpecificUIShown(identifier) != nullptr; }
+bool isShown(const char* identifier) {
+    return CanvasManager::IsSpecificUIShown(identifier) != nullptr;
+}
 
 // Totals never wrap around, however many rewards are added.
 int32_t addSaturating(int32_t total, int64_t add) {
     const int64_t sum = static_cast<int64_t>(total) + add;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 } // namespace
@@ -39,7 +41,9 @@ int32_t GameManager::CurrentModeWins() const {
     return u ? u->countWin : 0;
 }
 
-bool GameManager::CanCollectBadge() const { return userData.countWin() < GlobalInfo::MaxCountWin; }
+bool GameManager::CanCollectBadge() const {
+    return userData.countWin() < GlobalInfo::MaxCountWin;
+}
 
 void GameManager::LevelCompleted(bool canRevive) {
     HideInGameCanvas();
@@ -54,7 +58,8 @@ void GameManager::LevelCompleted(bool canRevive) {
     InitParams params;
     if (r >= 50 || !CanCollectBadge() || GameRemoteConfig::NoMenu) {
         ++countCashReward;
-        const int32_t multiply = countCashReward <= 2 ? GameConsts::REWARD_MULTIPLY : GameConsts::REWARD_HIGH_MULTIPLY;
+        const int32_t multiply =
+            countCashReward <= 2 ? GameConsts::REWARD_MULTIPLY : GameConsts::REWARD_HIGH_MULTIPLY;
         params = {CurrentModeWins(), GameConsts::MONEY_REWARD, multiply, false};
     } else {
         params = {CurrentModeWins(), GameConsts::MEDAL_REWARD, GameConsts::REWARD_MEDAL_MULTIPLY, true};
@@ -71,7 +76,8 @@ void GameManager::LevelFailed(bool canRevive) {
     userData.setFirstTimePlayingGame(false);
     HideInGameCanvas();
     if (isShown(GlobalInfo::GamePlayMenu)) CanvasManager::Pop(GlobalInfo::GamePlayMenu);
-    if (!isShown(GlobalInfo::FailPopup)) CanvasManager::Push(GlobalInfo::FailPopup, {CurrentModeWins(), canRevive});
+    if (!isShown(GlobalInfo::FailPopup))
+        CanvasManager::Push(GlobalInfo::FailPopup, {CurrentModeWins(), canRevive});
     SoundHooks::Get().StopClockSFX(true); // a result fades the clock out
     SoundHooks::Get().PauseTimeCountdownSFX();
 }

@@ -19,7 +19,9 @@ using Orvane::UI::CanvasManager;
 namespace {
 
 // The HUD, open or cached; null before it was first made.
-IGamePlayMenu* hud() { return dynamic_cast<IGamePlayMenu*>(CanvasManager::GetMenu(GlobalInfo::GamePlayMenu, false)); }
+IGamePlayMenu* hud() {
+    return dynamic_cast<IGamePlayMenu*>(CanvasManager::GetMenu(GlobalInfo::GamePlayMenu, false));
+}
 
 } // namespace
 
@@ -63,14 +65,17 @@ std::vector<std::string> GameManager::GetUsersName(int32_t size) {
 
 std::string GameManager::GetRandomUserName() {
     if (userNames.empty()) return "Player";
-    const UserName& row = userNames[static_cast<size_t>(eng::Random::global().range(0, static_cast<int>(userNames.size())))];
+    const UserName& row =
+        userNames[static_cast<size_t>(eng::Random::global().range(0, static_cast<int>(userNames.size())))];
     if (row.NameList.empty()) return "Player";
-    return row.NameList[static_cast<size_t>(eng::Random::global().range(0, static_cast<int>(row.NameList.size())))];
+    return row
+        .NameList[static_cast<size_t>(eng::Random::global().range(0, static_cast<int>(row.NameList.size())))];
 }
 
 int32_t GameManager::GetRandomSkinForAi() {
     if (skinRandom.empty()) return 0;
-    return skinRandom[static_cast<size_t>(eng::Random::global().range(0, static_cast<int>(skinRandom.size())))];
+    return skinRandom[static_cast<size_t>(
+        eng::Random::global().range(0, static_cast<int>(skinRandom.size())))];
 }
 
 const Data::SkinConfig& GameManager::GetPlayerSkin() {
@@ -88,7 +93,8 @@ const Data::SkinConfig& GameManager::GetRandomSkin() {
     return GlobalInfo::SkinConfigs.GetSkin(gm ? gm->GetRandomSkinForAi() : 0);
 }
 
-void GameManager::ShowModeLockedPopup(const GamePlayConfig& selected, const std::optional<GamePlayConfig>& fallback) {
+void GameManager::ShowModeLockedPopup(const GamePlayConfig& selected,
+                                      const std::optional<GamePlayConfig>& fallback) {
     if (CanvasManager::IsSpecificUIShown(GlobalInfo::ModeLockedPopup)) return;
     Orvane::UI::InitParams params{selected, std::any()};
     if (fallback) params[1] = *fallback;
@@ -119,7 +125,8 @@ void GameManager::FindInGameCanvas() {
         scene->findComponents<eng::Canvas>(found, true);
         for (eng::Canvas* c : found) {
             if (stack && (c->object() == stack || c->object()->isChildOf(stack))) continue;
-            if (c->mode == eng::CanvasMode::Overlay || c->mode == eng::CanvasMode::ScreenCamera) inGameCanvas.push_back(c);
+            if (c->mode == eng::CanvasMode::Overlay || c->mode == eng::CanvasMode::ScreenCamera)
+                inGameCanvas.push_back(c);
         }
     }
 }

@@ -23,8 +23,8 @@ using Orvane::UI::CanvasManager;
 
 namespace {
 
-constexpr float kNoInternetGrace = 5;  // real seconds after start before the watch reports
-constexpr float kATTDelay = 1;         // seconds before the tracking-permission request
+constexpr float kNoInternetGrace = 5; // real seconds after start before the watch reports
+constexpr float kATTDelay = 1;        // seconds before the tracking-permission request
 constexpr const char* kDebugModeSort =
     "redlight;0;glass;0;dalgona;1;night;5;tug;10;mission;15;marble;20;final;25;roulette;30;crocodile;35";
 
@@ -66,8 +66,10 @@ void GameManager::onStart() {
     if (userData.firstTimePlayingGame()) countBackToMain = 1;
     SoundHooks::Get().Init();
     ATTCheck();
-    if (GameRemoteConfig::NoMenu || GameRemoteConfig::BackToMain == 0) LoadRandomLevelUnlocked();
-    else LoadLevel();
+    if (GameRemoteConfig::NoMenu || GameRemoteConfig::BackToMain == 0)
+        LoadRandomLevelUnlocked();
+    else
+        LoadLevel();
     if (auto* ads = Orvane::Ads::AdsManager::I()) ads->ShowBanner();
     isLoad = true;
 }
@@ -90,7 +92,9 @@ void GameManager::LoadUserData() {
     userData.LoadMore(GlobalInfo::GamePlayConfigs, GlobalInfo::SkinConfigs);
 }
 
-void GameManager::SaveUserData() { userData.SaveData(*store_, UserData::kSaveKey); }
+void GameManager::SaveUserData() {
+    userData.SaveData(*store_, UserData::kSaveKey);
+}
 
 void GameManager::ATTCheck() {
     if (attChecked) return;
@@ -115,7 +119,9 @@ void GameManager::CheckNetworkConnection() {
     CanvasManager::Push(GlobalInfo::NoInternetPopup);
 }
 
-void GameManager::OnClickButtonCloseUINoInternet() { CanvasManager::Pop(GlobalInfo::NoInternetPopup); }
+void GameManager::OnClickButtonCloseUINoInternet() {
+    CanvasManager::Pop(GlobalInfo::NoInternetPopup);
+}
 
 // Hardware keys change the running game's remote keys (not stored).
 void GameManager::CheckDebugKeys() {

@@ -3,7 +3,8 @@
 using Orvane::Analytics::TrackingManager;
 
 void GameTracking::TrackPlay(ModeName mode, int stage) {
-    if (TrackingManager* t = TrackingManager::I()) t->TrackEvent("PLAY", {{"mode", std::string(ToString(mode))}, {"stage", stage}});
+    if (TrackingManager* t = TrackingManager::I())
+        t->TrackEvent("PLAY", {{"mode", std::string(ToString(mode))}, {"stage", stage}});
 }
 
 void GameTracking::TrackEnd(ModeName mode, int stage, const std::string& result, bool revive) {

@@ -6,7 +6,7 @@
 #include "framework/analytics/tracking_manager.h"
 
 class GameTracking : public Orvane::Analytics::TrackingManager {
-public:
+  public:
     std::unique_ptr<eng::Component> clone() const override { return std::make_unique<GameTracking>(); }
 
     // "PLAY" {"mode": the mode's name, "stage": stage}: the player tapped to play.

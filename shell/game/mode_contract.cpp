@@ -10,16 +10,21 @@ void RegisterModeScene(const std::string& sceneName, eng::SceneBuilder builder) 
     eng::SceneRegistry& registry = eng::SceneRegistry::global();
     int index = registry.has(sceneName) ? registry.buildIndex(sceneName) : 2;
     if (!registry.has(sceneName))
-        while (!registry.nameOf(index).empty()) ++index;
+        while (!registry.nameOf(index).empty())
+            ++index;
     registry.add(sceneName, index, std::move(builder));
 }
 
 const char* ToString(ModeGameState state) {
     switch (state) {
-    case ModeGameState::Loading: return "Loading";
-    case ModeGameState::Ready: return "Ready";
-    case ModeGameState::Play: return "Play";
-    case ModeGameState::End: return "End";
+    case ModeGameState::Loading:
+        return "Loading";
+    case ModeGameState::Ready:
+        return "Ready";
+    case ModeGameState::Play:
+        return "Play";
+    case ModeGameState::End:
+        return "End";
     }
     return "Loading";
 }

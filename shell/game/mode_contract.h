@@ -3,7 +3,8 @@
 //
 // 1. Register the mode's scene by the name its table row gives (sceneName), once at
 //    start-up, from the mode's own registration function:
-//        Quorrel::RegisterModeScene("TugOfWar", [](eng::Scene& s) { ...build...; s.create("GameController")->add<TugOfWar::GameController>(); });
+//        Quorrel::RegisterModeScene("TugOfWar", [](eng::Scene& s) { ...build...;
+//        s.create("GameController")->add<TugOfWar::GameController>(); });
 //    The shell loads it additively over "MainMenu" and makes it the active scene.
 // 2. The controller (a component of the mode scene, usually <Mode>::GameController) attaches
 //    its handlers when enabled and detaches them when disabled, through a ModeEvents member
@@ -49,7 +50,7 @@ const char* ToString(ModeGameState state);
 // What the running mode shows the driver: fill "name", "gameState" (by name), "reviveLeft",
 // "timeLeft" (seconds), "player" ({"alive", "position"}) and whatever decides the attempt.
 class ModeStateReporter {
-public:
+  public:
     virtual ~ModeStateReporter() = default;
     virtual void ReportState(eng::Json& mode) const = 0;
 };
@@ -60,7 +61,7 @@ const ModeStateReporter* FindModeStateReporter(eng::Scene* scene);
 // Step 2 as one member of the controller: attach() in onEnable, detach() in onDisable.
 // A copy (a template's clone) starts detached, so it never removes the original's handlers.
 class ModeEvents {
-public:
+  public:
     struct Handlers {
         std::function<void()> initialize, startGame, revive, resetGame, cheat;
     };
@@ -83,7 +84,7 @@ public:
     }
     void detach();
 
-private:
+  private:
     int ids_[5] = {0, 0, 0, 0, 0};
     bool attached_ = false;
 };

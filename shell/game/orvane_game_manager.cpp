@@ -15,7 +15,8 @@ void OrvaneGameManager::onStart() {
     SaveGameManager& saves = SaveGameManager::I();
     if (GameData* data = GameData::I()) saves.RegisterMandatoryData(GameData::kSaveKey, data);
     if (Ads::AdsManager* ads = Ads::AdsManager::Find())
-        ads->RegisterSaveData([&saves](const std::string& key, ISaveData& d) { saves.RegisterMandatoryData(key, &d); });
+        ads->RegisterSaveData(
+            [&saves](const std::string& key, ISaveData& d) { saves.RegisterMandatoryData(key, &d); });
     saves.Load(true, true, true);
     if (!openUi) return;
     Quorrel::GlobalInfo::LoadConfigs(eng::Resources::global().assetRoot());

@@ -8,10 +8,10 @@
 namespace Orvane {
 
 class OrvaneGameManager : public eng::ComponentOf<OrvaneGameManager> {
-public:
+  public:
     bool openUi = true;
 
-protected:
+  protected:
     void onStart() override;
 };
 

@@ -15,7 +15,7 @@ struct ScreenFlags {
 };
 
 class IGamePlayMenu {
-public:
+  public:
     virtual ~IGamePlayMenu() = default;
     virtual void ShowTapToPlay() = 0;
     virtual void HideTapToPlay() = 0;

@@ -4,11 +4,11 @@
 namespace Quorrel {
 
 class ISoundHooks {
-public:
+  public:
     virtual ~ISoundHooks() = default;
-    virtual void Init() {}                            // the music manager starts
-    virtual void ResetMusic() {}                      // before each mode set-up
-    virtual void StopBackgroundMusic() {}             // the sound player's menu music
+    virtual void Init() {}                // the music manager starts
+    virtual void ResetMusic() {}          // before each mode set-up
+    virtual void StopBackgroundMusic() {} // the sound player's menu music
     virtual void ResumeMusic() {}
     virtual void PlayClockSFX(bool /*fade*/) {}
     virtual void StopClockSFX(bool /*fade*/) {}
@@ -16,20 +16,20 @@ public:
     virtual void StopTimeCountdownSFX() {}
     virtual void PauseTimeCountdownSFX() {}
     virtual void ResumeTimeCountdownSFX() {}
-    virtual void PauseAll() {}                        // pause and tutorial freeze
+    virtual void PauseAll() {} // pause and tutorial freeze
     virtual void UnpauseAll() {}
     virtual void SetMusic(bool /*on*/) {}
     virtual void SetSFX(bool /*on*/) {}
 };
 
 class SoundHooks {
-public:
+  public:
     // The hooks in use; never null.
     static ISoundHooks& Get() { return hooks_ ? *hooks_ : silent_; }
     // Not owned; null goes back to the silent hooks.
     static void Set(ISoundHooks* hooks) { hooks_ = hooks; }
 
-private:
+  private:
     static inline ISoundHooks silent_;
     static inline ISoundHooks* hooks_ = nullptr;
 };

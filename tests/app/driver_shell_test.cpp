@@ -29,7 +29,8 @@ Json until(DriverProcess& game, const Json& predicate, double timeout) {
 } // namespace
 
 TEST(DriverShell, StateClicksEventsAndScreenPredicates) {
-    DriverProcess game({"--data-dir", returningPlayerDir("driver-shell"), "--seed", "3", "--network", "online"});
+    DriverProcess game(
+        {"--data-dir", returningPlayerDir("driver-shell"), "--seed", "3", "--network", "online"});
     ASSERT_EQ(until(game, {{"noScreen", "LoadingPopup"}, {"screen", "HomeMenu"}}, 5)["met"], true);
     Json s = game.request({{"cmd", "state"}});
     EXPECT_EQ(s["screens"]["Menu"], Json::array({"HomeMenu"}));
@@ -97,9 +98,12 @@ TEST(DriverShell, LosingTheNetworkOpensTheNoInternetPopupAgainUntilItReturns) {
 TEST(DriverShell, EventsNameTheirSinkAndThePauseRequestRunsThePauseHandlers) {
     const std::string dir = returningPlayerDir("driver-analytics");
     const std::string key = "Zq7Secret0Key1Value2x"; // 21 characters, like a real developer key
-    eng::writeFileAtomic(dir + "/remote.json", R"({"af_custom_event_v2":"[{\"eventName\":\"MENU\",\"paramName\":\"\",\"paramValue\":\"\",\"comparisonMethod\":\"\",\"appsflyerEventName\":\"af_menu\"}]"})");
-    eng::writeFileAtomic(dir + "/settings.json",
-                         Json({{"attribution_dev_key", key}, {"remote_config_url", "file://" + dir + "/remote.json"}}).dump());
+    eng::writeFileAtomic(
+        dir + "/remote.json",
+        R"({"af_custom_event_v2":"[{\"eventName\":\"MENU\",\"paramName\":\"\",\"paramValue\":\"\",\"comparisonMethod\":\"\",\"appsflyerEventName\":\"af_menu\"}]"})");
+    eng::writeFileAtomic(
+        dir + "/settings.json",
+        Json({{"attribution_dev_key", key}, {"remote_config_url", "file://" + dir + "/remote.json"}}).dump());
     DriverProcess game({"--data-dir", dir, "--seed", "3", "--network", "online"});
     ASSERT_EQ(until(game, {{"noScreen", "LoadingPopup"}, {"screen", "HomeMenu"}}, 5)["met"], true);
     game.request({{"cmd", "advance"}, {"seconds", 1}});

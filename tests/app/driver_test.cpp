@@ -77,7 +77,8 @@ TEST(Driver, TwoRunsWithTheSameSeedAndRequestsAnswerByteForByteTheSame) {
     auto run = [&](const std::string& dir) {
         DriverProcess game({"--data-dir", freshDataDir(dir), "--seed", "42"});
         std::string all;
-        for (const auto& r : requests) all += game.send(r) + "\n";
+        for (const auto& r : requests)
+            all += game.send(r) + "\n";
         EXPECT_EQ(game.finish(), 0);
         return all;
     };

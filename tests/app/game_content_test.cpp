@@ -22,12 +22,14 @@ TEST(GameContent, ARunRegistersTheContestantAndEffectTemplatesFromItsSkinTable) 
     host.frame();
 
     eng::Resources& res = eng::Resources::global();
-    for (const char* path : {Quorrel::Character::kTemplate, Quorrel::effects::Bullet, Quorrel::effects::BulletImpact,
-                             Quorrel::effects::BloodSpray, Quorrel::effects::BloodPool})
+    for (const char* path :
+         {Quorrel::Character::kTemplate, Quorrel::effects::Bullet, Quorrel::effects::BulletImpact,
+          Quorrel::effects::BloodSpray, Quorrel::effects::BloodPool})
         EXPECT_TRUE(res.hasTemplate(path)) << path;
     ASSERT_FALSE(Quorrel::GlobalInfo::SkinConfigs.Skins.empty());
     for (const Data::SkinConfig& skin : Quorrel::GlobalInfo::SkinConfigs.Skins)
-        EXPECT_TRUE(res.hasTemplate(skin.bodyTemplate)) << "skin " << skin.id << " body " << skin.bodyTemplate;
+        EXPECT_TRUE(res.hasTemplate(skin.bodyTemplate))
+            << "skin " << skin.id << " body " << skin.bodyTemplate;
     const eng::SceneObject* avatar = res.loadTemplate(Quorrel::Character::kTemplate);
     ASSERT_NE(avatar, nullptr);
     EXPECT_NE(avatar->get<Quorrel::Character>(), nullptr);

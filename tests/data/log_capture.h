@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 
 class LogCapture {
-public:
+  public:
     bool contains(std::string_view text) const {
         for (const eng::log::Line& line : eng::log::since(start_))
             if (line.text.find(text) != std::string::npos) return true;
@@ -16,10 +16,11 @@ public:
     size_t count() const { return eng::log::since(start_).size(); }
     std::string all() const {
         std::string out;
-        for (const eng::log::Line& line : eng::log::since(start_)) out += line.text + "\n";
+        for (const eng::log::Line& line : eng::log::since(start_))
+            out += line.text + "\n";
         return out;
     }
 
-private:
+  private:
     uint64_t start_ = eng::log::nextSeq();
 };

@@ -62,9 +62,11 @@ struct World {
     }
 
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.tick(1.0 / 60.0);
+        for (int i = 0; i < frames; ++i)
+            engine.tick(1.0 / 60.0);
     }
-    Quorrel::Character* spawn(const eng::Vec3& at = {0, 0, 0}, const eng::Quat& rotation = eng::Quat(1, 0, 0, 0)) {
+    Quorrel::Character* spawn(const eng::Vec3& at = {0, 0, 0},
+                              const eng::Quat& rotation = eng::Quat(1, 0, 0, 0)) {
         return Quorrel::Character::Spawn(*scene, at, rotation);
     }
 };

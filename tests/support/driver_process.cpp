@@ -13,7 +13,9 @@ extern char** environ;
 
 namespace testing_support {
 
-std::string gameBinary() { return std::string(QUORREL_BINARY_DIR) + "/app/quorrel"; }
+std::string gameBinary() {
+    return std::string(QUORREL_BINARY_DIR) + "/app/quorrel";
+}
 
 std::string freshDataDir(const std::string& name) {
     const std::filesystem::path p = std::filesystem::path(QUORREL_BINARY_DIR) / "test-data" / name;
@@ -31,7 +33,8 @@ DriverProcess::DriverProcess(const std::vector<std::string>& args) {
     if (!offscreen) all.push_back("--headless");
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
+    for (auto& a : all)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);

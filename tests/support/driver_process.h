@@ -9,7 +9,7 @@
 namespace testing_support {
 
 class DriverProcess {
-public:
+  public:
     // Starts build/.../app/quorrel --headless --driver with extra args (--offscreen instead
     // of --headless when args hold it).
     explicit DriverProcess(const std::vector<std::string>& args);
@@ -23,7 +23,7 @@ public:
     // Closes standard input and waits; the exit status.
     int finish();
 
-private:
+  private:
     int pid_ = -1;
     int in_ = -1;
     int out_ = -1;

@@ -17,12 +17,18 @@ namespace {
 
 const char* reason(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 404: return "Not Found";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 302:
+        return "Found";
+    case 404:
+        return "Not Found";
+    case 429:
+        return "Too Many Requests";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -85,14 +91,19 @@ TestHttpServer::~TestHttpServer() {
     acceptThread_.join();
     {
         std::lock_guard lock(mutex_);
-        for (int fd : clientFds_) shutdown(fd, SHUT_RDWR);
+        for (int fd : clientFds_)
+            shutdown(fd, SHUT_RDWR);
     }
-    for (auto& t : threads_) t.join();
-    for (int fd : clientFds_) close(fd);
+    for (auto& t : threads_)
+        t.join();
+    for (int fd : clientFds_)
+        close(fd);
     close(listenFd_);
 }
 
-void TestHttpServer::route(const std::string& path, Handler handler) { routes_[path] = std::move(handler); }
+void TestHttpServer::route(const std::string& path, Handler handler) {
+    routes_[path] = std::move(handler);
+}
 
 std::string TestHttpServer::url(std::string_view path) const {
     return fmt::format("http://127.0.0.1:{}{}", port_, path);

@@ -19,7 +19,7 @@ struct HttpRequest {
 };
 
 class HttpConnection {
-public:
+  public:
     HttpConnection(int fd, const std::atomic<bool>& stopping) : fd_(fd), stopping_(stopping) {}
     // False once the client is gone or the server stops.
     bool send(std::string_view bytes);
@@ -29,13 +29,13 @@ public:
     // Waits until the client closes the connection or the server stops.
     void waitForClose();
 
-private:
+  private:
     int fd_;
     const std::atomic<bool>& stopping_;
 };
 
 class TestHttpServer {
-public:
+  public:
     using Handler = std::function<void(const HttpRequest&, HttpConnection&)>;
 
     TestHttpServer();
@@ -53,7 +53,7 @@ public:
     // Connections whose handler has returned (the client closed, or the answer is sent).
     int finishedConnections() const { return finished_.load(); }
 
-private:
+  private:
     void acceptLoop();
     void serve(int fd);
 

@@ -66,7 +66,8 @@ inline Stage buildStage(Scene& s) {
     addMesh(s, "Pill", meshes::capsule(0.35f, 1.6f, 12, 3), kGreen, {-3.2f, 0.8f, 6.5f}, true);
     auto block = meshes::box({3, 2, 1});
     for (int i = 0; i < 8; ++i) // a low wall of concrete blocks at the back
-        addMesh(s, "Wall", block, i % 2 ? kConcrete : Color::rgb(0xa9adb8), {-10.5f + 3.0f * float(i), 1, 20});
+        addMesh(s, "Wall", block, i % 2 ? kConcrete : Color::rgb(0xa9adb8),
+                {-10.5f + 3.0f * float(i), 1, 20});
 
     SceneObject* fx = s.create("Sparks");
     fx->setPosition({-1.5f, 1.3f, 2});
@@ -95,12 +96,16 @@ struct OverlayRects {
 
 inline OverlayRects buildOverlay(DrawList2D& dl, int w, int h) {
     const float fw = float(w), fh = float(h);
-    OverlayRects r{{fw * 0.08f, fh * 0.74f}, {fw * 0.92f, fh * 0.9f}, {fw * 0.25f, fh * 0.79f}, {fw * 0.75f, fh * 0.86f}};
+    OverlayRects r{{fw * 0.08f, fh * 0.74f},
+                   {fw * 0.92f, fh * 0.9f},
+                   {fw * 0.25f, fh * 0.79f},
+                   {fw * 0.75f, fh * 0.86f}};
     dl.clear();
     dl.addQuad({0, 0}, {fw, fh * 0.07f}, {0, 0}, {1, 1}, packColor(Color::rgb(0x000000, 0.25f)));
     dl.addQuad(r.panelMin, r.panelMax, {0, 0}, {1, 1}, packColor(kNavy));
     dl.addQuad(r.buttonMin, r.buttonMax, {0, 0}, {1, 1}, packColor(kGreen));
-    dl.addQuad({fw * 0.04f, fh * 0.015f}, {fw * 0.04f + fh * 0.04f, fh * 0.055f}, {0, 0}, {1, 1}, packColor(kYellow));
+    dl.addQuad({fw * 0.04f, fh * 0.015f}, {fw * 0.04f + fh * 0.04f, fh * 0.055f}, {0, 0}, {1, 1},
+               packColor(kYellow));
     return r;
 }
 

@@ -12,7 +12,8 @@ SceneObject* element(SceneObject* parent, const char* name, Vec2 anchor, Vec2 po
     return o;
 }
 
-Text* label(SceneObject* parent, const char* name, const char* text, float size, Vec2 anchor, Vec2 pos, Vec2 box) {
+Text* label(SceneObject* parent, const char* name, const char* text, float size, Vec2 anchor, Vec2 pos,
+            Vec2 box) {
     Text* t = element(parent, name, anchor, pos, box)->add<Text>();
     t->text = text;
     t->fontSize = size;

@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
     std::string shot;
     int width = 720, height = 1280;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--offscreen")) offscreen = true;
-        else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) shot = argv[++i];
+        if (!std::strcmp(argv[i], "--offscreen"))
+            offscreen = true;
+        else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc)
+            shot = argv[++i];
         else if (!std::strcmp(argv[i], "--size") && i + 1 < argc &&
                  std::sscanf(argv[++i], "%dx%d", &width, &height) == 2 && width >= 64 && height >= 64) {
         } else {
@@ -43,8 +45,10 @@ int main(int argc, char** argv) {
     engine.scenes().loadImmediate("Demo");
 
     std::unique_ptr<eng::Presenter> presenter;
-    if (offscreen) presenter = std::make_unique<eng::OffscreenPresenter>();
-    else presenter = std::make_unique<eng::WindowPresenter>();
+    if (offscreen)
+        presenter = std::make_unique<eng::OffscreenPresenter>();
+    else
+        presenter = std::make_unique<eng::WindowPresenter>();
     if (const eng::PresenterStatus s = presenter->open(width, height); !s.ok) {
         std::fprintf(stderr, "quorrel-demo: %s\n", s.error.c_str());
         return 1;
@@ -56,12 +60,14 @@ int main(int argc, char** argv) {
         presenter->present();
     };
     if (offscreen) {
-        for (int i = 0; i < 30; ++i) frame();
+        for (int i = 0; i < 30; ++i)
+            frame();
         if (shot.empty()) return 0;
         const eng::ScreenshotResult r = presenter->screenshot(shot);
         if (!r.ok) std::fprintf(stderr, "quorrel-demo: %s\n", r.error.c_str());
         return r.ok ? 0 : 1;
     }
-    while (!presenter->quitRequested() && !engine.quitRequested()) frame();
+    while (!presenter->quitRequested() && !engine.quitRequested())
+        frame();
     return 0;
 }

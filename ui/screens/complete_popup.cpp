@@ -23,7 +23,8 @@ constexpr float kCoinSpread = 110; // canvas units around the bank's centre
 constexpr float kCoinSize = 84;
 
 // A big number beside its icon, centred as a pair.
-void rewardRow(eng::SceneObject* parent, const std::string& textName, eng::sprites::Icon icon, const std::string& text) {
+void rewardRow(eng::SceneObject* parent, const std::string& textName, eng::sprites::Icon icon,
+               const std::string& text) {
     eng::SceneObject* row = Kit::Group(parent, textName + "Row", At(0, 0, 600, 150));
     Kit::Icon(row, "Icon", At(-130, 0, 140, 140), icon);
     auto* t = Kit::Label(row, textName, At(80, 4, 300, 150), text, 130, Kit::Palette::Navy)->get<eng::Text>();
@@ -32,31 +33,37 @@ void rewardRow(eng::SceneObject* parent, const std::string& textName, eng::sprit
 }
 
 // The claim button: the ad mark, "Claim xN" and the total beside a small icon.
-void claimButton(eng::SceneObject* parent, const std::string& name, const std::string& claimName, const std::string& totalName,
-                 eng::sprites::Icon icon) {
+void claimButton(eng::SceneObject* parent, const std::string& name, const std::string& claimName,
+                 const std::string& totalName, eng::sprites::Icon icon) {
     eng::SceneObject* b = Kit::ButtonObj(parent, name, At(0, -210, 760, 200), "");
     eng::SceneObject* face = Kit::FaceOf(b);
     const eng::Color ink = Kit::Darker(Kit::Palette::Green, 0.5f);
-    Kit::Panel(face, "AdMark", {.anchor = {0, 0.5f}, .position = {36, 0}, .size = {130, 100}}, {0, 0, 0, 0.16f}, 24);
-    Kit::Icon(face, "Ad", {.anchor = {0, 0.5f}, .position = {46, 0}, .size = {110, 84}}, eng::sprites::Icon::Ad);
-    Kit::Label(face, claimName, At(70, 32, 520, 80), "Claim", 66, White, 5, ink)->get<eng::Text>()->wrap = false;
+    Kit::Panel(face, "AdMark", {.anchor = {0, 0.5f}, .position = {36, 0}, .size = {130, 100}},
+               {0, 0, 0, 0.16f}, 24);
+    Kit::Icon(face, "Ad", {.anchor = {0, 0.5f}, .position = {46, 0}, .size = {110, 84}},
+              eng::sprites::Icon::Ad);
+    Kit::Label(face, claimName, At(70, 32, 520, 80), "Claim", 66, White, 5, ink)->get<eng::Text>()->wrap =
+        false;
     Kit::Icon(face, "TotalIcon", At(0, -42, 60, 60), icon);
-    auto* total = Kit::Label(face, totalName, At(120, -40, 180, 64), "0", 52, White, 4, ink)->get<eng::Text>();
+    auto* total =
+        Kit::Label(face, totalName, At(120, -40, 180, 64), "0", 52, White, 4, ink)->get<eng::Text>();
     total->alignment = eng::TextAnchor::MiddleLeft;
     total->wrap = false;
 }
 
 // Sun rays turning behind a picture.
 void rays(eng::SceneObject* parent, float y, float size) {
-    Kit::Image(parent, "Rays", At(0, y, size, size), Pictures::SunRays(), {1, 0.8f, 0.3f, 1})->raycastTarget = false;
+    Kit::Image(parent, "Rays", At(0, y, size, size), Pictures::SunRays(), {1, 0.8f, 0.3f, 1})->raycastTarget =
+        false;
     parent->findChild("Rays")->add<Spin>();
 }
 
 } // namespace
 
 std::unique_ptr<eng::SceneObject> UICompleted::Build() {
-    auto root = Kit::Popup(GlobalInfo::CompletePopup, {.size = {940, 1200}, .title = "LEVEL 1", .ribbon = Kit::Palette::Green,
-                                                       .closeButton = false});
+    auto root = Kit::Popup(
+        GlobalInfo::CompletePopup,
+        {.size = {940, 1200}, .title = "LEVEL 1", .ribbon = Kit::Palette::Green, .closeButton = false});
     eng::SceneObject* panel = Kit::PanelOf(root.get());
     Kit::Part(panel, "title")->setName("levelText");
     // Three stars over the ribbon.
@@ -64,10 +71,11 @@ std::unique_ptr<eng::SceneObject> UICompleted::Build() {
     for (int i = 0; i < 3; ++i) {
         const float x = (i - 1) * 190.0f;
         const float size = i == 1 ? 200.0f : 160.0f;
-        Kit::Icon(holder, fmt::format("Star{}", i + 1), At(x, 760 + (i == 1 ? 30.0f : 0.0f), size + 16, size + 16), eng::sprites::Icon::Star,
+        Kit::Icon(holder, fmt::format("Star{}", i + 1),
+                  At(x, 760 + (i == 1 ? 30.0f : 0.0f), size + 16, size + 16), eng::sprites::Icon::Star,
                   Kit::Darker(Kit::Palette::Yellow, 0.7f));
-        Kit::Icon(holder, fmt::format("StarFace{}", i + 1), At(x, 764 + (i == 1 ? 30.0f : 0.0f), size, size), eng::sprites::Icon::Star,
-                  Kit::Palette::Yellow);
+        Kit::Icon(holder, fmt::format("StarFace{}", i + 1), At(x, 764 + (i == 1 ? 30.0f : 0.0f), size, size),
+                  eng::sprites::Icon::Star, Kit::Palette::Yellow);
     }
 
     eng::SceneObject* coin = Kit::Group(panel, "winCoinGroup", At(0, 0, 940, 1200));
@@ -76,7 +84,8 @@ std::unique_ptr<eng::SceneObject> UICompleted::Build() {
     Kit::Image(bank, "PiggyBank", At(0, -20, 300, 300), Pictures::PiggyBank())->raycastTarget = false;
     eng::SceneObject* coins = Kit::Group(bank, "piggyBankMoneyParent", At(0, 40, 300, 200));
     for (int i = 0; i < kCoinObjects; ++i) {
-        eng::SceneObject* c = Kit::Icon(coins, fmt::format("Coin{}", i), At(0, 0, kCoinSize, kCoinSize), eng::sprites::Icon::Coin);
+        eng::SceneObject* c = Kit::Icon(coins, fmt::format("Coin{}", i), At(0, 0, kCoinSize, kCoinSize),
+                                        eng::sprites::Icon::Coin);
         c->add<DropOnEnable>();
         c->setActive(false);
     }
@@ -88,7 +97,8 @@ std::unique_ptr<eng::SceneObject> UICompleted::Build() {
     rays(badge, 270, 600);
     Kit::Icon(badge, "BigBadge", At(0, 270, 320, 320), eng::sprites::Icon::Badge);
     rewardRow(badge, "rewardMedalText", eng::sprites::Icon::Badge, "1");
-    claimButton(badge, "buttonClaimMedal", "multiplyRewardMedelText", "clampMedalText", eng::sprites::Icon::Badge);
+    claimButton(badge, "buttonClaimMedal", "multiplyRewardMedelText", "clampMedalText",
+                eng::sprites::Icon::Badge);
     Kit::TextButton(badge, "buttonOk", At(0, -430, 520, 140), "No, thanks");
     root->add<UICompleted>()->UILayer_ = eUILayer::Popup;
     return root;
@@ -117,7 +127,9 @@ void UICompleted::onCreate() {
     Kit::OnClick(r, "buttonOk", [this] { OnClickButtonNoThanksMedal(); });
 }
 
-std::string UICompleted::ClaimText(int32_t m) { return m < 2 ? "Claim" : fmt::format("Claim x{}", m); }
+std::string UICompleted::ClaimText(int32_t m) {
+    return m < 2 ? "Claim" : fmt::format("Claim x{}", m);
+}
 
 void UICompleted::Init(const InitParams& p) {
     stopAllRoutines();
@@ -172,7 +184,8 @@ int UICompleted::coinCount() const {
 
 void UICompleted::ResetPiggyBank() {
     if (eng::SceneObject* p = piggyBankMoneyParent.get())
-        for (size_t i = 0; i < p->childCount(); ++i) p->child(i)->setActive(false);
+        for (size_t i = 0; i < p->childCount(); ++i)
+            p->child(i)->setActive(false);
     curMoneyShow = 0;
 }
 
@@ -203,7 +216,9 @@ void UICompleted::SpawnBonusPiggyBankMoney() {
     curMoneyShow = curMoneyShow + coinCount() - moneyBankNumber;
 }
 
-void UICompleted::SpawnMoneyBankNumber(int32_t coin) { moneyBankNumber = coin; }
+void UICompleted::SpawnMoneyBankNumber(int32_t coin) {
+    moneyBankNumber = coin;
+}
 
 void UICompleted::CheckOnClosePopup(std::function<void()> continuation) {
     if (isClicked) {

@@ -10,10 +10,10 @@
 namespace Quorrel {
 
 class UICompleted : public Orvane::UI::UIMenuOf<UICompleted> {
-public:
+  public:
     static std::unique_ptr<eng::SceneObject> Build();
     static inline bool isShow = false;
-    static constexpr float kDeclineDelay = 2;   // seconds before a decline button shows
+    static constexpr float kDeclineDelay = 2;    // seconds before a decline button shows
     static constexpr float kCoinDropStep = 0.2f; // seconds between dropped coins
 
     eng::Ref<eng::Text> levelText;
@@ -46,10 +46,10 @@ public:
     // "Claim" for a multiplier below 2, else "Claim x<n>".
     static std::string ClaimText(int32_t multiply);
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     eng::Routine ShowLater(eng::Ref<eng::SceneObject> target, float seconds);
     eng::Routine DropCoins();
     int coinCount() const;

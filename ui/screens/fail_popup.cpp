@@ -33,24 +33,32 @@ std::unique_ptr<eng::SceneObject> FailPopup::Build() {
 
     // The revive offer: a countdown ring around the seconds left.
     eng::SceneObject* revive = Kit::Fill(root.get(), "reviveGroup");
-    eng::SceneObject* panel = Kit::PopupPanel(revive, {.size = {920, 1260}, .title = "LEVEL 0", .ribbon = Kit::Palette::Red,
-                                                        .closeButton = false});
+    eng::SceneObject* panel = Kit::PopupPanel(
+        revive, {.size = {920, 1260}, .title = "LEVEL 0", .ribbon = Kit::Palette::Red, .closeButton = false});
     Kit::Part(panel, "title")->setName("levelText");
     Kit::Label(panel, "Question", At(0, 470, 800, 100), "CONTINUE?", 76, Kit::Palette::Navy);
     eng::SceneObject* ringBox = Kit::Group(panel, "Ring", At(0, 150, kRing, kRing));
-    Kit::Image(ringBox, "RingTrack", At(0, 0, kRing, kRing), eng::sprites::ring(256, 30), Kit::Palette::Track)->raycastTarget = false;
-    eng::UIImage* ring = Kit::Image(ringBox, "fillCountDown", At(0, 0, kRing, kRing), eng::sprites::ring(256, 30), Kit::Palette::Red);
+    Kit::Image(ringBox, "RingTrack", At(0, 0, kRing, kRing), eng::sprites::ring(256, 30), Kit::Palette::Track)
+        ->raycastTarget = false;
+    eng::UIImage* ring = Kit::Image(ringBox, "fillCountDown", At(0, 0, kRing, kRing),
+                                    eng::sprites::ring(256, 30), Kit::Palette::Red);
     ring->type = eng::ImageType::Filled;
     ring->fillMethod = eng::FillMethod::Radial360;
     ring->fillOrigin = eng::FillOrigin::Top;
     ring->raycastTarget = false;
     Kit::Icon(ringBox, "Heart", At(0, 108, 80, 80), eng::sprites::Icon::Heart, Kit::Palette::Red);
-    Kit::Label(ring->object(), "textCountdown", At(0, -30, 300, 220), "5", 180, Kit::Palette::Navy)->get<eng::Text>()->wrap = false;
-    eng::SceneObject* reviveButton = Kit::ButtonObj(panel, "reviveButton", At(0, -230, 720, 200), "", Kit::Palette::Green);
+    Kit::Label(ring->object(), "textCountdown", At(0, -30, 300, 220), "5", 180, Kit::Palette::Navy)
+        ->get<eng::Text>()
+        ->wrap = false;
+    eng::SceneObject* reviveButton =
+        Kit::ButtonObj(panel, "reviveButton", At(0, -230, 720, 200), "", Kit::Palette::Green);
     eng::SceneObject* face = Kit::FaceOf(reviveButton);
-    Kit::Panel(face, "AdMark", {.anchor = {0, 0.5f}, .position = {40, 0}, .size = {130, 100}}, {0, 0, 0, 0.16f}, 24);
-    Kit::Icon(face, "Ad", {.anchor = {0, 0.5f}, .position = {50, 0}, .size = {110, 84}}, eng::sprites::Icon::Ad);
-    Kit::Label(face, "Label", At(70, 0, 460, 150), "REVIVE", 80, White, 5, Kit::Darker(Kit::Palette::Green, 0.5f));
+    Kit::Panel(face, "AdMark", {.anchor = {0, 0.5f}, .position = {40, 0}, .size = {130, 100}},
+               {0, 0, 0, 0.16f}, 24);
+    Kit::Icon(face, "Ad", {.anchor = {0, 0.5f}, .position = {50, 0}, .size = {110, 84}},
+              eng::sprites::Icon::Ad);
+    Kit::Label(face, "Label", At(70, 0, 460, 150), "REVIVE", 80, White, 5,
+               Kit::Darker(Kit::Palette::Green, 0.5f));
     Kit::TextButton(panel, "noThanksButton", At(0, -450, 520, 140), "No, thanks");
 
     // The lose screen: a red band across the screen, then tap-to-continue.
@@ -59,9 +67,11 @@ std::unique_ptr<eng::SceneObject> FailPopup::Build() {
     Kit::Image(lose, "Band", At(0, 0, 1080, 300), {}, Kit::Palette::Red);
     Kit::Image(lose, "BandEdgeTop", At(0, 156, 1080, 14), {}, White);
     Kit::Image(lose, "BandEdgeBottom", At(0, -156, 1080, 14), {}, White);
-    Kit::Label(lose, "Text", At(0, 6, 1000, 240), "YOU LOSE", 170, White, 8, Kit::Darker(Kit::Palette::Red, 0.45f));
+    Kit::Label(lose, "Text", At(0, 6, 1000, 240), "YOU LOSE", 170, White, 8,
+               Kit::Darker(Kit::Palette::Red, 0.45f));
     eng::SceneObject* loseGroup = Kit::Group(root.get(), "loseGroup", At(0, 0, 1080, 1920));
-    eng::SceneObject* tap = Kit::ButtonObj(loseGroup, "tapToContinue", At(0, -480, 820, 180), "TAP TO CONTINUE", Kit::Palette::Blue);
+    eng::SceneObject* tap = Kit::ButtonObj(loseGroup, "tapToContinue", At(0, -480, 820, 180),
+                                           "TAP TO CONTINUE", Kit::Palette::Blue);
     Kit::FaceOf(tap)->add<Pulse>()->amount = 0.04f;
     loseGroup->setActive(false);
 
@@ -118,7 +128,8 @@ void FailPopup::Init(const InitParams& p) {
                 FailPopup* s = self.get();
                 if (!s) return;
                 if (eng::UIImage* ringImage = s->fillCountDown.get()) ringImage->fillAmount = fill;
-                Kit::SetText(s->textCountdown, fmt::format("{}", static_cast<int>(std::ceil(kCountdown * fill))));
+                Kit::SetText(s->textCountdown,
+                             fmt::format("{}", static_cast<int>(std::ceil(kCountdown * fill))));
             },
             {.ease = eng::Ease::Linear, .target = this, .onComplete = [self] {
                  if (FailPopup* s = self.get()) Kit::SetActive(s->reviveButton, false);

@@ -10,12 +10,12 @@
 namespace Quorrel {
 
 class FailPopup : public Orvane::UI::UIMenuOf<FailPopup> {
-public:
+  public:
     static std::unique_ptr<eng::SceneObject> Build();
     static inline bool isShow = false;
-    static constexpr float kCountdown = 5;      // seconds to decide on the revive
-    static constexpr float kNoThanksDelay = 2;  // seconds before no-thanks shows
-    static constexpr float kFade = 0.5f;        // seconds of each fade
+    static constexpr float kCountdown = 5;     // seconds to decide on the revive
+    static constexpr float kNoThanksDelay = 2; // seconds before no-thanks shows
+    static constexpr float kFade = 0.5f;       // seconds of each fade
 
     eng::Ref<eng::SceneObject> reviveGroup, loseGroup, loseScreen;
     eng::Ref<eng::CanvasGroup> fade;
@@ -29,10 +29,10 @@ public:
     void FadeIn(float duration);
     void FadeOut(float duration);
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     eng::Routine ShowLoseScreen();
     eng::Routine RestartByNoThanks();
     eng::Routine ShowNoThanksLater();

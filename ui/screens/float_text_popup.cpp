@@ -16,10 +16,12 @@ constexpr float kRise = 140; // canvas units the message floats up while it show
 
 std::unique_ptr<eng::SceneObject> FloatTextPopup::Build() {
     auto root = Kit::Root(GlobalInfo::FloatTextPopup);
-    eng::SceneObject* anim = Kit::Group(root.get(), "floatAnimation", {.anchor = {0.5f, 0.6f}, .position = {0, 0}, .size = {900, 160}});
+    eng::SceneObject* anim = Kit::Group(root.get(), "floatAnimation",
+                                        {.anchor = {0.5f, 0.6f}, .position = {0, 0}, .size = {900, 160}});
     anim->add<eng::CanvasGroup>()->blocksRaycasts = false;
     Kit::Panel(anim, "Pill", Kit::At(0, 0, 900, 150), {0.02f, 0.04f, 0.12f, 0.78f}, 75);
-    Kit::Label(anim, "floatText", Kit::At(0, 2, 840, 140), "", 62, Kit::Palette::White, 4, Kit::Palette::Night);
+    Kit::Label(anim, "floatText", Kit::At(0, 2, 840, 140), "", 62, Kit::Palette::White, 4,
+               Kit::Palette::Night);
     root->add<FloatTextPopup>()->UILayer_ = eUILayer::Popup;
     return root;
 }

@@ -6,7 +6,7 @@
 namespace Quorrel {
 
 class FloatTextPopup : public Orvane::UI::UIMenuOf<FloatTextPopup> {
-public:
+  public:
     static std::unique_ptr<eng::SceneObject> Build();
     static constexpr float kShowSeconds = 0.5f;
 
@@ -16,7 +16,7 @@ public:
 
     void Init(const Orvane::UI::InitParams& initParams) override;
 
-protected:
+  protected:
     void onCreate() override;
     void onUpdate(float dt) override;
 };

@@ -7,7 +7,7 @@
 namespace Quorrel {
 
 class GamePlayMenu : public Orvane::UI::UIMenuOf<GamePlayMenu>, public IGamePlayMenu {
-public:
+  public:
     static std::unique_ptr<eng::SceneObject> Build();
     static GamePlayMenu* I() { return instance_.get(); }
     static inline bool isShow = false;
@@ -35,10 +35,10 @@ public:
     // "m:ss", seconds cut: 29.9 -> "0:29", 75 -> "1:15".
     static std::string FormatClock(float seconds);
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     static inline eng::Ref<GamePlayMenu> instance_;
 };
 

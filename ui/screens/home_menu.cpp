@@ -30,20 +30,27 @@ std::unique_ptr<eng::SceneObject> HomeMenu::Build() {
     auto* bg = root->add<eng::UIImage>();
     bg->sprite = Pictures::Gradient(eng::Color::rgb(0x2C4A8F), eng::Color::rgb(0x141B38));
     // Soft round shapes in the backdrop.
-    Kit::Image(root.get(), "Glow1", Kit::At(-420, 620, 700, 700), eng::sprites::circle(256), {1, 1, 1, 0.04f})->raycastTarget = false;
-    Kit::Image(root.get(), "Glow2", Kit::At(460, -300, 820, 820), eng::sprites::circle(256), {1, 1, 1, 0.035f})->raycastTarget = false;
+    Kit::Image(root.get(), "Glow1", Kit::At(-420, 620, 700, 700), eng::sprites::circle(256), {1, 1, 1, 0.04f})
+        ->raycastTarget = false;
+    Kit::Image(root.get(), "Glow2", Kit::At(460, -300, 820, 820), eng::sprites::circle(256),
+               {1, 1, 1, 0.035f})
+        ->raycastTarget = false;
 
-    Kit::IconButton(root.get(), "removeAdsButton", {.anchor = {0, 1}, .position = {36, -kTopBar}, .size = {150, 150}},
+    Kit::IconButton(root.get(), "removeAdsButton",
+                    {.anchor = {0, 1}, .position = {36, -kTopBar}, .size = {150, 150}},
                     eng::sprites::Icon::Ad, Kit::Palette::Red);
-    Kit::IconButton(root.get(), "buttonSetting", {.anchor = {1, 1}, .position = {-36, -kTopBar}, .size = {150, 150}},
+    Kit::IconButton(root.get(), "buttonSetting",
+                    {.anchor = {1, 1}, .position = {-36, -kTopBar}, .size = {150, 150}},
                     eng::sprites::Icon::Gear, Kit::Palette::Blue);
     MoneyBar::Build(root.get(), "moneyBar", {0.5f, 1}, {-150, -kTopBar - 15}, "moneyText");
-    eng::SceneObject* badges = Kit::Group(root.get(), "badgeBar", {.anchor = {0.5f, 1}, .position = {185, -kTopBar - 15}, .size = {290, 120}});
+    eng::SceneObject* badges = Kit::Group(
+        root.get(), "badgeBar", {.anchor = {0.5f, 1}, .position = {185, -kTopBar - 15}, .size = {290, 120}});
     Kit::Panel(badges, "Pill", Kit::At(20, 0, 250, 96), {0.02f, 0.04f, 0.12f, 0.55f}, 48);
-    Kit::Icon(badges, "Badge", {.anchor = {0, 0.5f}, .position = {0, 4}, .size = {120, 120}}, eng::sprites::Icon::Badge);
+    Kit::Icon(badges, "Badge", {.anchor = {0, 0.5f}, .position = {0, 4}, .size = {120, 120}},
+              eng::sprites::Icon::Badge);
     Kit::Label(badges, "badgeText", Kit::At(60, 2, 150, 96), "0", 72, White, 4, Kit::Palette::Night);
-    Kit::Label(root.get(), "title", {.anchor = {0.5f, 1}, .position = {0, -215}, .size = {900, 100}}, "CHOOSE A GAME", 70, White, 5,
-               Kit::Palette::Night);
+    Kit::Label(root.get(), "title", {.anchor = {0.5f, 1}, .position = {0, -215}, .size = {900, 100}},
+               "CHOOSE A GAME", 70, White, 5, Kit::Palette::Night);
 
     // The list scrolls inside a masked viewport; the buttons are made from the template.
     eng::SceneObject* view = Kit::Fill(root.get(), "listView");
@@ -61,11 +68,14 @@ std::unique_ptr<eng::SceneObject> HomeMenu::Build() {
     layout->padding = {14, 40, 14, 24};
     view->add<eng::ScrollRect>()->content = rt;
 
-    eng::SceneObject* skin = Kit::ButtonObj(root.get(), "buttonSkin", {.anchor = {0.5f, 0}, .position = {0, 70}, .size = {600, 170}}, "",
-                                            Kit::Palette::Purple);
-    Kit::Image(Kit::FaceOf(skin), "Shirt", {.anchor = {0, 0.5f}, .position = {70, 0}, .size = {110, 110}}, Pictures::Shirt())
+    eng::SceneObject* skin = Kit::ButtonObj(root.get(), "buttonSkin",
+                                            {.anchor = {0.5f, 0}, .position = {0, 70}, .size = {600, 170}},
+                                            "", Kit::Palette::Purple);
+    Kit::Image(Kit::FaceOf(skin), "Shirt", {.anchor = {0, 0.5f}, .position = {70, 0}, .size = {110, 110}},
+               Pictures::Shirt())
         ->raycastTarget = false;
-    Kit::Label(Kit::FaceOf(skin), "Label", Kit::At(50, 0, 380, 140), "SKINS", 72, White, 5, Kit::Darker(Kit::Palette::Purple, 0.5f));
+    Kit::Label(Kit::FaceOf(skin), "Label", Kit::At(50, 0, 380, 140), "SKINS", 72, White, 5,
+               Kit::Darker(Kit::Palette::Purple, 0.5f));
     UIGameButton::BuildTemplate(root.get());
     root->add<HomeMenu>();
     return root;
@@ -81,7 +91,8 @@ void HomeMenu::onCreate() {
     buttonSkin = Kit::Part(r, "buttonSkin");
     buttonSetting = Kit::Part(r, "buttonSetting");
     if (eng::SceneObject* list = listGameContent.get())
-        for (size_t i = list->childCount(); i-- > 0;) eng::destroy(list->child(i));
+        for (size_t i = list->childCount(); i-- > 0;)
+            eng::destroy(list->child(i));
     InitListGame();
     Kit::OnClick(r, "buttonSkin", [] { CanvasManager::Push(GlobalInfo::SkinPopup); });
     Kit::OnClick(r, "removeAdsButton", [] { CanvasManager::Push(GlobalInfo::RemoveAdsPopup); });
@@ -137,7 +148,9 @@ void HomeMenu::UpdateUI() {
         }
 }
 
-void HomeMenu::UpdateAdsButton() { Kit::SetActive(removeAdsButton, !GameAds::AdsRemoved()); }
+void HomeMenu::UpdateAdsButton() {
+    Kit::SetActive(removeAdsButton, !GameAds::AdsRemoved());
+}
 
 void HomeMenu::showMoney() {
     GameManager* gm = GameManager::I();

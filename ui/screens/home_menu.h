@@ -11,7 +11,7 @@
 namespace Quorrel {
 
 class HomeMenu : public Orvane::UI::UIMenuOf<HomeMenu> {
-public:
+  public:
     static std::unique_ptr<eng::SceneObject> Build();
     static inline bool isShow = false;
     // Refresh locks and counters / rebuild the list from the table order on the next opening.
@@ -31,10 +31,10 @@ public:
     void UpdateUI();
     void UpdateAdsButton();
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     void showMoney();
 };
 

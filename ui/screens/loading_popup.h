@@ -7,7 +7,7 @@
 namespace Quorrel {
 
 class LoadingPopup : public Orvane::UI::UIMenuOf<LoadingPopup> {
-public:
+  public:
     static std::unique_ptr<eng::SceneObject> Build();
     static inline bool isShow = false;
     static constexpr float kSwapSeconds = 0.5f;
@@ -22,10 +22,10 @@ public:
     void Init(const Orvane::UI::InitParams& initParams) override;
     void Pop() override;
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     eng::Routine Swap();
 };
 

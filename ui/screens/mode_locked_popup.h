@@ -8,7 +8,7 @@
 namespace Quorrel {
 
 class ModeLockedPopup : public Orvane::UI::UIMenuOf<ModeLockedPopup> {
-public:
+  public:
     static std::unique_ptr<eng::SceneObject> Build();
     static ModeLockedPopup* I() { return instance_.get(); }
     static inline bool isShow = false;
@@ -23,10 +23,10 @@ public:
     void Pop() override;
     void OnClickButtonPlayNow();
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     static inline eng::Ref<ModeLockedPopup> instance_;
 };
 

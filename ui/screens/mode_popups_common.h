@@ -3,15 +3,16 @@
 #include <memory>
 #include <string>
 
+#include "data/tables/game_play_config.h"
 #include "engine/core/object.h"
 #include "engine/ui/text.h"
-#include "data/tables/game_play_config.h"
 #include "ui/screens/my_progress.h"
 
 namespace Quorrel::ModePopup {
 
 // The popup with its ribbon title; a locked one marks the picture with a lock.
-std::unique_ptr<eng::SceneObject> Build(const std::string& identifier, const std::string& title, eng::Color ribbon, bool locked);
+std::unique_ptr<eng::SceneObject> Build(const std::string& identifier, const std::string& title,
+                                        eng::Color ribbon, bool locked);
 // The row's picture on a plate of its colour.
 void ShowPicture(eng::SceneObject* gameImage, const GamePlayConfig& row);
 // Fills the bar with badges / required and writes "badges/required".

@@ -7,16 +7,16 @@
 namespace Quorrel {
 
 class MyProgress : public Orvane::UI::UICompOf<MyProgress> {
-public:
+  public:
     float fillAmount() const { return _fillAmount; }
     void setFillAmount(float value);
     // Tweens the fill from where it is to end (clamped) over duration seconds.
     eng::TweenHandle DOFillAmount(float end, float duration);
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     void readParent();
     float _parentWidth = 0;
     float _fillAmount = 1;

@@ -24,8 +24,9 @@ constexpr float kCardW = 250, kCardH = 300;
 
 // Tracksuit colours per outfit until the dressed avatars land.
 eng::Color outfitColor(int32_t outfit, int32_t skin) {
-    static const eng::Color colors[] = {eng::Color::rgb(0x2FA36B), eng::Color::rgb(0x2F7DE1), eng::Color::rgb(0x8E5BD6),
-                                        eng::Color::rgb(0xFF8A1F), eng::Color::rgb(0xE8384F), eng::Color::rgb(0x1FB5B0)};
+    static const eng::Color colors[] = {eng::Color::rgb(0x2FA36B), eng::Color::rgb(0x2F7DE1),
+                                        eng::Color::rgb(0x8E5BD6), eng::Color::rgb(0xFF8A1F),
+                                        eng::Color::rgb(0xE8384F), eng::Color::rgb(0x1FB5B0)};
     const size_t n = sizeof(colors) / sizeof(colors[0]);
     const eng::Color c = colors[static_cast<size_t>(outfit < 0 ? 0 : outfit) % n];
     // Skins differ in tone: a touch lighter or darker.
@@ -37,23 +38,31 @@ eng::Color outfitColor(int32_t outfit, int32_t skin) {
 
 void OutfitPreview::Refresh() {
     if (eng::SceneObject* f = object()->findChild("Figure"))
-        if (auto* i = f->get<eng::UIImage>()) i->sprite = Pictures::Figure(outfitColor(outfitIndex, skinId), skinId % 2);
+        if (auto* i = f->get<eng::UIImage>())
+            i->sprite = Pictures::Figure(outfitColor(outfitIndex, skinId), skinId % 2);
 }
 
 std::unique_ptr<eng::SceneObject> NewOutfitPopup::Build() {
-    auto root = Kit::Popup(GlobalInfo::NewOutfitPopup, {.size = {960, 1380}, .title = "NEW OUTFIT!", .ribbon = Kit::Palette::Purple});
+    auto root = Kit::Popup(GlobalInfo::NewOutfitPopup,
+                           {.size = {960, 1380}, .title = "NEW OUTFIT!", .ribbon = Kit::Palette::Purple});
     eng::SceneObject* panel = Kit::PanelOf(root.get());
     Kit::Label(panel, "NowLabel", At(0, 560, 600, 70), "NOW", 50, Kit::Palette::Muted);
     Kit::Label(panel, "NewLabel", At(0, 50, 600, 70), "NEW", 56, Kit::Palette::Purple);
-    Kit::Icon(panel, "Arrow", At(0, 128, 90, 90), eng::sprites::Icon::Arrow, Kit::Palette::Purple)->setLocalEuler({0, 0, -90});
-    Kit::Panel(panel, "NewGlow", At(0, -170, 880, 350), {1, 0.76f, 0.1f, 0.45f}, 44)->get<eng::UIImage>()->raycastTarget = false;
+    Kit::Icon(panel, "Arrow", At(0, 128, 90, 90), eng::sprites::Icon::Arrow, Kit::Palette::Purple)
+        ->setLocalEuler({0, 0, -90});
+    Kit::Panel(panel, "NewGlow", At(0, -170, 880, 350), {1, 0.76f, 0.1f, 0.45f}, 44)
+        ->get<eng::UIImage>()
+        ->raycastTarget = false;
     for (int i = 0; i < 6; ++i) {
         const bool isNew = i >= 3;
-        eng::SceneObject* c = Kit::Panel(panel, fmt::format("Char{}", i + 1),
-                                         At(-280.0f + 280.0f * static_cast<float>(i % 3), isNew ? -170.0f : 340.0f, kCardW, kCardH),
-                                         isNew ? eng::Color::rgb(0xFFF4D6) : eng::Color::rgb(0xE4E0D6), 32);
-        Kit::Image(c, "Floor", At(0, -110, 180, 40), eng::sprites::circle(128), {0, 0, 0, 0.18f})->raycastTarget = false;
-        eng::UIImage* fig = Kit::Image(c, "Figure", At(0, 10, 200, 250), Pictures::Figure(outfitColor(0, 0), 0));
+        eng::SceneObject* c = Kit::Panel(
+            panel, fmt::format("Char{}", i + 1),
+            At(-280.0f + 280.0f * static_cast<float>(i % 3), isNew ? -170.0f : 340.0f, kCardW, kCardH),
+            isNew ? eng::Color::rgb(0xFFF4D6) : eng::Color::rgb(0xE4E0D6), 32);
+        Kit::Image(c, "Floor", At(0, -110, 180, 40), eng::sprites::circle(128), {0, 0, 0, 0.18f})
+            ->raycastTarget = false;
+        eng::UIImage* fig =
+            Kit::Image(c, "Figure", At(0, 10, 200, 250), Pictures::Figure(outfitColor(0, 0), 0));
         fig->preserveAspect = true;
         fig->raycastTarget = false;
         c->add<OutfitPreview>();
@@ -72,7 +81,8 @@ void NewOutfitPopup::onCreate() {
     buttonNoThank = Kit::Part(r, "buttonNoThank");
     buttonGetIt = Kit::Part(r, "buttonGetIt");
     eng::Ref<OutfitPreview>* chars[6] = {&Char1, &Char2, &Char3, &Char4, &Char5, &Char6};
-    for (int i = 0; i < 6; ++i) *chars[i] = Kit::PartAs<OutfitPreview>(r, fmt::format("Char{}", i + 1));
+    for (int i = 0; i < 6; ++i)
+        *chars[i] = Kit::PartAs<OutfitPreview>(r, fmt::format("Char{}", i + 1));
     Kit::OnClick(r, "buttonClose", [this] { Pop(); });
     Kit::OnClick(r, "buttonNoThank", [this] { Pop(); });
     Kit::OnClick(r, "buttonGetIt", [this] {
@@ -89,7 +99,8 @@ void NewOutfitPopup::Init(const InitParams& p) {
     callback = Param<std::function<void()>>(p, 1, nullptr, "NewOutfitPopup");
     GameManager* gm = GameManager::I();
     const int32_t current = gm ? gm->userData.currentOutfit() : 0;
-    OutfitPreview* previews[6] = {Char1.get(), Char2.get(), Char3.get(), Char4.get(), Char5.get(), Char6.get()};
+    OutfitPreview* previews[6] = {Char1.get(), Char2.get(), Char3.get(),
+                                  Char4.get(), Char5.get(), Char6.get()};
     for (int i = 0; i < 6; ++i) {
         if (!previews[i]) continue;
         previews[i]->skinId = i < 3 ? kPreviewSkins[i] : kPreviewSkins[5 - i];

@@ -11,7 +11,7 @@ namespace Quorrel {
 // A preview contestant: which skin in which outfit, playing which state. Dressed by the
 // skin shop's dressing routine once the avatar lands.
 class OutfitPreview : public Orvane::UI::UICompOf<OutfitPreview> {
-public:
+  public:
     int32_t skinId = 0;
     int32_t outfitIndex = 0;
     std::string animationState;
@@ -20,7 +20,7 @@ public:
 };
 
 class NewOutfitPopup : public Orvane::UI::UIMenuOf<NewOutfitPopup> {
-public:
+  public:
     static std::unique_ptr<eng::SceneObject> Build();
     static inline bool isShow = false;
     static constexpr float kNoThankDelay = 2; // seconds
@@ -35,10 +35,10 @@ public:
     // Closes; then the rate request (at most twice, never after rating) or the callback.
     void Pop() override;
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     eng::Routine ShowNoThankLater();
 };
 

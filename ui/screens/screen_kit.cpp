@@ -28,7 +28,9 @@ int CornerFor(eng::Vec2 size, int wanted) {
     return std::max(4, std::min(wanted, static_cast<int>(std::min(size.x, size.y) * 0.5f) - 1));
 }
 
-eng::Color Darker(const eng::Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+eng::Color Darker(const eng::Color& c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 std::unique_ptr<eng::SceneObject> Root(const std::string& identifier) {
     auto root = std::make_unique<eng::SceneObject>(identifier);
@@ -46,20 +48,20 @@ eng::SceneObject* Fill(eng::SceneObject* parent, const std::string& name) {
     return o;
 }
 
-eng::UIImage* Image(eng::SceneObject* parent, const std::string& name, const Place& place, const eng::Sprite& sprite,
-                    eng::Color color) {
+eng::UIImage* Image(eng::SceneObject* parent, const std::string& name, const Place& place,
+                    const eng::Sprite& sprite, eng::Color color) {
     return ImageOn(element(parent, name, place), sprite, color);
 }
 
-eng::SceneObject* Panel(eng::SceneObject* parent, const std::string& name, const Place& place, eng::Color color,
-                        int radius) {
+eng::SceneObject* Panel(eng::SceneObject* parent, const std::string& name, const Place& place,
+                        eng::Color color, int radius) {
     eng::SceneObject* o = element(parent, name, place);
     ImageOn(o, eng::sprites::roundedRect(CornerFor(place.size, radius)), color);
     return o;
 }
 
-eng::SceneObject* Icon(eng::SceneObject* parent, const std::string& name, const Place& place, eng::sprites::Icon icon,
-                       eng::Color color) {
+eng::SceneObject* Icon(eng::SceneObject* parent, const std::string& name, const Place& place,
+                       eng::sprites::Icon icon, eng::Color color) {
     eng::SceneObject* o = element(parent, name, place);
     eng::UIImage* im = ImageOn(o, eng::sprites::icon(icon, 128), color);
     im->raycastTarget = false;
@@ -67,8 +69,9 @@ eng::SceneObject* Icon(eng::SceneObject* parent, const std::string& name, const 
     return o;
 }
 
-eng::SceneObject* Label(eng::SceneObject* parent, const std::string& name, const Place& place, const std::string& text,
-                        float fontSize, eng::Color color, float outline, eng::Color outlineColor) {
+eng::SceneObject* Label(eng::SceneObject* parent, const std::string& name, const Place& place,
+                        const std::string& text, float fontSize, eng::Color color, float outline,
+                        eng::Color outlineColor) {
     eng::SceneObject* o = element(parent, name, place);
     eng::Text* t = o->add<eng::Text>(text, fontSize);
     t->color = color;
@@ -91,33 +94,37 @@ eng::SceneObject* ButtonObj(eng::SceneObject* parent, const std::string& name, c
     // A soft highlight on the upper half of the face.
     eng::SceneObject* shine = Fill(face, "Shine");
     shine->get<eng::RectTransform>()->stretch({12, place.size.y * 0.5f - kLip * 0.5f}, {12, 8});
-    ImageOn(shine, eng::sprites::roundedRect(CornerFor({place.size.x, place.size.y * 0.5f}, radius - 8)), {1, 1, 1, 0.16f})
+    ImageOn(shine, eng::sprites::roundedRect(CornerFor({place.size.x, place.size.y * 0.5f}, radius - 8)),
+            {1, 1, 1, 0.16f})
         ->raycastTarget = false;
     auto* b = o->add<eng::Button>();
     b->targetGraphic = faceImage;
     o->add<Quorrel::UIButtonScaleOnTouch>();
     if (!label.empty()) {
         const float size = std::min(64.0f, place.size.y * 0.42f);
-        Label(face, "Label", {.anchor = {0.5f, 0.5f}, .position = {0, 0}, .size = {place.size.x - 40, place.size.y - kLip}},
+        Label(face, "Label",
+              {.anchor = {0.5f, 0.5f}, .position = {0, 0}, .size = {place.size.x - 40, place.size.y - kLip}},
               label, size, Palette::White, 4, Darker(color, 0.5f));
     }
     return o;
 }
 
-eng::SceneObject* IconButton(eng::SceneObject* parent, const std::string& name, const Place& place, eng::sprites::Icon icon,
-                             eng::Color color) {
+eng::SceneObject* IconButton(eng::SceneObject* parent, const std::string& name, const Place& place,
+                             eng::sprites::Icon icon, eng::Color color) {
     eng::SceneObject* o = ButtonObj(parent, name, place, "", color);
     const float s = std::min(place.size.x, place.size.y - kLip) * 0.56f;
     Icon(FaceOf(o), "Icon", At(0, 0, s, s), icon);
     return o;
 }
 
-eng::SceneObject* TextButton(eng::SceneObject* parent, const std::string& name, const Place& place, const std::string& label) {
+eng::SceneObject* TextButton(eng::SceneObject* parent, const std::string& name, const Place& place,
+                             const std::string& label) {
     eng::SceneObject* o = element(parent, name, place);
     ImageOn(o, eng::sprites::roundedRect(CornerFor(place.size, 70)), {0, 0, 0, 0.07f});
     o->add<eng::Button>();
     o->add<Quorrel::UIButtonScaleOnTouch>();
-    Label(o, "Label", At(0, 0, place.size.x - 30, place.size.y), label, std::min(54.0f, place.size.y * 0.4f), Palette::Muted);
+    Label(o, "Label", At(0, 0, place.size.x - 30, place.size.y), label, std::min(54.0f, place.size.y * 0.4f),
+          Palette::Muted);
     return o;
 }
 
@@ -126,8 +133,10 @@ eng::SceneObject* FaceOf(eng::SceneObject* button) {
     return f ? f : button;
 }
 
-eng::SceneObject* BarTrack(eng::SceneObject* parent, const std::string& name, const Place& place, eng::Color track) {
-    eng::SceneObject* bar = Panel(parent, name + "Track", place, track, static_cast<int>(place.size.y * 0.5f));
+eng::SceneObject* BarTrack(eng::SceneObject* parent, const std::string& name, const Place& place,
+                           eng::Color track) {
+    eng::SceneObject* bar =
+        Panel(parent, name + "Track", place, track, static_cast<int>(place.size.y * 0.5f));
     constexpr float kInset = 7;
     eng::SceneObject* area = Group(bar, name, At(0, 0, place.size.x - 2 * kInset, place.size.y - 2 * kInset));
     area->add<eng::RectMask>();
@@ -145,26 +154,31 @@ eng::SceneObject* PopupPanel(eng::SceneObject* parent, const PopupDef& def) {
     // The panel and everything on it pop in together; the shade stays put.
     eng::SceneObject* holder = Group(parent, "PanelHolder", At(0, def.offsetY, def.size.x, def.size.y));
     holder->add<Quorrel::ScaleOnEnable>();
-    Image(holder, "Shadow", At(0, -18, def.size.x + 60, def.size.y + 60), eng::sprites::softShadow(48, 30))->raycastTarget = false;
+    Image(holder, "Shadow", At(0, -18, def.size.x + 60, def.size.y + 60), eng::sprites::softShadow(48, 30))
+        ->raycastTarget = false;
     eng::SceneObject* panel = element(holder, "Panel", At(0, 0, def.size.x, def.size.y));
     ImageOn(panel, eng::sprites::roundedRect(48, 8, Palette::White, Palette::Navy), kPanel);
     if (!def.title.empty()) {
         // A ribbon across the top edge: two darker tails behind a band.
         const float w = def.size.x * 0.72f;
-        eng::SceneObject* ribbon = Group(panel, "Ribbon", {.anchor = {0.5f, 1}, .position = {0, 70}, .size = {w, 150}});
+        eng::SceneObject* ribbon =
+            Group(panel, "Ribbon", {.anchor = {0.5f, 1}, .position = {0, 70}, .size = {w, 150}});
         const eng::Color tail = Darker(def.ribbon, 0.6f);
         Panel(ribbon, "TailLeft", At(-w * 0.5f + 10, -34, 120, 110), tail, 18);
         Panel(ribbon, "TailRight", At(w * 0.5f - 10, -34, 120, 110), tail, 18);
         Panel(ribbon, "Band", At(0, 0, w, 150), def.ribbon, 34);
-        Label(ribbon, "title", At(0, 4, w - 80, 130), def.title, 80, Palette::White, 5, Darker(def.ribbon, 0.45f));
+        Label(ribbon, "title", At(0, 4, w - 80, 130), def.title, 80, Palette::White, 5,
+              Darker(def.ribbon, 0.45f));
     }
     if (def.closeButton)
-        IconButton(panel, "closeButton", {.anchor = {1, 1}, .position = {30, 30}, .size = {140, 140}}, eng::sprites::Icon::Close,
-                   Palette::Red);
+        IconButton(panel, "closeButton", {.anchor = {1, 1}, .position = {30, 30}, .size = {140, 140}},
+                   eng::sprites::Icon::Close, Palette::Red);
     return panel;
 }
 
-eng::SceneObject* PanelOf(eng::SceneObject* popupRoot) { return popupRoot->findDeep("Panel"); }
+eng::SceneObject* PanelOf(eng::SceneObject* popupRoot) {
+    return popupRoot->findDeep("Panel");
+}
 
 eng::SceneObject* Part(eng::SceneObject* root, std::string_view name) {
     eng::SceneObject* o = root->findDeep(name, true);

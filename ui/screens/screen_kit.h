@@ -25,7 +25,9 @@ struct Place {
     eng::Vec2 size{100, 100};
 };
 // Centred in the parent, offset by (x, y).
-inline Place At(float x, float y, float w, float h) { return {.anchor = {0.5f, 0.5f}, .position = {x, y}, .size = {w, h}}; }
+inline Place At(float x, float y, float w, float h) {
+    return {.anchor = {0.5f, 0.5f}, .position = {x, y}, .size = {w, h}};
+}
 
 // The palette: calm backgrounds, saturated action colours (green go, red stop, yellow reward).
 namespace Palette {
@@ -67,30 +69,32 @@ eng::SceneObject* Group(eng::SceneObject* parent, const std::string& name, const
 // An element filling its parent.
 eng::SceneObject* Fill(eng::SceneObject* parent, const std::string& name);
 // An image of a sprite (none: a plain colour), 9-sliced when the sprite has borders.
-eng::UIImage* Image(eng::SceneObject* parent, const std::string& name, const Place& place, const eng::Sprite& sprite,
-                    eng::Color color = Palette::White);
+eng::UIImage* Image(eng::SceneObject* parent, const std::string& name, const Place& place,
+                    const eng::Sprite& sprite, eng::Color color = Palette::White);
 // A rounded panel (radius in canvas units).
-eng::SceneObject* Panel(eng::SceneObject* parent, const std::string& name, const Place& place, eng::Color color = kPanel,
-                        int radius = 40);
-eng::SceneObject* Icon(eng::SceneObject* parent, const std::string& name, const Place& place, eng::sprites::Icon icon,
-                       eng::Color color = Palette::White);
+eng::SceneObject* Panel(eng::SceneObject* parent, const std::string& name, const Place& place,
+                        eng::Color color = kPanel, int radius = 40);
+eng::SceneObject* Icon(eng::SceneObject* parent, const std::string& name, const Place& place,
+                       eng::sprites::Icon icon, eng::Color color = Palette::White);
 // The game's bold font; white by default, with an outline when outline > 0.
-eng::SceneObject* Label(eng::SceneObject* parent, const std::string& name, const Place& place, const std::string& text,
-                        float fontSize = 56, eng::Color color = Palette::White, float outline = 0,
-                        eng::Color outlineColor = Palette::Navy);
+eng::SceneObject* Label(eng::SceneObject* parent, const std::string& name, const Place& place,
+                        const std::string& text, float fontSize = 56, eng::Color color = Palette::White,
+                        float outline = 0, eng::Color outlineColor = Palette::Navy);
 // A chunky button: a darker lip under a rounded face ("Face"), a white outlined label
 // ("Label"), the press-to-grow effect. The label sits on the face.
 eng::SceneObject* ButtonObj(eng::SceneObject* parent, const std::string& name, const Place& place,
                             const std::string& label, eng::Color color = kButton);
 // A round button with an icon.
-eng::SceneObject* IconButton(eng::SceneObject* parent, const std::string& name, const Place& place, eng::sprites::Icon icon,
-                             eng::Color color);
+eng::SceneObject* IconButton(eng::SceneObject* parent, const std::string& name, const Place& place,
+                             eng::sprites::Icon icon, eng::Color color);
 // A quiet text button ("No, thanks"): a light pill with muted text.
-eng::SceneObject* TextButton(eng::SceneObject* parent, const std::string& name, const Place& place, const std::string& label);
+eng::SceneObject* TextButton(eng::SceneObject* parent, const std::string& name, const Place& place,
+                             const std::string& label);
 // The face of a ButtonObj (where its contents go).
 eng::SceneObject* FaceOf(eng::SceneObject* button);
 // A bar's track with a clipped inner area named name; a MyProgress slides inside it.
-eng::SceneObject* BarTrack(eng::SceneObject* parent, const std::string& name, const Place& place, eng::Color track);
+eng::SceneObject* BarTrack(eng::SceneObject* parent, const std::string& name, const Place& place,
+                           eng::Color track);
 
 // A popup: the dimmed backdrop ("Shade"), a soft shadow, a rounded cream "Panel" that
 // pops in, and a coloured ribbon at its top with the title ("title").

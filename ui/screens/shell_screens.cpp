@@ -2,6 +2,7 @@
 
 #include "engine/core/resources.h"
 #include "shell/game/global_info.h"
+#include "ui/screens/cheat_menu.h"
 #include "ui/screens/complete_popup.h"
 #include "ui/screens/fail_popup.h"
 #include "ui/screens/float_text_popup.h"
@@ -10,7 +11,6 @@
 #include "ui/screens/loading_popup.h"
 #include "ui/screens/mode_locked_popup.h"
 #include "ui/screens/new_outfit_popup.h"
-#include "ui/screens/cheat_menu.h"
 #include "ui/screens/no_internet_popup.h"
 #include "ui/screens/pause_popup.h"
 #include "ui/screens/rate_popup.h"
@@ -26,16 +26,25 @@ void RegisterShellScreens() {
         const char* id;
         eng::Resources::TemplateFactory build;
     } screens[] = {
-        {GlobalInfo::LoadingPopup, &LoadingPopup::Build},       {GlobalInfo::GamePlayMenu, &GamePlayMenu::Build},
-        {GlobalInfo::HomeMenu, &HomeMenu::Build},               {GlobalInfo::CompletePopup, &UICompleted::Build},
-        {GlobalInfo::FailPopup, &FailPopup::Build},             {GlobalInfo::NewOutfitPopup, &NewOutfitPopup::Build},
-        {GlobalInfo::FloatTextPopup, &FloatTextPopup::Build},   {GlobalInfo::UnlockModePopup, &UnlockModePopup::Build},
-        {GlobalInfo::ModeLockedPopup, &ModeLockedPopup::Build}, {GlobalInfo::SkinPopup, &SkinPopup::Build},
-        {GlobalInfo::SettingPopup, &SettingPopup::Build},       {GlobalInfo::PausePopup, &PausePopup::Build},
-        {GlobalInfo::RemoveAdsPopup, &RemoveAdsPopup::Build},   {GlobalInfo::NoInternetPopup, &NoInternetPopup::Build},
-        {GlobalInfo::RatePopup, &RatePopup::Build},             {GlobalInfo::CheatMenu, &CheatMenu::Build},
+        {GlobalInfo::LoadingPopup, &LoadingPopup::Build},
+        {GlobalInfo::GamePlayMenu, &GamePlayMenu::Build},
+        {GlobalInfo::HomeMenu, &HomeMenu::Build},
+        {GlobalInfo::CompletePopup, &UICompleted::Build},
+        {GlobalInfo::FailPopup, &FailPopup::Build},
+        {GlobalInfo::NewOutfitPopup, &NewOutfitPopup::Build},
+        {GlobalInfo::FloatTextPopup, &FloatTextPopup::Build},
+        {GlobalInfo::UnlockModePopup, &UnlockModePopup::Build},
+        {GlobalInfo::ModeLockedPopup, &ModeLockedPopup::Build},
+        {GlobalInfo::SkinPopup, &SkinPopup::Build},
+        {GlobalInfo::SettingPopup, &SettingPopup::Build},
+        {GlobalInfo::PausePopup, &PausePopup::Build},
+        {GlobalInfo::RemoveAdsPopup, &RemoveAdsPopup::Build},
+        {GlobalInfo::NoInternetPopup, &NoInternetPopup::Build},
+        {GlobalInfo::RatePopup, &RatePopup::Build},
+        {GlobalInfo::CheatMenu, &CheatMenu::Build},
     };
-    for (const auto& s : screens) eng::Resources::global().addTemplate(std::string(GlobalInfo::DefaultUIPart) + s.id, s.build);
+    for (const auto& s : screens)
+        eng::Resources::global().addTemplate(std::string(GlobalInfo::DefaultUIPart) + s.id, s.build);
 }
 
 } // namespace Quorrel

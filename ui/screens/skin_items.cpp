@@ -168,7 +168,6 @@ void SkinItemUi::UpdateState() {
     Kit::SetText(textPrice, fmt::format("{}", skinConfig.price));
 }
 
-
 // --- outfit tile
 
 eng::SceneObject* OutfitItemUi::BuildTemplate(eng::SceneObject* parent, const std::string& name) {
@@ -176,7 +175,6 @@ eng::SceneObject* OutfitItemUi::BuildTemplate(eng::SceneObject* parent, const st
     tile->add<OutfitItemUi>();
     return tile;
 }
-
 
 void OutfitItemUi::onCreate() {
     bind();
@@ -216,7 +214,6 @@ void OutfitItemUi::UpdateState() {
     Kit::SetActive(groupFree, false);
     Kit::SetActive(objLock, !owned);
 }
-
 
 // --- tabs
 

@@ -20,7 +20,9 @@ constexpr float kHeight = 260;   // canvas units of a mode button
 constexpr float kTextLeft = 250; // where the texts start, from the face's left edge
 
 // Placed from the face's top left corner (x right, y down).
-Kit::Place topLeft(float x, float y, float w, float h) { return {.anchor = {0, 1}, .position = {x, -y}, .size = {w, h}}; }
+Kit::Place topLeft(float x, float y, float w, float h) {
+    return {.anchor = {0, 1}, .position = {x, -y}, .size = {w, h}};
+}
 
 } // namespace
 
@@ -38,39 +40,53 @@ eng::SceneObject* UIGameButton::BuildTemplate(eng::SceneObject* parent) {
     faceImage->raycastTarget = false;
     eng::SceneObject* shine = Kit::Fill(face, "Shine");
     shine->get<eng::RectTransform>()->stretch({14, kHeight * 0.5f}, {14, 8});
-    Kit::Image(shine, "ShineImage", {}, eng::sprites::roundedRect(36), {1, 1, 1, 0.14f})->raycastTarget = false;
+    Kit::Image(shine, "ShineImage", {}, eng::sprites::roundedRect(36), {1, 1, 1, 0.14f})->raycastTarget =
+        false;
     shine->findChild("ShineImage")->get<eng::RectTransform>()->stretch();
 
     // The picture on a white plate.
-    eng::SceneObject* plate = Kit::Group(face, "Plate", {.anchor = {0, 0.5f}, .position = {26, 0}, .size = {200, 200}});
-    Kit::Image(plate, "PlateRim", Kit::At(0, 0, 200, 200), eng::sprites::circle(256), {0, 0, 0, 0.18f})->raycastTarget = false;
-    Kit::Image(plate, "PlateFace", Kit::At(0, 4, 188, 188), eng::sprites::circle(256), {1, 1, 1, 0.95f})->raycastTarget = false;
+    eng::SceneObject* plate =
+        Kit::Group(face, "Plate", {.anchor = {0, 0.5f}, .position = {26, 0}, .size = {200, 200}});
+    Kit::Image(plate, "PlateRim", Kit::At(0, 0, 200, 200), eng::sprites::circle(256), {0, 0, 0, 0.18f})
+        ->raycastTarget = false;
+    Kit::Image(plate, "PlateFace", Kit::At(0, 4, 188, 188), eng::sprites::circle(256), {1, 1, 1, 0.95f})
+        ->raycastTarget = false;
     eng::UIImage* picture = Kit::Image(plate, "gameImage", Kit::At(0, 4, 160, 160), {}, White);
     picture->preserveAspect = true;
     picture->raycastTarget = false;
 
     // Locked: the card dims, a lock, what it takes and how far the player is.
     eng::SceneObject* lock = Kit::Fill(face, "lockGroup");
-    Kit::Image(lock, "LockShade", {}, eng::sprites::roundedRect(44), {0.02f, 0.03f, 0.1f, 0.5f})->raycastTarget = false;
+    Kit::Image(lock, "LockShade", {}, eng::sprites::roundedRect(44), {0.02f, 0.03f, 0.1f, 0.5f})
+        ->raycastTarget = false;
     lock->findChild("LockShade")->get<eng::RectTransform>()->stretch();
-    eng::SceneObject* lockBadge = Kit::Group(lock, "LockBadge", {.anchor = {1, 0.5f}, .position = {-34, 0}, .size = {140, 140}});
-    Kit::Image(lockBadge, "LockCircle", Kit::At(0, 0, 140, 140), eng::sprites::circle(256), Kit::Palette::Night)->raycastTarget = false;
+    eng::SceneObject* lockBadge =
+        Kit::Group(lock, "LockBadge", {.anchor = {1, 0.5f}, .position = {-34, 0}, .size = {140, 140}});
+    Kit::Image(lockBadge, "LockCircle", Kit::At(0, 0, 140, 140), eng::sprites::circle(256),
+               Kit::Palette::Night)
+        ->raycastTarget = false;
     Kit::Icon(lockBadge, "Lock", Kit::At(0, 4, 86, 86), eng::sprites::Icon::Lock, Kit::Palette::Yellow);
-    Kit::Label(lock, "textBadgeRequire", topLeft(kTextLeft, 108, 520, 56), "", 38)->get<eng::Text>()->alignment =
-        eng::TextAnchor::MiddleLeft;
+    Kit::Label(lock, "textBadgeRequire", topLeft(kTextLeft, 108, 520, 56), "", 38)
+        ->get<eng::Text>()
+        ->alignment = eng::TextAnchor::MiddleLeft;
     Kit::Icon(lock, "BadgeIcon", topLeft(kTextLeft - 8, 160, 76, 76), eng::sprites::Icon::Badge);
-    eng::SceneObject* area = Kit::BarTrack(lock, "badgeBar", topLeft(kTextLeft + 66, 172, 440, 54), {0, 0, 0, 0.45f});
-    Kit::Panel(area, "badgeProgress", {.anchor = {0, 0.5f}, .position = {0, 0}, .size = {426, 40}}, Kit::Palette::Yellow, 20)
+    eng::SceneObject* area =
+        Kit::BarTrack(lock, "badgeBar", topLeft(kTextLeft + 66, 172, 440, 54), {0, 0, 0, 0.45f});
+    Kit::Panel(area, "badgeProgress", {.anchor = {0, 0.5f}, .position = {0, 0}, .size = {426, 40}},
+               Kit::Palette::Yellow, 20)
         ->add<MyProgress>();
     Kit::Label(area, "textProgress", Kit::At(0, 0, 426, 40), "", 34, White, 3, Kit::Palette::Night);
 
     // Unlocked: the wins and a play mark.
     eng::SceneObject* unlocked = Kit::Fill(face, "unlockedGroup");
-    Kit::Icon(unlocked, "WinStar", topLeft(kTextLeft, 124, 76, 76), eng::sprites::Icon::Star, Kit::Palette::Yellow);
+    Kit::Icon(unlocked, "WinStar", topLeft(kTextLeft, 124, 76, 76), eng::sprites::Icon::Star,
+              Kit::Palette::Yellow);
     Kit::Label(unlocked, "textWin", topLeft(kTextLeft + 90, 124, 380, 76), "", 50, White, 4, {0, 0, 0, 0.35f})
-        ->get<eng::Text>()->alignment = eng::TextAnchor::MiddleLeft;
-    eng::SceneObject* play = Kit::Panel(unlocked, "PlayMark", {.anchor = {1, 0.5f}, .position = {-34, 0}, .size = {200, 120}},
-                                        Kit::Palette::Green, 60);
+        ->get<eng::Text>()
+        ->alignment = eng::TextAnchor::MiddleLeft;
+    eng::SceneObject* play =
+        Kit::Panel(unlocked, "PlayMark", {.anchor = {1, 0.5f}, .position = {-34, 0}, .size = {200, 120}},
+                   Kit::Palette::Green, 60);
     Kit::Icon(play, "Play", Kit::At(0, 0, 80, 80), eng::sprites::Icon::Play);
     play->add<Pulse>()->amount = 0.05f;
 
@@ -80,9 +96,12 @@ eng::SceneObject* UIGameButton::BuildTemplate(eng::SceneObject* parent) {
     tagImage->sprite = eng::sprites::roundedRect(42);
     tagImage->type = eng::ImageType::Sliced;
     tagImage->raycastTarget = false;
-    Kit::Image(tag, "NameTagShade", {}, eng::sprites::roundedRect(42), {0, 0, 0, 0.22f})->raycastTarget = false;
+    Kit::Image(tag, "NameTagShade", {}, eng::sprites::roundedRect(42), {0, 0, 0, 0.22f})->raycastTarget =
+        false;
     tag->findChild("NameTagShade")->get<eng::RectTransform>()->stretch();
-    Kit::Label(tag, "textGameName", Kit::At(0, 2, 520, 80), "", 56, White, 4, {0, 0, 0, 0.45f})->get<eng::Text>()->wrap = false;
+    Kit::Label(tag, "textGameName", Kit::At(0, 2, 520, 80), "", 56, White, 4, {0, 0, 0, 0.45f})
+        ->get<eng::Text>()
+        ->wrap = false;
 
     auto* button = b->add<eng::Button>();
     button->targetGraphic = faceImage;
@@ -92,7 +111,9 @@ eng::SceneObject* UIGameButton::BuildTemplate(eng::SceneObject* parent) {
     return b;
 }
 
-void UIGameButton::onCreate() { Bind(); }
+void UIGameButton::onCreate() {
+    Bind();
+}
 
 // Also from Init: a button made inside a screen that is still waking is initialised
 // before its own onCreate.
@@ -146,7 +167,9 @@ void UIGameButton::UpdateState() {
     const int32_t badges = gm ? gm->userData.countWin() : 0;
     Kit::SetText(textWin, fmt::format("Win: {0}", unlockInfo.countWin));
     Kit::SetText(textProgress, fmt::format("{0}/{1}", badges, levelData.requireBadge));
-    const float fill = levelData.requireBadge > 0 ? static_cast<float>(badges) / static_cast<float>(levelData.requireBadge) : 1.0f;
+    const float fill = levelData.requireBadge > 0
+                           ? static_cast<float>(badges) / static_cast<float>(levelData.requireBadge)
+                           : 1.0f;
     if (MyProgress* p = badgeProgress.get()) p->setFillAmount(std::clamp(fill, 0.0f, 1.0f));
 }
 
@@ -159,7 +182,8 @@ void UIGameButton::SetLock() {
 void UIGameButton::CheckUnlock() {
     GameManager* gm = GameManager::I();
     GamePlayUnlock* u = record();
-    if (!gm || !u || u->isUnlocked || !levelData.isReady || gm->userData.countWin() < levelData.requireBadge) return;
+    if (!gm || !u || u->isUnlocked || !levelData.isReady || gm->userData.countWin() < levelData.requireBadge)
+        return;
     gm->userData.UnlockMode(levelData.modeName);
     gm->NewModeUnlocked(levelData);
 }

@@ -10,7 +10,7 @@
 namespace Quorrel {
 
 class UIGameButton : public Orvane::UI::UICompOf<UIGameButton> {
-public:
+  public:
     // The button's template (a part of the home menu's template).
     static eng::SceneObject* BuildTemplate(eng::SceneObject* parent);
 
@@ -27,10 +27,10 @@ public:
     void CheckUnlock();
     void OnClickButtonLoadGame();
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     void Bind();
     GamePlayUnlock* record() const;
     bool bound_ = false;

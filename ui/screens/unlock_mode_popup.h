@@ -7,7 +7,7 @@
 namespace Quorrel {
 
 class UnlockModePopup : public Orvane::UI::UIMenuOf<UnlockModePopup> {
-public:
+  public:
     static std::unique_ptr<eng::SceneObject> Build();
     static UnlockModePopup* I() { return instance_.get(); }
     static inline bool isShow = false;
@@ -21,10 +21,10 @@ public:
     void Pop() override;
     void OnClickButtonPlayNow();
 
-protected:
+  protected:
     void onCreate() override;
 
-private:
+  private:
     static inline eng::Ref<UnlockModePopup> instance_;
 };
 

@@ -31,12 +31,12 @@ template <typename T> T Param(const InitParams& params, size_t i, T fallback, co
 }
 
 class BaseUIMenu : public eng::Component {
-public:
+  public:
     eUILayer UILayer_ = eUILayer::Menu;
-    bool Unique_ = true;       // may exist once; declared, not enforced by the stack
-    bool _canDestroy = false;  // a closed instance may be destroyed by DestroyAllUICanDestroy
-    std::string UIIdentifier;  // set on creation
-    float MenuActiveTime = 0;  // seconds as the top Menu-layer screen since opened
+    bool Unique_ = true;      // may exist once; declared, not enforced by the stack
+    bool _canDestroy = false; // a closed instance may be destroyed by DestroyAllUICanDestroy
+    std::string UIIdentifier; // set on creation
+    float MenuActiveTime = 0; // seconds as the top Menu-layer screen since opened
 
     eUILayer UILayer() const { return UILayer_; }
     bool IsUnique() const { return Unique_; }
@@ -55,15 +55,19 @@ public:
 
 // Gives a screen its template clone from the copy constructor.
 template <typename T> class UIMenuOf : public BaseUIMenu {
-public:
-    std::unique_ptr<eng::Component> clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+  public:
+    std::unique_ptr<eng::Component> clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
 };
 
 // Base of sub-components of screens.
 class BaseUIComp : public eng::Component {};
 template <typename T> class UICompOf : public BaseUIComp {
-public:
-    std::unique_ptr<eng::Component> clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+  public:
+    std::unique_ptr<eng::Component> clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
 };
 
 } // namespace Orvane::UI

@@ -25,23 +25,33 @@ eng::RectTransform* fullScreen(eng::SceneObject* o) {
 
 // The live instance for queries: asking what is open never makes a manager (that would
 // put one in whatever scene is active, such as the boot scene).
-CanvasManager* live() { return CanvasManager::Find(); }
+CanvasManager* live() {
+    return CanvasManager::Find();
+}
 // The instance for opening screens, made when missing.
-CanvasManager* liveOrMake() { return CanvasManager::I(); }
+CanvasManager* liveOrMake() {
+    return CanvasManager::I();
+}
 
 } // namespace
 
 const char* LayerName(eUILayer layer) {
     switch (layer) {
-    case eUILayer::Background: return "Background";
-    case eUILayer::Menu: return "Menu";
-    case eUILayer::Popup: return "Popup";
-    case eUILayer::AlwaysOnTop: return "AlwaysOnTop";
+    case eUILayer::Background:
+        return "Background";
+    case eUILayer::Menu:
+        return "Menu";
+    case eUILayer::Popup:
+        return "Popup";
+    case eUILayer::AlwaysOnTop:
+        return "AlwaysOnTop";
     }
     return "Menu";
 }
 
-void BaseUIMenu::Pop() { CanvasManager::PopSelf(this, false); }
+void BaseUIMenu::Pop() {
+    CanvasManager::PopSelf(this, false);
+}
 
 bool BaseUIMenu::IsOpen() const {
     for (BaseUIMenu* s : CanvasManager::OpenedInLayer(UILayer_))
@@ -82,7 +92,8 @@ void CanvasManager::onUpdate(float) {
 
 // Screens destroyed behind the stack's back (their scene went away) leave the lists.
 void CanvasManager::prune() {
-    for (auto& layer : opened_) std::erase_if(layer, [](const eng::Ref<BaseUIMenu>& r) { return !r; });
+    for (auto& layer : opened_)
+        std::erase_if(layer, [](const eng::Ref<BaseUIMenu>& r) { return !r; });
 }
 
 BaseUIMenu* CanvasManager::topOf(eUILayer layer) {
@@ -170,7 +181,8 @@ BaseUIMenu* CanvasManager::push(const std::string& identifier, const InitParams&
     if (stack.empty()) return nullptr;
     BaseUIMenu* screen = stack.back().get();
     stack.pop_back();
-    if (screen->UILayer_ == eUILayer::Menu && !layerList(eUILayer::Popup).empty()) PopAllLayer(eUILayer::Popup);
+    if (screen->UILayer_ == eUILayer::Menu && !layerList(eUILayer::Popup).empty())
+        PopAllLayer(eUILayer::Popup);
     screen->object()->setActive(true);
     layerList(screen->UILayer_).push_back(screen);
     screen->Init(params);
@@ -195,11 +207,13 @@ bool CanvasManager::PopSelf(BaseUIMenu* screen, bool destroy) {
 
 bool CanvasManager::popSelf(BaseUIMenu* screen, bool destroy) {
     auto& list = layerList(screen->UILayer_);
-    auto it = std::find_if(list.begin(), list.end(), [screen](const eng::Ref<BaseUIMenu>& r) { return r.get() == screen; });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [screen](const eng::Ref<BaseUIMenu>& r) { return r.get() == screen; });
     // Not open (also when its layer is empty): nothing was closed.
     if (it == list.end()) return false;
     if (screen->UILayer_ == eUILayer::Menu)
-        if (auto* t = Analytics::TrackingManager::I()) t->TrackMenuActiveTime(screen->UIIdentifier, screen->MenuActiveTime);
+        if (auto* t = Analytics::TrackingManager::I())
+            t->TrackMenuActiveTime(screen->UIIdentifier, screen->MenuActiveTime);
     list.erase(it);
     if (destroy) {
         eng::destroy(screen->object());
@@ -217,10 +231,13 @@ void CanvasManager::PopTop(eUILayer layer) {
 
 void CanvasManager::PopAllLayer(eUILayer layer) {
     std::vector<BaseUIMenu*> copy = OpenedInLayer(layer);
-    for (auto it = copy.rbegin(); it != copy.rend(); ++it) (*it)->Pop();
+    for (auto it = copy.rbegin(); it != copy.rend(); ++it)
+        (*it)->Pop();
 }
 
-bool CanvasManager::IsPopupShown() { return GetUIStackCount(eUILayer::Popup) > 0; }
+bool CanvasManager::IsPopupShown() {
+    return GetUIStackCount(eUILayer::Popup) > 0;
+}
 
 BaseUIMenu* CanvasManager::GetCurrentMenu(eUILayer layer) {
     CanvasManager* m = live();
@@ -241,7 +258,9 @@ BaseUIMenu* CanvasManager::IsSpecificUIShown(const std::string& identifier) {
     return nullptr;
 }
 
-int CanvasManager::GetUIStackCount(eUILayer layer) { return static_cast<int>(OpenedInLayer(layer).size()); }
+int CanvasManager::GetUIStackCount(eUILayer layer) {
+    return static_cast<int>(OpenedInLayer(layer).size());
+}
 
 std::vector<BaseUIMenu*> CanvasManager::OpenedInLayer(eUILayer layer) {
     std::vector<BaseUIMenu*> out;
@@ -295,8 +314,10 @@ void CanvasManager::DestroyAllUICanDestroy() {
                 all = false;
             }
         }
-        if (all) it = m->cached_.erase(it);
-        else ++it;
+        if (all)
+            it = m->cached_.erase(it);
+        else
+            ++it;
     }
     for (BaseUIMenu* s : GetAllOpenedUI())
         if (s->CanDestroy()) eng::log::info("Screen \"{}\" is open; not destroyed", s->UIIdentifier);
@@ -340,12 +361,14 @@ void CanvasManager::SetBannerBackgroundColor(const eng::Color& color) {
     img->color = color;
 }
 
-void CanvasManager::OpenSystemPopupInfo(const std::string& title, const std::string& message, const std::string&) {
+void CanvasManager::OpenSystemPopupInfo(const std::string& title, const std::string& message,
+                                        const std::string&) {
     eng::log::info("System message \"{}\": {}", title, message);
 }
 
-void CanvasManager::OpenSystemPopupConfirm(const std::string& title, const std::string& message, const std::string&,
-                                           const std::string&, std::function<void(bool)> callback) {
+void CanvasManager::OpenSystemPopupConfirm(const std::string& title, const std::string& message,
+                                           const std::string&, const std::string&,
+                                           std::function<void(bool)> callback) {
     eng::log::info("System question \"{}\": {} (answered no: no dialog on this platform)", title, message);
     if (callback) callback(false);
 }

@@ -22,7 +22,7 @@ namespace Orvane::UI {
 class SystemLoadingPopup;
 
 class CanvasManager : public eng::ComponentOf<CanvasManager>, public SingletonMono<CanvasManager> {
-public:
+  public:
     static constexpr const char* kSingletonName = "CanvasManager";
     static constexpr float kBackKeyPacing = 0.15f; // real seconds between back-key actions
 
@@ -70,21 +70,25 @@ public:
     static void SetBannerBackgroundColor(const eng::Color& color);
 
     // The platform's message dialogs: logged; the confirm answers "no" until a dialog exists.
-    static void OpenSystemPopupInfo(const std::string& title, const std::string& message, const std::string& button);
-    static void OpenSystemPopupConfirm(const std::string& title, const std::string& message, const std::string& yes,
-                                       const std::string& no, std::function<void(bool)> callback);
+    static void OpenSystemPopupInfo(const std::string& title, const std::string& message,
+                                    const std::string& button);
+    static void OpenSystemPopupConfirm(const std::string& title, const std::string& message,
+                                       const std::string& yes, const std::string& no,
+                                       std::function<void(bool)> callback);
 
     float mLastBackeyTime = -1; // unscaled time before which the back key is ignored
 
-protected:
+  protected:
     void onCreate() override;
     void onUpdate(float dt) override;
 
-private:
+  private:
     BaseUIMenu* push(const std::string& identifier, const InitParams& params);
     bool popSelf(BaseUIMenu* screen, bool destroy);
     BaseUIMenu* tryCache(const std::string& identifier);
-    std::vector<eng::Ref<BaseUIMenu>>& layerList(eUILayer layer) { return opened_[static_cast<size_t>(layer)]; }
+    std::vector<eng::Ref<BaseUIMenu>>& layerList(eUILayer layer) {
+        return opened_[static_cast<size_t>(layer)];
+    }
     BaseUIMenu* topOf(eUILayer layer);
     void prune();
 

@@ -7,7 +7,7 @@
 namespace Orvane::UI {
 
 class SystemLoadingPopup : public eng::ComponentOf<SystemLoadingPopup> {
-public:
+  public:
     // Builds the cover as the last child of parent (the UI canvas object).
     static SystemLoadingPopup* Create(eng::SceneObject& parent);
 
@@ -16,7 +16,7 @@ public:
     // The label for a real time: "Loading." then "..", "..." over each 3 s, padded.
     static std::string WaitTextAt(double unscaledTime);
 
-protected:
+  protected:
     void onUpdate(float dt) override;
 };
 

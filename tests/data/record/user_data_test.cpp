@@ -9,17 +9,21 @@ namespace {
 
 using M = ModeName;
 
-GamePlayConfig mode(M m, bool ready, int32_t badges) { return {.modeName = m, .isReady = ready, .requireBadge = badges}; }
+GamePlayConfig mode(M m, bool ready, int32_t badges) {
+    return {.modeName = m, .isReady = ready, .requireBadge = badges};
+}
 
 GamePlayConfigs modeTable() {
-    return {{mode(M::RedLightGreenLight, true, 0), mode(M::GlassBridge, true, 0), mode(M::SugarHoneyCombs, false, 0),
-             mode(M::TugOfWar, true, 3)}};
+    return {{mode(M::RedLightGreenLight, true, 0), mode(M::GlassBridge, true, 0),
+             mode(M::SugarHoneyCombs, false, 0), mode(M::TugOfWar, true, 3)}};
 }
 
 Data::SkinConfigs skinTable() {
     Data::SkinConfigs t;
-    t.Skins = {{.id = 13, .unlockType = UnlockType::None}, {.id = 2, .unlockType = UnlockType::Cash, .price = 500},
-               {.id = 5, .unlockType = UnlockType::Ads}, {.id = 14, .unlockType = UnlockType::None}};
+    t.Skins = {{.id = 13, .unlockType = UnlockType::None},
+               {.id = 2, .unlockType = UnlockType::Cash, .price = 500},
+               {.id = 5, .unlockType = UnlockType::Ads},
+               {.id = 14, .unlockType = UnlockType::None}};
     t.Outfits = {{.id = 0}, {.id = 1}, {.id = 2}};
     return t;
 }
@@ -50,8 +54,7 @@ TEST(UserData, FreshInstall) {
     EXPECT_TRUE(d.gamePlayUnlocks[1].isUnlocked);
     EXPECT_FALSE(d.gamePlayUnlocks[2].isUnlocked); // not ready
     EXPECT_FALSE(d.gamePlayUnlocks[3].isUnlocked); // needs 3 badges
-    EXPECT_EQ(d.skinUnlocks,
-              (std::vector<SkinUnlock>{{13, true}, {2, false}, {5, false}, {14, true}}));
+    EXPECT_EQ(d.skinUnlocks, (std::vector<SkinUnlock>{{13, true}, {2, false}, {5, false}, {14, true}}));
     EXPECT_EQ(d.outfitUnlocks, (std::vector<OutfitUnlock>{{0, true}, {1, false}, {2, false}}));
     // The mode unlocks were saved (during the mode merge, before the skin and outfit
     // records existed); those reach the store with the next change.
@@ -69,25 +72,41 @@ TEST(UserData, FreshRecordJsonKeysInStoredOrder) {
     g.data.setMoney(1); // saves everything, the in-memory marks included
     const eng::Json s = g.stored();
     std::vector<std::string> keys;
-    for (const auto& [k, v] : s.items()) keys.push_back(k);
-    const std::vector<std::string> expected = {
-        "_currentSkinId", "_currentOutfit",  "_countWinBonusOutfit", "_money",     "_curLevelId",
-        "_curCharacterId", "_countWin",      "_countRateShowed",     "_isRated",   "_charactersUnlocked",
-        "_firstTimePlayingGame", "_musicTrack", "_sfxTrack",         "_haptic",    "_debugMode",
-        "_debugShowAds",  "gamePlayUnlocks", "skinUnlocks",          "outfitUnlocks"};
+    for (const auto& [k, v] : s.items())
+        keys.push_back(k);
+    const std::vector<std::string> expected = {"_currentSkinId",
+                                               "_currentOutfit",
+                                               "_countWinBonusOutfit",
+                                               "_money",
+                                               "_curLevelId",
+                                               "_curCharacterId",
+                                               "_countWin",
+                                               "_countRateShowed",
+                                               "_isRated",
+                                               "_charactersUnlocked",
+                                               "_firstTimePlayingGame",
+                                               "_musicTrack",
+                                               "_sfxTrack",
+                                               "_haptic",
+                                               "_debugMode",
+                                               "_debugShowAds",
+                                               "gamePlayUnlocks",
+                                               "skinUnlocks",
+                                               "outfitUnlocks"};
     EXPECT_EQ(keys, expected);
-    EXPECT_EQ(s.dump(), R"({"_currentSkinId":13,"_currentOutfit":0,"_countWinBonusOutfit":0,"_money":1,)"
-                        R"("_curLevelId":0,"_curCharacterId":0,"_countWin":0,"_countRateShowed":0,"_isRated":false,)"
-                        R"("_charactersUnlocked":[],"_firstTimePlayingGame":true,"_musicTrack":true,"_sfxTrack":true,)"
-                        R"("_haptic":true,"_debugMode":false,"_debugShowAds":true,"gamePlayUnlocks":[)"
-                        R"({"modeName":0,"countWin":0,"isUnlocked":true,"isPlayed":false},)"
-                        R"({"modeName":1,"countWin":0,"isUnlocked":true,"isPlayed":false},)"
-                        R"({"modeName":2,"countWin":0,"isUnlocked":false,"isPlayed":false},)"
-                        R"({"modeName":4,"countWin":0,"isUnlocked":false,"isPlayed":false}],)"
-                        R"("skinUnlocks":[{"skinId":13,"isUnlocked":true},{"skinId":2,"isUnlocked":false},)"
-                        R"({"skinId":5,"isUnlocked":false},{"skinId":14,"isUnlocked":true}],)"
-                        R"("outfitUnlocks":[{"outfitId":0,"isUnlocked":true},{"outfitId":1,"isUnlocked":false},)"
-                        R"({"outfitId":2,"isUnlocked":false}]})");
+    EXPECT_EQ(s.dump(),
+              R"({"_currentSkinId":13,"_currentOutfit":0,"_countWinBonusOutfit":0,"_money":1,)"
+              R"("_curLevelId":0,"_curCharacterId":0,"_countWin":0,"_countRateShowed":0,"_isRated":false,)"
+              R"("_charactersUnlocked":[],"_firstTimePlayingGame":true,"_musicTrack":true,"_sfxTrack":true,)"
+              R"("_haptic":true,"_debugMode":false,"_debugShowAds":true,"gamePlayUnlocks":[)"
+              R"({"modeName":0,"countWin":0,"isUnlocked":true,"isPlayed":false},)"
+              R"({"modeName":1,"countWin":0,"isUnlocked":true,"isPlayed":false},)"
+              R"({"modeName":2,"countWin":0,"isUnlocked":false,"isPlayed":false},)"
+              R"({"modeName":4,"countWin":0,"isUnlocked":false,"isPlayed":false}],)"
+              R"("skinUnlocks":[{"skinId":13,"isUnlocked":true},{"skinId":2,"isUnlocked":false},)"
+              R"({"skinId":5,"isUnlocked":false},{"skinId":14,"isUnlocked":true}],)"
+              R"("outfitUnlocks":[{"outfitId":0,"isUnlocked":true},{"outfitId":1,"isUnlocked":false},)"
+              R"({"outfitId":2,"isUnlocked":false}]})");
 }
 
 TEST(UserData, ShippedTablesGiveOneModeRecordPerRow) {
@@ -96,7 +115,8 @@ TEST(UserData, ShippedTablesGiveOneModeRecordPerRow) {
     Game g;
     g.start(modes, Data::SkinConfigs::Load(assets));
     ASSERT_EQ(g.data.gamePlayUnlocks.size(), modes.Items.size());
-    for (size_t i = 0; i < modes.Items.size(); ++i) EXPECT_EQ(g.data.gamePlayUnlocks[i].modeName, modes.Items[i].modeName);
+    for (size_t i = 0; i < modes.Items.size(); ++i)
+        EXPECT_EQ(g.data.gamePlayUnlocks[i].modeName, modes.Items[i].modeName);
     ASSERT_TRUE(g.data.GetSkin(13));
     EXPECT_TRUE(g.data.GetSkin(13)->isUnlocked);
 }
@@ -112,24 +132,31 @@ struct SetterCase {
 
 TEST(UserData, SettersSaveOnlyOnChange) {
     const SetterCase cases[] = {
-        {"_currentSkinId", [](UserData& d) { d.setCurrentSkinId(13); }, [](UserData& d) { d.setCurrentSkinId(2); }, 2},
-        {"_currentOutfit", [](UserData& d) { d.setCurrentOutfit(0); }, [](UserData& d) { d.setCurrentOutfit(1); }, 1},
+        {"_currentSkinId", [](UserData& d) { d.setCurrentSkinId(13); },
+         [](UserData& d) { d.setCurrentSkinId(2); }, 2},
+        {"_currentOutfit", [](UserData& d) { d.setCurrentOutfit(0); },
+         [](UserData& d) { d.setCurrentOutfit(1); }, 1},
         {"_countWinBonusOutfit", [](UserData& d) { d.setCountWinBonusOutfit(0); },
          [](UserData& d) { d.setCountWinBonusOutfit(2); }, 2},
         {"_money", [](UserData& d) { d.setMoney(0); }, [](UserData& d) { d.setMoney(300); }, 300},
         {"_curLevelId", [](UserData& d) { d.setCurlevelId(0); }, [](UserData& d) { d.setCurlevelId(3); }, 3},
-        {"_curCharacterId", [](UserData& d) { d.setCurCharacterId(0); }, [](UserData& d) { d.setCurCharacterId(4); }, 4},
+        {"_curCharacterId", [](UserData& d) { d.setCurCharacterId(0); },
+         [](UserData& d) { d.setCurCharacterId(4); }, 4},
         {"_countWin", [](UserData& d) { d.setCountWin(0); }, [](UserData& d) { d.setCountWin(5); }, 5},
-        {"_countRateShowed", [](UserData& d) { d.setCountRateShowed(0); }, [](UserData& d) { d.setCountRateShowed(1); }, 1},
+        {"_countRateShowed", [](UserData& d) { d.setCountRateShowed(0); },
+         [](UserData& d) { d.setCountRateShowed(1); }, 1},
         {"_isRated", [](UserData& d) { d.setIsRated(false); }, [](UserData& d) { d.setIsRated(true); }, true},
         {"_firstTimePlayingGame", [](UserData& d) { d.setFirstTimePlayingGame(true); },
          [](UserData& d) { d.setFirstTimePlayingGame(false); }, false},
-        {"_musicTrack", [](UserData& d) { d.setMusicTrack(true); }, [](UserData& d) { d.setMusicTrack(false); }, false},
-        {"_sfxTrack", [](UserData& d) { d.setSfxTrack(true); }, [](UserData& d) { d.setSfxTrack(false); }, false},
-        {"_haptic", [](UserData& d) { d.setHaptic(true); }, [](UserData& d) { d.setHaptic(false); }, false},
-        {"_debugMode", [](UserData& d) { d.setDebugMode(false); }, [](UserData& d) { d.setDebugMode(true); }, true},
-        {"_debugShowAds", [](UserData& d) { d.setDebugShowAds(true); }, [](UserData& d) { d.setDebugShowAds(false); },
+        {"_musicTrack", [](UserData& d) { d.setMusicTrack(true); },
+         [](UserData& d) { d.setMusicTrack(false); }, false},
+        {"_sfxTrack", [](UserData& d) { d.setSfxTrack(true); }, [](UserData& d) { d.setSfxTrack(false); },
          false},
+        {"_haptic", [](UserData& d) { d.setHaptic(true); }, [](UserData& d) { d.setHaptic(false); }, false},
+        {"_debugMode", [](UserData& d) { d.setDebugMode(false); }, [](UserData& d) { d.setDebugMode(true); },
+         true},
+        {"_debugShowAds", [](UserData& d) { d.setDebugShowAds(true); },
+         [](UserData& d) { d.setDebugShowAds(false); }, false},
     };
     for (const SetterCase& c : cases) {
         Game g;
@@ -207,13 +234,15 @@ TEST(UserData, LoadMoreAddsNewRowsAndKeepsRemovedOnes) {
     EXPECT_EQ(d.gamePlayUnlocks[0], (GamePlayUnlock{M::RedLightGreenLight, 9, true, true}));
     EXPECT_EQ(d.gamePlayUnlocks[1], (GamePlayUnlock{M::Game14, 2, true, false})); // left the table, untouched
     EXPECT_EQ(*d.GetMode(M::TugOfWar), (GamePlayUnlock{M::TugOfWar, 0, true, false})); // 5 badges >= 3
-    EXPECT_FALSE(d.GetMode(M::FinalRound)->isUnlocked);                               // 5 < 6
-    EXPECT_FALSE(d.GetMode(M::SugarHoneyCombs)->isUnlocked);                          // not ready
-    EXPECT_EQ(d.skinUnlocks, (std::vector<SkinUnlock>{{2, true}, {99, true}, {13, true}, {5, false}, {14, true}}));
+    EXPECT_FALSE(d.GetMode(M::FinalRound)->isUnlocked);                                // 5 < 6
+    EXPECT_FALSE(d.GetMode(M::SugarHoneyCombs)->isUnlocked);                           // not ready
+    EXPECT_EQ(d.skinUnlocks,
+              (std::vector<SkinUnlock>{{2, true}, {99, true}, {13, true}, {5, false}, {14, true}}));
     EXPECT_EQ(d.outfitUnlocks, (std::vector<OutfitUnlock>{{0, true}, {1, true}, {2, false}}));
     // The unlock reached the store, with everything earned before.
     const eng::Json s = g.stored();
-    EXPECT_EQ(s.at("gamePlayUnlocks").at(4), eng::Json::parse(R"({"modeName":4,"countWin":0,"isUnlocked":true,"isPlayed":false})"));
+    EXPECT_EQ(s.at("gamePlayUnlocks").at(4),
+              eng::Json::parse(R"({"modeName":4,"countWin":0,"isUnlocked":true,"isPlayed":false})"));
     EXPECT_EQ(s.at("gamePlayUnlocks").at(0).at("countWin"), 9);
     EXPECT_EQ(s.at("_money"), 40);
 }
@@ -255,7 +284,9 @@ INSTANTIATE_TEST_SUITE_P(UserData, BrokenRecords, testing::ValuesIn(kBroken), Ca
 
 TEST(UserData, UnknownKeysAreKeptAndMissingKeysTakeDefaults) {
     Game g;
-    g.store.setString("Save Game", R"({"_money": 250, "_countWin": 7, "futureField": {"x": [1, 2]}, "gamePlayUnlocks": []})");
+    g.store.setString(
+        "Save Game",
+        R"({"_money": 250, "_countWin": 7, "futureField": {"x": [1, 2]}, "gamePlayUnlocks": []})");
     LogCapture log;
     g.start();
     EXPECT_EQ(g.data.money(), 250);
@@ -273,7 +304,8 @@ TEST(UserData, UnknownKeysAreKeptAndMissingKeysTakeDefaults) {
 
 TEST(UserData, UnusableValuesKeepTheRestAndTheOriginal) {
     Game g;
-    const std::string text = R"({"_money": "lots", "_countWin": 7, "_isRated": 1, "_charactersUnlocked": [1, "x", 3],
+    const std::string text =
+        R"({"_money": "lots", "_countWin": 7, "_isRated": 1, "_charactersUnlocked": [1, "x", 3],
         "gamePlayUnlocks": [{"modeName": 1, "countWin": "x", "isUnlocked": true}, {"countWin": 3}, 5,
                             {"modeName": 4, "countWin": 2}],
         "skinUnlocks": {"skinId": 2}})";

@@ -9,7 +9,7 @@
 namespace {
 
 class RemoteKeys : public testing::Test {
-protected:
+  protected:
     void SetUp() override { GameRemoteConfig::ResetToDefaults(); }
     void TearDown() override { GameRemoteConfig::ResetToDefaults(); }
     MemoryStore store;
@@ -83,7 +83,7 @@ struct BadValue {
 };
 
 TEST_F(RemoteKeys, UnreadableValuesKeepFieldAndStore) {
-    const BadValue cases[] = {{"no_menu", "maybe"}, {"use_inter_ads", ""},      {"show_rate_popup", "2"},
+    const BadValue cases[] = {{"no_menu", "maybe"},    {"use_inter_ads", ""},   {"show_rate_popup", "2"},
                               {"back_to_main", "abc"}, {"back_to_main", "nan"}, {"back_to_main", "inf"},
                               {"back_to_main", ""},    {"back_to_main", "1,5"}};
     for (const BadValue& c : cases) {
@@ -92,7 +92,8 @@ TEST_F(RemoteKeys, UnreadableValuesKeepFieldAndStore) {
         LogCapture log;
         GameRemoteConfig::UpdateGameParams({{c.key, c.text}}, s);
         EXPECT_EQ(s.writes(), 0) << c.key << "=" << c.text;
-        EXPECT_TRUE(GameRemoteConfig::NoMenu && GameRemoteConfig::UseInterAds && GameRemoteConfig::ShowRatePopup);
+        EXPECT_TRUE(GameRemoteConfig::NoMenu && GameRemoteConfig::UseInterAds &&
+                    GameRemoteConfig::ShowRatePopup);
         EXPECT_EQ(GameRemoteConfig::BackToMain, 1) << c.text;
         EXPECT_TRUE(log.contains(c.key)) << c.key << "=" << c.text;
     }

@@ -12,7 +12,8 @@ const std::string kHeader = "Id,FlagName,NameList,Flag\r\nID,Country,Names,Flag 
 // n data rows "i,Country i,Ai;Bi,F i" (row i's names are "A<i>" and "B<i>").
 std::string rows(int n) {
     std::string s = kHeader;
-    for (int i = 0; i < n; ++i) s += fmt::format("{0},Country {0},A{0};B{0},F{0}\r\n", i);
+    for (int i = 0; i < n; ++i)
+        s += fmt::format("{0},Country {0},A{0};B{0},F{0}\r\n", i);
     return s;
 }
 
@@ -29,7 +30,8 @@ TEST(NameTable, HomeRowLeadsTheNameListAndIsNotRepeated) {
 }
 
 TEST(NameTable, ReadsColumnsInOrder) {
-    const NameTable t = NameTable::FromCsv(kHeader + "7,\"Korea, Republic of\",\" Minjun; ;Jiho;\",UI/Flags/KR,extra\n");
+    const NameTable t =
+        NameTable::FromCsv(kHeader + "7,\"Korea, Republic of\",\" Minjun; ;Jiho;\",UI/Flags/KR,extra\n");
     ASSERT_EQ(t.userNames.size(), 1u);
     const UserName& r = t.userNames[0];
     EXPECT_EQ(r.Id, 7);
@@ -40,14 +42,13 @@ TEST(NameTable, ReadsColumnsInOrder) {
 
 TEST(NameTable, ShortAndBadRows) {
     LogCapture log;
-    const std::string text = kHeader +
-                             "0,France,Louis;Hugo\n"   // no Flag cell: padded with ""
-                             "1,Spain\n"               // no names: skipped
-                             "\n"                      // blank: skipped silently
-                             ",,,\n"                   // blank cells: skipped silently
-                             "x2,Italy,Giulia,F\n"     // Id not a number: 0
-                             "3,Japan,;;,F\n"          // only empty names: skipped
-                             "4,Egypt,Omar,F";         // last line without line end
+    const std::string text = kHeader + "0,France,Louis;Hugo\n" // no Flag cell: padded with ""
+                                       "1,Spain\n"             // no names: skipped
+                                       "\n"                    // blank: skipped silently
+                                       ",,,\n"                 // blank cells: skipped silently
+                                       "x2,Italy,Giulia,F\n"   // Id not a number: 0
+                                       "3,Japan,;;,F\n"        // only empty names: skipped
+                                       "4,Egypt,Omar,F";       // last line without line end
     const NameTable t = NameTable::FromCsv(text);
     ASSERT_EQ(t.userNames.size(), 3u);
     EXPECT_EQ(t.userNames[0].FlagName, "France");
@@ -102,7 +103,8 @@ TEST(NameTable, ShippedSpreadsheet) {
 
 TEST(NameTable, JsonRoundTrip) {
     const UserName row{.Id = 3, .FlagName = "Peru", .NameList = {"Ana", "Luis"}, .Flag = "UI/Flags/PE"};
-    EXPECT_EQ(ToJson(row).dump(), R"({"Id":3,"FlagName":"Peru","NameList":["Ana","Luis"],"Flag":"UI/Flags/PE"})");
+    EXPECT_EQ(ToJson(row).dump(),
+              R"({"Id":3,"FlagName":"Peru","NameList":["Ana","Luis"],"Flag":"UI/Flags/PE"})");
     EXPECT_EQ(UserNameFromJson(ToJson(row)), row);
 }
 

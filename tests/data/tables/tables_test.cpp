@@ -32,7 +32,8 @@ TEST(ModeTable, ShippedTableHasElevenDistinctModes) {
         scenes.insert(row.sceneName);
         EXPECT_FALSE(row.gameName.empty());
         EXPECT_FALSE(row.gameImage.empty());
-        EXPECT_EQ(row.isReady, kLandedScenes.contains(row.sceneName)) << "a mode marks itself ready when it lands: " << row.sceneName;
+        EXPECT_EQ(row.isReady, kLandedScenes.contains(row.sceneName))
+            << "a mode marks itself ready when it lands: " << row.sceneName;
     }
     EXPECT_EQ(modes.size(), 11u);
     EXPECT_EQ(scenes.size(), 11u);
@@ -57,7 +58,8 @@ TEST(SkinTable, ShippedTableCoversIdsUnlockTypesAndOutfits) {
         }
     }
     EXPECT_EQ(ids.size(), t.Skins.size());
-    for (int32_t id = 0; id <= 20; ++id) EXPECT_TRUE(ids.contains(id)) << id;
+    for (int32_t id = 0; id <= 20; ++id)
+        EXPECT_TRUE(ids.contains(id)) << id;
     EXPECT_EQ(types.size(), 3u);
     EXPECT_EQ(t.GetSkin(13).unlockType, UnlockType::None); // the first skin of every player
     EXPECT_GE(t.Outfits.size(), 4u);
@@ -171,13 +173,15 @@ TEST(SkinTable, GetSkinFallsBackToTheFirstSkin) {
 
 TEST(SkinTable, BuiltInHasTheBotSkinsAndOutfitZero) {
     const Data::SkinConfigs t = Data::SkinConfigs::BuiltIn();
-    for (int32_t id = 12; id <= 18; ++id) EXPECT_EQ(t.GetSkin(id).id, id);
+    for (int32_t id = 12; id <= 18; ++id)
+        EXPECT_EQ(t.GetSkin(id).id, id);
     ASSERT_FALSE(t.Outfits.empty());
     EXPECT_EQ(t.Outfits[0].id, 0);
 }
 
 TEST(ModeName, NamesRoundTripAndUnknownNumbersPrint) {
-    for (int32_t i = 0; i <= 14; ++i) EXPECT_EQ(ParseModeName(ToString(static_cast<ModeName>(i))), static_cast<ModeName>(i));
+    for (int32_t i = 0; i <= 14; ++i)
+        EXPECT_EQ(ParseModeName(ToString(static_cast<ModeName>(i))), static_cast<ModeName>(i));
     EXPECT_EQ(ToString(ModeName::NightKilling), "NightKilling");
     EXPECT_EQ(ToString(static_cast<ModeName>(40)), "40");
     EXPECT_FALSE(ParseModeName("nightkilling"));

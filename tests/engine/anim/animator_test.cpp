@@ -6,15 +6,19 @@ using namespace eng;
 
 namespace {
 
-float yawOf(const Quat& q) { return glm::degrees(std::atan2(2 * (q.w * q.y + q.x * q.z), 1 - 2 * (q.x * q.x + q.y * q.y))); }
+float yawOf(const Quat& q) {
+    return glm::degrees(std::atan2(2 * (q.w * q.y + q.x * q.z), 1 - 2 * (q.x * q.x + q.y * q.y)));
+}
 
 // A clip turning "Bone" about y: constant `yaw`, or a ramp 0 -> yaw over the length (a
 // looping ramp peaks halfway and comes back).
 Clip yawClip(std::string name, float length, float yaw, bool loop, bool ramp = false) {
     Clip c{.name = std::move(name), .length = length, .loop = loop, .interpolation = Interpolation::Linear};
     ClipTrack t{"Bone", {}, {}};
-    if (ramp) t.rotations = {{0, {0, 0, 0}, {}}, {loop ? length / 2 : length, {0, yaw, 0}, {}}};
-    else t.rotations = {{0, {0, yaw, 0}, {}}};
+    if (ramp)
+        t.rotations = {{0, {0, 0, 0}, {}}, {loop ? length / 2 : length, {0, yaw, 0}, {}}};
+    else
+        t.rotations = {{0, {0, yaw, 0}, {}}};
     c.tracks.push_back(t);
     finalizeClip(c);
     return c;
@@ -44,22 +48,27 @@ struct AnimatorTest : ::testing::Test {
     ControllerDef def() {
         return ControllerDef{
             .name = "Test",
-            .parameters = {{"Speed", ParameterType::Float, 0}, {"AnimSpeed", ParameterType::Float, 1},
+            .parameters = {{"Speed", ParameterType::Float, 0},
+                           {"AnimSpeed", ParameterType::Float, 1},
                            {"Go", ParameterType::Trigger, 0}},
-            .layers = {{.name = "Base",
-                        .states = {{.name = "A", .motions = {{.clip = "A"}}},
-                                   {.name = "B", .motions = {{.clip = "B"}}},
-                                   {.name = "Ramp", .motions = {{.clip = "Ramp"}}},
-                                   {.name = "Loop", .motions = {{.clip = "Loop"}}},
-                                   {.name = "Events", .motions = {{.clip = "Events"}}},
-                                   {.name = "Move",
-                                    .motions = {{.clip = "A", .threshold = 0, .scaledBySpeedParameter = false},
-                                                {.clip = "B", .threshold = 1}},
-                                    .blendParameter = "Speed",
-                                    .speedParameter = "AnimSpeed"},
-                                   {.name = "Scaled", .motions = {{.clip = "Loop"}}, .speedParameter = "AnimSpeed"}},
-                        .transitions = {{.from = "", .to = "B", .conditions = {{"Go"}}, .duration = 0}}},
-                       {.name = "Top", .weight = 0.5f, .states = {{.name = "Empty"}, {.name = "Upper", .motions = {{.clip = "Upper"}}}}}},
+            .layers =
+                {{.name = "Base",
+                  .states =
+                      {{.name = "A", .motions = {{.clip = "A"}}},
+                       {.name = "B", .motions = {{.clip = "B"}}},
+                       {.name = "Ramp", .motions = {{.clip = "Ramp"}}},
+                       {.name = "Loop", .motions = {{.clip = "Loop"}}},
+                       {.name = "Events", .motions = {{.clip = "Events"}}},
+                       {.name = "Move",
+                        .motions = {{.clip = "A", .threshold = 0, .scaledBySpeedParameter = false},
+                                    {.clip = "B", .threshold = 1}},
+                        .blendParameter = "Speed",
+                        .speedParameter = "AnimSpeed"},
+                       {.name = "Scaled", .motions = {{.clip = "Loop"}}, .speedParameter = "AnimSpeed"}},
+                  .transitions = {{.from = "", .to = "B", .conditions = {{"Go"}}, .duration = 0}}},
+                 {.name = "Top",
+                  .weight = 0.5f,
+                  .states = {{.name = "Empty"}, {.name = "Upper", .motions = {{.clip = "Upper"}}}}}},
         };
     }
     void make(const ControllerDef& d) { anim = root.add<Animator>(Controller::build(d, lib)); }
@@ -113,7 +122,9 @@ TEST_F(AnimatorTest, CrossFadeBlendsOverTheNormalisedDurationOfTheSourceState) {
     EXPECT_EQ(anim->currentStateName(0), "A");
     EXPECT_EQ(anim->nextStateInfo(0).name, "B");
     // Weights are linear in time; rotations blend by normalised sum (exact at the middle).
-    const struct { float dt, yaw, tolerance; } steps[] = {{0.1f, 22.5f, 1.5f}, {0.1f, 45, 0.05f}, {0.1f, 67.5f, 1.5f}, {0.1f, 90, 0.05f}};
+    const struct {
+        float dt, yaw, tolerance;
+    } steps[] = {{0.1f, 22.5f, 1.5f}, {0.1f, 45, 0.05f}, {0.1f, 67.5f, 1.5f}, {0.1f, 90, 0.05f}};
     for (const auto& s : steps) {
         anim->update(s.dt);
         EXPECT_NEAR(yaw(), s.yaw, s.tolerance) << "after " << s.dt;
@@ -184,7 +195,8 @@ TEST_F(AnimatorTest, ClipEventsFireOncePerLoop) {
         ++ticks;
     });
     anim->play("Events", 0, 0);
-    for (int i = 0; i < 60; ++i) anim->update(0.05f); // three loops
+    for (int i = 0; i < 60; ++i)
+        anim->update(0.05f); // three loops
     EXPECT_EQ(ticks, 3);
     anim->update(0);
     EXPECT_EQ(ticks, 3);

@@ -25,19 +25,49 @@ const struct {
     const char* controller;
     const char* state;
 } kStates[] = {
-    {"Character", "Idle"}, {"Character", "Idle_2"}, {"Character", "Idle_3"}, {"Character", "Idle_4"},
-    {"Character", "Idle_5"}, {"Character", "Run"}, {"Character", "Walking"}, {"Character", "Win_1"},
-    {"Character", "Win_2"}, {"Character", "Win_3"}, {"Character", "Win_4"}, {"Character", "Falling"},
-    {"Character", "Falling_Death"}, {"Character", "Beaten"}, {"Character", "Jump_01"}, {"Character", "Jump_02"},
-    {"Character", "Pull_Rope_1"}, {"Character", "Pull_Rope_2"}, {"Character", "Sitting_Idle_1"},
-    {"Character", "Sitting_Happy"}, {"Character", "Sitting_Gun"}, {"Character", "Sitting_Shot"},
-    {"Character", "SittingFloor_Idle_1"}, {"Character", "SittingFloor_Push_02"}, {"Character", "GetUpProne"},
-    {"Character", "GetUpSupine2"}, {"Character", "Rifle_ShootBurst"}, {"Character", "Pink_Idle"},
-    {"Character", "Melee_Swing_1"}, {"Character", "Melee_Swing_2"}, {"Character", "Melee_Overhead"},
-    {"Character", "Melee_Thrust"}, {"Character", "Hold_Melee"}, {"Character", "Hold_Rifle"},
-    {"Doll", "Boss_Rotate_Head"}, {"Doll", "Boss_UnRotate_Head"}, {"Crocodile", "Croc_Idle"},
-    {"Crocodile", "Croc_Lock"}, {"Revolver", "Pistol_Reload_1"}, {"Revolver", "Pistol_Reload_2"},
-    {"Revolver", "Pistol_Reload_3"}, {"Revolver", "Pistol_Reload_4"}, {"Revolver", "Pistol_Reload_5"},
+    {"Character", "Idle"},
+    {"Character", "Idle_2"},
+    {"Character", "Idle_3"},
+    {"Character", "Idle_4"},
+    {"Character", "Idle_5"},
+    {"Character", "Run"},
+    {"Character", "Walking"},
+    {"Character", "Win_1"},
+    {"Character", "Win_2"},
+    {"Character", "Win_3"},
+    {"Character", "Win_4"},
+    {"Character", "Falling"},
+    {"Character", "Falling_Death"},
+    {"Character", "Beaten"},
+    {"Character", "Jump_01"},
+    {"Character", "Jump_02"},
+    {"Character", "Pull_Rope_1"},
+    {"Character", "Pull_Rope_2"},
+    {"Character", "Sitting_Idle_1"},
+    {"Character", "Sitting_Happy"},
+    {"Character", "Sitting_Gun"},
+    {"Character", "Sitting_Shot"},
+    {"Character", "SittingFloor_Idle_1"},
+    {"Character", "SittingFloor_Push_02"},
+    {"Character", "GetUpProne"},
+    {"Character", "GetUpSupine2"},
+    {"Character", "Rifle_ShootBurst"},
+    {"Character", "Pink_Idle"},
+    {"Character", "Melee_Swing_1"},
+    {"Character", "Melee_Swing_2"},
+    {"Character", "Melee_Overhead"},
+    {"Character", "Melee_Thrust"},
+    {"Character", "Hold_Melee"},
+    {"Character", "Hold_Rifle"},
+    {"Doll", "Boss_Rotate_Head"},
+    {"Doll", "Boss_UnRotate_Head"},
+    {"Crocodile", "Croc_Idle"},
+    {"Crocodile", "Croc_Lock"},
+    {"Revolver", "Pistol_Reload_1"},
+    {"Revolver", "Pistol_Reload_2"},
+    {"Revolver", "Pistol_Reload_3"},
+    {"Revolver", "Pistol_Reload_4"},
+    {"Revolver", "Pistol_Reload_5"},
     {"Revolver", "Pistol_Reload_6"},
 };
 
@@ -63,9 +93,11 @@ TEST(AnimAssets, EveryClipHasALengthKeysInsideItAndKnownTargets) {
         EXPECT_LT(clip->length, 10.0f) << n;
         EXPECT_FALSE(clip->tracks.empty()) << n;
         for (const ClipTrack& t : clip->tracks) {
-            EXPECT_TRUE(human.find(t.target) >= 0 || std::find(props.begin(), props.end(), t.target) != props.end())
+            EXPECT_TRUE(human.find(t.target) >= 0 ||
+                        std::find(props.begin(), props.end(), t.target) != props.end())
                 << n << " animates unknown target " << t.target;
-            for (const RotationKey& k : t.rotations) EXPECT_LE(k.time, clip->length) << n;
+            for (const RotationKey& k : t.rotations)
+                EXPECT_LE(k.time, clip->length) << n;
         }
     }
 }
@@ -112,7 +144,8 @@ TEST(AnimAssets, DollHeadTurnsToWatchWithinTheOneSecondWarning) {
     const Vec3 fwd = head->localRotation() * kForward;
     EXPECT_GT(fwd.z, 0.99f); // facing the field after one second
     a->play("Boss_UnRotate_Head", 0, 0.1f);
-    for (int i = 0; i < 30; ++i) a->update(0.05f);
+    for (int i = 0; i < 30; ++i)
+        a->update(0.05f);
     EXPECT_LT((head->localRotation() * kForward).z, -0.99f);
 }
 
@@ -137,7 +170,8 @@ TEST(AnimAssets, PoseSheetsOfRunAndWin) {
     for (const char* state : {"Run", "Win_1"}) {
         const Image img = animtest::poseSheet(controller, state, 6, 0);
         int inked = 0;
-        for (size_t i = 0; i < img.rgba.size(); i += 4) inked += img.rgba[i] < 200;
+        for (size_t i = 0; i < img.rgba.size(); i += 4)
+            inked += img.rgba[i] < 200;
         EXPECT_GT(inked, 2000) << state;
         EXPECT_TRUE(animtest::writePng(img, std::string(QUORREL_BINARY_DIR) + "/anim_" + state + ".png"));
     }

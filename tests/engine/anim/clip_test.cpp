@@ -7,12 +7,14 @@ using namespace eng;
 namespace {
 
 float angleBetween(const Quat& a, const Quat& b) {
-    return glm::degrees(2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))))));
+    return glm::degrees(2.0f *
+                        std::acos(std::min(1.0f, std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))))));
 }
 
 Clip twoKeyClip(Interpolation mode, bool loop) {
     Clip c{.name = "T", .length = 1.0f, .loop = loop, .interpolation = mode};
-    c.tracks.push_back({"Bone", {{0.0f, {0, 0, 0}, {}}, {0.5f, {0, 90, 0}, {}}}, {{0.0f, {0, 0, 0}}, {0.5f, {0, 1, 0}}}});
+    c.tracks.push_back(
+        {"Bone", {{0.0f, {0, 0, 0}, {}}, {0.5f, {0, 90, 0}, {}}}, {{0.0f, {0, 0, 0}}, {0.5f, {0, 1, 0}}}});
     EXPECT_TRUE(finalizeClip(c));
     return c;
 }
@@ -74,5 +76,6 @@ TEST(Clip, ParsesTablesAndRejectsBrokenOnes) {
 
     const char* broken[] = {R"([])", R"({"length": 1})", R"({"name": "A"})", R"({"name": "A", "length": 0})",
                             R"({"name": "A", "length": -2})"};
-    for (const char* text : broken) EXPECT_FALSE(parseClip(Json::parse(text), &err)) << text;
+    for (const char* text : broken)
+        EXPECT_FALSE(parseClip(Json::parse(text), &err)) << text;
 }

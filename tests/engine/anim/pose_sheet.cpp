@@ -6,7 +6,6 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
-
 namespace animtest {
 
 namespace {
@@ -73,8 +72,8 @@ void drawSkeleton(eng::Image& image, const eng::Skeleton& sk, int cellX, int cel
     }
 }
 
-eng::Image poseSheet(const std::shared_ptr<const eng::Controller>& controller, const std::string& state, int frames,
-                     float seconds) {
+eng::Image poseSheet(const std::shared_ptr<const eng::Controller>& controller, const std::string& state,
+                     int frames, float seconds) {
     eng::SceneObject root("Figure"); // outside any scene: driven by hand, no frame hooks
     eng::Skeleton* sk = eng::Skeleton::build(root);
     auto* animator = root.add<eng::Animator>(controller);
@@ -87,7 +86,8 @@ eng::Image poseSheet(const std::shared_ptr<const eng::Controller>& controller, c
     }
     const int cellW = 400, height = 420;
     eng::Image image(cellW * frames, height);
-    for (size_t i = 0; i < image.rgba.size(); i += 4) image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = image.rgba[i + 3] = 255;
+    for (size_t i = 0; i < image.rgba.size(); i += 4)
+        image.rgba[i] = image.rgba[i + 1] = image.rgba[i + 2] = image.rgba[i + 3] = 255;
     const float dt = frames > 1 ? seconds / (frames - 1) : 0;
     for (int f = 0; f < frames; ++f) {
         animator->update(f == 0 ? 0 : dt);
@@ -97,7 +97,8 @@ eng::Image poseSheet(const std::shared_ptr<const eng::Controller>& controller, c
 }
 
 bool writePng(const eng::Image& image, const std::string& path) {
-    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) !=
+           0;
 }
 
 } // namespace animtest

@@ -14,8 +14,8 @@ void drawSkeleton(eng::Image& image, const eng::Skeleton& skeleton, int cellX, i
 
 // Plays `state` on a fresh humanoid with the given controller and draws `frames` evenly
 // spaced poses over `seconds` (0: one length of the state) into one strip.
-eng::Image poseSheet(const std::shared_ptr<const eng::Controller>& controller, const std::string& state, int frames,
-                     float seconds);
+eng::Image poseSheet(const std::shared_ptr<const eng::Controller>& controller, const std::string& state,
+                     int frames, float seconds);
 
 bool writePng(const eng::Image& image, const std::string& path);
 

@@ -10,7 +10,8 @@ TEST(Skeleton, HumanoidIsAboutOnePointEightMetresWithAHeadAFifthOfIt) {
     ASSERT_EQ(sk->boneCount(), kHumanBoneCount);
     EXPECT_LE(sk->boneCount(), kMaxSkinBones);
     EXPECT_TRUE(validateSkeleton(sk->def()));
-    for (int i = 0; i < kHumanBoneCount; ++i) ASSERT_NE(sk->bone(i), nullptr) << sk->boneName(i);
+    for (int i = 0; i < kHumanBoneCount; ++i)
+        ASSERT_NE(sk->bone(i), nullptr) << sk->boneName(i);
     EXPECT_EQ(sk->bone(bones::HandR)->parent(), sk->bone(bones::LowerArmR));
     EXPECT_EQ(sk->boneIndex(bones::FootL), static_cast<int>(HumanBone::FootL));
     const float headBase = sk->bone(bones::Head)->position().y;
@@ -22,14 +23,16 @@ TEST(Skeleton, HumanoidIsAboutOnePointEightMetresWithAHeadAFifthOfIt) {
     Mat4 palette[kMaxSkinBones];
     ASSERT_EQ(sk->skinMatrices(palette, kMaxSkinBones), kHumanBoneCount);
     for (int i = 0; i < kHumanBoneCount; ++i)
-        for (int c = 0; c < 4; ++c) EXPECT_NEAR(glm::length(palette[i][c] - Mat4(1.0f)[c]), 0, 1e-4);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(glm::length(palette[i][c] - Mat4(1.0f)[c]), 0, 1e-4);
 }
 
 TEST(Skeleton, ValidationRejectsBrokenDefinitions) {
     SkeletonDef repeated{.name = "R", .bones = {{"A"}, {"A", 0}}};
     SkeletonDef badParent{.name = "P", .bones = {{"A", 1}, {"B", 0}}};
     SkeletonDef tooMany{.name = "M"};
-    for (int i = 0; i < kMaxSkinBones + 1; ++i) tooMany.bones.push_back({"b" + std::to_string(i), i - 1});
+    for (int i = 0; i < kMaxSkinBones + 1; ++i)
+        tooMany.bones.push_back({"b" + std::to_string(i), i - 1});
     EXPECT_FALSE(validateSkeleton(repeated));
     EXPECT_FALSE(validateSkeleton(badParent));
     EXPECT_FALSE(validateSkeleton(tooMany));
@@ -42,7 +45,8 @@ TEST(Skeleton, KeepsTheAnimatedPoseAndBlendsWorldOverridesOverIt) {
     const int arm = sk->boneIndex(bones::UpperArmL);
     const int hand = sk->boneIndex(bones::HandL);
     std::vector<BonePose> pose(sk->boneCount());
-    for (int i = 0; i < sk->boneCount(); ++i) pose[i] = sk->bindLocal(i);
+    for (int i = 0; i < sk->boneCount(); ++i)
+        pose[i] = sk->bindLocal(i);
     pose[arm].rotation = eulerDegrees({-90, 0, 0}); // arm straight ahead
     sk->setAnimatedPose(pose.data(), static_cast<int>(pose.size()));
     const Vec3 handAnimated = Vec3(sk->animatedModel(hand)[3]);

@@ -27,7 +27,9 @@ TEST(AnimationSystem, AdvancesAnimatorsOnScaledTimeBeforeGameCodeRuns) {
     ramp.tracks.push_back({"Bone", {{0, {0, 0, 0}, {}}, {1, {0, 90, 0}, {}}}, {}});
     finalizeClip(ramp);
     lib.addClip(ramp);
-    ControllerDef def{.name = "Sys", .layers = {{.name = "Base", .states = {{.name = "Ramp", .motions = {{.clip = "Ramp"}}}}}}};
+    ControllerDef def{
+        .name = "Sys",
+        .layers = {{.name = "Base", .states = {{.name = "Ramp", .motions = {{.clip = "Ramp"}}}}}}};
 
     SceneObject* figure = scene->create("Figure");
     SceneObject* bone = figure->createChild("Bone");

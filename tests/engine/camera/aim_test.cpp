@@ -11,7 +11,8 @@ namespace {
 Vec2 project(const SceneObject& cam, const Vec3& world, float fov, float aspect) {
     const Vec3 local = cam.inverseTransformPoint(world);
     const float halfHeight = std::tan(glm::radians(fov) * 0.5f);
-    return {0.5f + 0.5f * local.x / local.z / (halfHeight * aspect), 0.5f + 0.5f * local.y / local.z / halfHeight};
+    return {0.5f + 0.5f * local.x / local.z / (halfHeight * aspect),
+            0.5f + 0.5f * local.y / local.z / halfHeight};
 }
 
 TEST_F(CameraFixture, LookAtPutsTheTargetWhereAsked) {

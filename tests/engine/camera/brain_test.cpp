@@ -168,7 +168,8 @@ TEST_F(CameraFixture, ADestroyedTargetLeavesTheCameraWhereItWas) {
     SceneObject* next = target("Next", pos + Vec3{0, -5, 10});
     v->setTarget(next);
     frames(1, 1.0 / 60.0);
-    EXPECT_GT(glm::dot(cameraObject->forward(), glm::normalize(next->position() - cameraPosition())), 0.9999f);
+    EXPECT_GT(glm::dot(cameraObject->forward(), glm::normalize(next->position() - cameraPosition())),
+              0.9999f);
 }
 
 TEST_F(CameraFixture, ManualUpdateWaitsForStep) {

@@ -14,10 +14,10 @@ namespace eng::test {
 
 // Puts its object where path(game time) says, every update.
 class PathMover : public ComponentOf<PathMover> {
-public:
+  public:
     std::function<Vec3(double)> path;
 
-protected:
+  protected:
     void onUpdate(float) override {
         if (path) object()->setPosition(path(engine().time().time));
     }
@@ -49,11 +49,13 @@ struct CameraRig {
         return v;
     }
     void frames(int n, double dt) {
-        for (int i = 0; i < n; ++i) engine.tick(dt);
+        for (int i = 0; i < n; ++i)
+            engine.tick(dt);
     }
     // Runs until game time reaches `seconds` (frames of dt).
     void runUntil(double seconds, double dt) {
-        while (engine.time().time < seconds - 1e-9) engine.tick(dt);
+        while (engine.time().time < seconds - 1e-9)
+            engine.tick(dt);
     }
     Vec3 cameraPosition() const { return cameraObject->position(); }
 };

@@ -11,7 +11,8 @@ TEST(Damping, ClosesNinetyNinePercentOfAGapInOneDampingTime) {
     // Whole and split steps of a still goal land on the same value.
     EXPECT_NEAR(dampToward(10.0f, 0.0f, 0.0f, 0.5f, 0.5f), 0.1f, 1e-5f);
     float x = 10;
-    for (int i = 0; i < 50; ++i) x = dampToward(x, 0, 0, 0.5f, 0.01f);
+    for (int i = 0; i < 50; ++i)
+        x = dampToward(x, 0, 0, 0.5f, 0.01f);
     EXPECT_NEAR(x, 0.1f, 1e-4f);
 }
 
@@ -23,7 +24,8 @@ TEST(Damping, EdgeCases) {
         {1.0f, 0.0f, 10.0f},  // no time passed: unmoved
         {1.0f, -1.0f, 10.0f}, // negative time is no time
     };
-    for (const Case& c : cases) EXPECT_FLOAT_EQ(dampToward(10.0f, 4.0f, 4.0f, c.dampTime, c.dt), c.expected);
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(dampToward(10.0f, 4.0f, 4.0f, c.dampTime, c.dt), c.expected);
     EXPECT_FLOAT_EQ(dampFactor(0, 0.1f), 1);
     EXPECT_FLOAT_EQ(dampFactor(1, 0), 0);
 }
@@ -37,7 +39,9 @@ struct FollowRun {
 FollowRun runFollow(double dt) {
     CameraRig rig;
     SceneObject* t = rig.target("Player", {0, 0, 0});
-    t->add<PathMover>()->path = [](double time) { return Vec3{5.0f * float(std::clamp(time - 0.2, 0.0, 1.0)), 0, 0}; };
+    t->add<PathMover>()->path = [](double time) {
+        return Vec3{5.0f * float(std::clamp(time - 0.2, 0.0, 1.0)), 0, 0};
+    };
     VirtualCamera* v = rig.vcam("Vcam");
     v->follow = t;
     v->followOffset = {0, 5, -10};

@@ -67,7 +67,8 @@ TEST(CameraNoise, ShakesWithinItsAmplitudeInTheCameraFrame) {
         }
     }
     // It really moves, using a good part of its range on every axis.
-    for (int a = 0; a < 3; ++a) EXPECT_GT(widest[a], 0.2f * 0.5f * rig.noise->positionAmplitude[a]) << "axis " << a;
+    for (int a = 0; a < 3; ++a)
+        EXPECT_GT(widest[a], 0.2f * 0.5f * rig.noise->positionAmplitude[a]) << "axis " << a;
 }
 
 TEST(CameraNoise, SameSeedSameShakeOtherSeedOtherShake) {
@@ -98,7 +99,8 @@ TEST(CameraNoise, IsSmoothFrameToFrame) {
 TEST(CameraNoise, FrequencyGainSpeedsTheClockAndChangesWithoutAJump) {
     CameraNoise n;
     n.frequencyGain = 2;
-    for (int i = 0; i < 30; ++i) n.advance(1.0f / 60.0f);
+    for (int i = 0; i < 30; ++i)
+        n.advance(1.0f / 60.0f);
     EXPECT_NEAR(n.clock(), 1.0, 1e-6);
     // Raising the gain mid-run only speeds the clock on from where it is.
     const NoiseOffset before = n.offset();
@@ -118,7 +120,8 @@ TEST(CameraNoise, AShakeTweenedUpAndDownEndsStillAgain) {
     rig.noise->amplitudeGain = 0.5f;
     rig.noise->frequencyGain = 10;
     float moved = 0;
-    for (const auto& s : rig.record(12)) moved = std::max(moved, glm::length(s.position - rest));
+    for (const auto& s : rig.record(12))
+        moved = std::max(moved, glm::length(s.position - rest));
     EXPECT_GT(moved, 0.01f);
     rig.noise->amplitudeGain = 0;
     rig.record(1);

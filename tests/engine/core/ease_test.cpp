@@ -13,22 +13,14 @@ struct EaseCase {
 
 // Expected middles worked out by hand from the standard curves (back: s = 1.70158).
 const EaseCase kCases[] = {
-    {Ease::Linear, "Linear", 0.5f},
-    {Ease::InQuad, "InQuad", 0.25f},
-    {Ease::OutQuad, "OutQuad", 0.75f},
-    {Ease::InOutQuad, "InOutQuad", 0.5f},
-    {Ease::InCubic, "InCubic", 0.125f},
-    {Ease::OutCubic, "OutCubic", 0.875f},
-    {Ease::InOutCubic, "InOutCubic", 0.5f},
-    {Ease::InExpo, "InExpo", 0.03125f},
-    {Ease::OutExpo, "OutExpo", 0.96875f},
-    {Ease::InOutExpo, "InOutExpo", 0.5f},
-    {Ease::InBack, "InBack", -0.0876975f},
-    {Ease::OutBack, "OutBack", 1.0876975f},
-    {Ease::InOutBack, "InOutBack", 0.5f},
-    {Ease::InSine, "InSine", 0.2928932f},
-    {Ease::OutSine, "OutSine", 0.7071068f},
-    {Ease::InOutSine, "InOutSine", 0.5f},
+    {Ease::Linear, "Linear", 0.5f},         {Ease::InQuad, "InQuad", 0.25f},
+    {Ease::OutQuad, "OutQuad", 0.75f},      {Ease::InOutQuad, "InOutQuad", 0.5f},
+    {Ease::InCubic, "InCubic", 0.125f},     {Ease::OutCubic, "OutCubic", 0.875f},
+    {Ease::InOutCubic, "InOutCubic", 0.5f}, {Ease::InExpo, "InExpo", 0.03125f},
+    {Ease::OutExpo, "OutExpo", 0.96875f},   {Ease::InOutExpo, "InOutExpo", 0.5f},
+    {Ease::InBack, "InBack", -0.0876975f},  {Ease::OutBack, "OutBack", 1.0876975f},
+    {Ease::InOutBack, "InOutBack", 0.5f},   {Ease::InSine, "InSine", 0.2928932f},
+    {Ease::OutSine, "OutSine", 0.7071068f}, {Ease::InOutSine, "InOutSine", 0.5f},
 };
 } // namespace
 

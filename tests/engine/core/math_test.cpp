@@ -18,7 +18,8 @@ TEST(Math, PositiveYawTurnsForwardTowardRight) {
 
 TEST(Math, EulerAppliesZThenXThenY) {
     const Quat q = eulerDegrees({30, 40, 50});
-    const Quat manual = angleAxisDegrees(40, kUp) * angleAxisDegrees(30, kRight) * angleAxisDegrees(50, kForward);
+    const Quat manual =
+        angleAxisDegrees(40, kUp) * angleAxisDegrees(30, kRight) * angleAxisDegrees(50, kForward);
     expectNear(q * Vec3(1, 2, 3), manual * Vec3(1, 2, 3));
 }
 

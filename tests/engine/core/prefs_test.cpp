@@ -1,6 +1,6 @@
 #include <climits>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,7 +42,9 @@ void killedRightAfter(const std::string& path, const std::function<void(Prefs&)>
     ASSERT_EQ(WTERMSIG(status), SIGKILL);
 }
 
-std::string bytesOf(const std::string& path) { return readFile(path).value_or("<missing>"); }
+std::string bytesOf(const std::string& path) {
+    return readFile(path).value_or("<missing>");
+}
 
 void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -51,7 +53,8 @@ void writeBytes(const std::string& path, const std::string& bytes) {
 std::string randomBytes(size_t n, uint64_t seed) {
     Random r(seed);
     std::string s(n, '\0');
-    for (char& c : s) c = static_cast<char>(r.next() & 0xff);
+    for (char& c : s)
+        c = static_cast<char>(r.next() & 0xff);
     return s;
 }
 
@@ -67,7 +70,8 @@ void execSql(const std::string& path, const std::string& sql) {
 // A real store of several pages, closed cleanly.
 void makeRealStore(const std::string& path) {
     Prefs p(path);
-    for (int i = 0; i < 200; ++i) p.setString("key" + std::to_string(i), std::string(500, static_cast<char>('a' + i % 26)));
+    for (int i = 0; i < 200; ++i)
+        p.setString("key" + std::to_string(i), std::string(500, static_cast<char>('a' + i % 26)));
 }
 
 } // namespace
@@ -84,10 +88,12 @@ TEST(PrefsDurability, ValueSurvivesKillRightAfterSet) {
     const std::string big(1 << 20, 'x');
     const std::string odd = "nul\0inside \xc3\xa9 'q' \"dq\""s;
     const DurableCase cases[] = {
-        {"int", [](Prefs& p) { p.setInt("n", 42); }, [](const Prefs& p) { EXPECT_EQ(p.getInt("n", -1), 42); }},
+        {"int", [](Prefs& p) { p.setInt("n", 42); },
+         [](const Prefs& p) { EXPECT_EQ(p.getInt("n", -1), 42); }},
         {"int min", [](Prefs& p) { p.setInt("n", INT_MIN); },
          [](const Prefs& p) { EXPECT_EQ(p.getInt("n", -1), INT_MIN); }},
-        {"float", [](Prefs& p) { p.setFloat("f", 0.3f); }, [](const Prefs& p) { EXPECT_EQ(p.getFloat("f", -1), 0.3f); }},
+        {"float", [](Prefs& p) { p.setFloat("f", 0.3f); },
+         [](const Prefs& p) { EXPECT_EQ(p.getFloat("f", -1), 0.3f); }},
         {"empty string", [](Prefs& p) { p.setString("s", ""); },
          [](const Prefs& p) {
              EXPECT_TRUE(p.hasKey("s"));
@@ -104,10 +110,12 @@ TEST(PrefsDurability, ValueSurvivesKillRightAfterSet) {
         {"delete", [](Prefs& p) { p.deleteKey("s"); }, [](const Prefs& p) { EXPECT_FALSE(p.hasKey("s")); }},
         {"many in a row",
          [](Prefs& p) {
-             for (int i = 0; i < 50; ++i) p.setInt("k" + std::to_string(i), i);
+             for (int i = 0; i < 50; ++i)
+                 p.setInt("k" + std::to_string(i), i);
          },
          [](const Prefs& p) {
-             for (int i = 0; i < 50; ++i) EXPECT_EQ(p.getInt("k" + std::to_string(i), -1), i);
+             for (int i = 0; i < 50; ++i)
+                 EXPECT_EQ(p.getInt("k" + std::to_string(i), -1), i);
          }},
     };
     for (const DurableCase& c : cases) {
@@ -148,7 +156,8 @@ TEST(PrefsBrokenStore, IsSetAsideWithItsBytesAndTheStoreStartsEmpty) {
              makeRealStore(p);
              fs::resize_file(p, 4096 * 3 + 1000);
          }},
-        {"foreign schema", [](const std::string& p) { execSql(p, "CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT)"); }},
+        {"foreign schema",
+         [](const std::string& p) { execSql(p, "CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT)"); }},
         {"our table name, other columns",
          [](const std::string& p) { execSql(p, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT)"); }},
         {"our table plus another",
@@ -261,7 +270,7 @@ TEST(Prefs, SetGetHasDeleteRoundTrip) {
         EXPECT_TRUE(p.setInt("coins", 120));
         EXPECT_TRUE(p.setFloat("volume", 0.75f));
         EXPECT_TRUE(p.setString("name", "Player"));
-        EXPECT_TRUE(p.setInt("coins", 130)); // replaces
+        EXPECT_TRUE(p.setInt("coins", 130));        // replaces
         EXPECT_TRUE(p.setString("volume", "loud")); // a new kind replaces the old one
         EXPECT_EQ(p.kindOf("volume"), Prefs::Kind::String);
         EXPECT_TRUE(p.deleteKey("name"));
@@ -278,11 +287,28 @@ TEST(Prefs, SetGetHasDeleteRoundTrip) {
 
 TEST(Prefs, KeysAndValuesWithSqlMetacharactersAreStoredAsTheyAre) {
     const std::vector<std::string> keys = {
-        "'", "\"", "''", "Robert'); DROP TABLE prefs;--", "key' OR '1'='1", "%", "_", "*", "\\", "?1", ":key", "$x",
-        "", " ", "ключ", "tab\there", "nul\0byte"s, std::string(2000, 'k'),
+        "'",
+        "\"",
+        "''",
+        "Robert'); DROP TABLE prefs;--",
+        "key' OR '1'='1",
+        "%",
+        "_",
+        "*",
+        "\\",
+        "?1",
+        ":key",
+        "$x",
+        "",
+        " ",
+        "ключ",
+        "tab\there",
+        "nul\0byte"s,
+        std::string(2000, 'k'),
     };
     Prefs p(":memory:");
-    for (const std::string& k : keys) ASSERT_TRUE(p.setString(k, k + "|value'); DELETE FROM prefs;--"));
+    for (const std::string& k : keys)
+        ASSERT_TRUE(p.setString(k, k + "|value'); DELETE FROM prefs;--"));
     p.deleteKey("%"); // must not act as a pattern
     for (const std::string& k : keys) {
         SCOPED_TRACE(k);
@@ -303,7 +329,8 @@ struct MismatchCase {
 
 TEST(Prefs, ReadingAnotherKindConvertsNumbersAndNeverStrings) {
     const MismatchCase cases[] = {
-        {"int as float", [](Prefs& p) { p.setInt("k", 7); }, [](const Prefs& p) { EXPECT_EQ(p.getFloat("k", -1), 7.0f); }},
+        {"int as float", [](Prefs& p) { p.setInt("k", 7); },
+         [](const Prefs& p) { EXPECT_EQ(p.getFloat("k", -1), 7.0f); }},
         {"float as int truncates", [](Prefs& p) { p.setFloat("k", 2.9f); },
          [](const Prefs& p) { EXPECT_EQ(p.getInt("k", -1), 2); }},
         {"negative float as int truncates toward zero", [](Prefs& p) { p.setFloat("k", -2.9f); },
@@ -359,5 +386,6 @@ TEST(Prefs, TamperedRowsReadAsFallbackAndDumpStaysWritable) {
     const Json d = p.dump();
     EXPECT_EQ(d.size(), 2u);
     EXPECT_NO_THROW((void)d.dump());
-    EXPECT_EQ(d["latin1"], "ca\xEF\xBF\xBD" "e");
+    EXPECT_EQ(d["latin1"], "ca\xEF\xBF\xBD"
+                           "e");
 }

@@ -18,7 +18,8 @@ double chiSquare(const std::vector<int>& counts) {
     const double total = std::accumulate(counts.begin(), counts.end(), 0.0);
     const double expected = total / static_cast<double>(counts.size());
     double x2 = 0;
-    for (int c : counts) x2 += (c - expected) * (c - expected) / expected;
+    for (int c : counts)
+        x2 += (c - expected) * (c - expected) / expected;
     return x2;
 }
 } // namespace
@@ -28,7 +29,8 @@ double chiSquare(const std::vector<int>& counts) {
 TEST(Random, MatchesThePublishedSequence) {
     Random r(42);
     const uint32_t expected[] = {0xa15c02b7, 0x7b47f409, 0xba1d3330, 0x83d2f293, 0xbfa4784b, 0xcbed606e};
-    for (uint32_t e : expected) EXPECT_EQ(r.next(), e);
+    for (uint32_t e : expected)
+        EXPECT_EQ(r.next(), e);
 }
 
 TEST(Random, SameSeedSameSequenceAndReseedRestarts) {
@@ -43,7 +45,8 @@ TEST(Random, SameSeedSameSequenceAndReseedRestarts) {
     }
     EXPECT_TRUE(differs);
     a.seed(123);
-    for (int v : first) EXPECT_EQ(a.range(0, 1000), v);
+    for (int v : first)
+        EXPECT_EQ(a.range(0, 1000), v);
 }
 
 TEST(Random, IntegerRangeHitsBottomNeverTop) {
@@ -75,7 +78,7 @@ TEST(Random, FloatRangeReachesBothEndsExactly) {
     EXPECT_EQ(Random::unitFromRaw(0), 0.0);
     EXPECT_EQ(Random::unitFromRaw(UINT32_MAX), 1.0);
     EXPECT_LT(Random::unitFromRaw(UINT32_MAX - 1), 1.0);
-    const std::pair<float, float> ranges[] = {{0.1f, 0.7f}, {0.5f, 1.0f}, {-3.3f, 1e-7f}, {1e-30f, 1e30f},
+    const std::pair<float, float> ranges[] = {{0.1f, 0.7f}, {0.5f, 1.0f},  {-3.3f, 1e-7f},  {1e-30f, 1e30f},
                                               {0.7f, 0.1f}, {-1.0f, 1.0f}, {100.1f, 100.3f}};
     for (const auto& [a, b] : ranges) {
         SCOPED_TRACE(std::to_string(a) + ".." + std::to_string(b));
@@ -137,7 +140,8 @@ TEST(Random, ShuffleIsAnEvenPermutation) {
     }
     ASSERT_EQ(seen.size(), 6u);
     std::vector<int> counts;
-    for (const auto& [perm, n] : seen) counts.push_back(n);
+    for (const auto& [perm, n] : seen)
+        counts.push_back(n);
     EXPECT_LT(chiSquare(counts), 25.0);
 
     std::vector<int> a(50), b(50);
@@ -149,5 +153,6 @@ TEST(Random, ShuffleIsAnEvenPermutation) {
     EXPECT_EQ(a, b);
     std::vector<int> sorted = a;
     std::sort(sorted.begin(), sorted.end());
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(sorted[static_cast<size_t>(i)], i);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(sorted[static_cast<size_t>(i)], i);
 }

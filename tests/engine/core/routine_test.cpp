@@ -22,7 +22,8 @@ struct RoutineTest : ::testing::Test {
     }
     Owner* makeOwner(const char* name) { return scene->create(name)->add<Owner>(); }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.tick(kFrame);
+        for (int i = 0; i < n; ++i)
+            engine.tick(kFrame);
     }
 };
 
@@ -34,8 +35,10 @@ Routine counter(int* ticks, WaitAwaiter (*w)()) {
 }
 
 Routine afterSeconds(bool* done, double s, bool real) {
-    if (real) co_await wait::realSeconds(s);
-    else co_await wait::seconds(s);
+    if (real)
+        co_await wait::realSeconds(s);
+    else
+        co_await wait::seconds(s);
     *done = true;
 }
 
@@ -74,7 +77,8 @@ TEST_F(RoutineTest, StopAllEndsEveryRoutineOfAnOwnerAndNoneOfAnothers) {
     int a = 0, b = 0;
     Owner* oa = makeOwner("a");
     Owner* ob = makeOwner("b");
-    for (int i = 0; i < 3; ++i) oa->startRoutine(counter(&a, wait::nextFrame));
+    for (int i = 0; i < 3; ++i)
+        oa->startRoutine(counter(&a, wait::nextFrame));
     ob->startRoutine(counter(&b, wait::nextFrame));
     frames(2);
     EXPECT_EQ(a, 6);

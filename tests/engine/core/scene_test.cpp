@@ -83,10 +83,12 @@ TEST_F(SceneTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
     };
     Scene* s = engine.scenes().loadImmediate("Resident");
     Stepper* st = s->create("stepper")->add<Stepper>();
-    for (int i = 0; i < 60; ++i) frame(); // one second
+    for (int i = 0; i < 60; ++i)
+        frame(); // one second
     EXPECT_EQ(st->steps, 50);
     engine.time().timeScale = 0;
-    for (int i = 0; i < 60; ++i) frame();
+    for (int i = 0; i < 60; ++i)
+        frame();
     EXPECT_EQ(st->steps, 50);
     engine.time().timeScale = 1;
     engine.tick(5.0f); // a stall is clamped and capped, not replayed

@@ -24,7 +24,8 @@ Settings withDefaults() {
 // Log lines written since seq, joined.
 std::string logSince(uint64_t seq) {
     std::string all;
-    for (const log::Line& l : log::since(seq)) all += l.text + "\n";
+    for (const log::Line& l : log::since(seq))
+        all += l.text + "\n";
     return all;
 }
 
@@ -63,7 +64,8 @@ TEST(Settings, MissingFileIsFineAndChangesNothing) {
 }
 
 TEST(Settings, MalformedFileIsIgnoredWhole) {
-    const char* texts[] = {"", "{", "{\"fill_rate_percent\": 5,}", "not json", "[1, 2]", "\"text\"", "42", "null"};
+    const char* texts[] = {"",   "{",   "{\"fill_rate_percent\": 5,}", "not json", "[1, 2]", "\"text\"",
+                           "42", "null"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         Settings s = withDefaults();
@@ -92,7 +94,8 @@ TEST(Settings, WrongTypedKeyIsIgnoredWhileOthersApply) {
         SCOPED_TRACE(std::string(c.name) + " = " + c.fileValue);
         Settings s = withDefaults();
         const Json before = *s.find(c.name);
-        const std::string text = std::string("{\"") + c.name + "\": " + c.fileValue + ", \"other_flag\": true}";
+        const std::string text =
+            std::string("{\"") + c.name + "\": " + c.fileValue + ", \"other_flag\": true}";
         EXPECT_TRUE(s.loadText(text, "settings.json"));
         EXPECT_TRUE(s.getBool("other_flag")) << "the well-typed key still applies";
         if (c.accepted)
@@ -141,7 +144,9 @@ TEST(Settings, SecretValuesNeverReachTheLog) {
 }
 
 TEST(Settings, SecretNames) {
-    for (const char* k : {"sdk_key", "AppKey", "client_secret", "refresh_token", "db_password", "auth_header"})
+    for (const char* k :
+         {"sdk_key", "AppKey", "client_secret", "refresh_token", "db_password", "auth_header"})
         EXPECT_TRUE(Settings::isSecret(k)) << k;
-    for (const char* k : {"remote_config_url", "support_mail", "fill_rate"}) EXPECT_FALSE(Settings::isSecret(k)) << k;
+    for (const char* k : {"remote_config_url", "support_mail", "fill_rate"})
+        EXPECT_FALSE(Settings::isSecret(k)) << k;
 }

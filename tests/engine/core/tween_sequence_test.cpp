@@ -10,11 +10,12 @@ using namespace eng;
 namespace {
 
 class SequenceTest : public ::testing::Test {
-protected:
+  protected:
     TweenManager tweens;
     std::vector<std::string> events;
     void run(double seconds, float dt = 0.125f) {
-        for (double t = 0; t < seconds - 1e-9; t += dt) tweens.update(dt, dt);
+        for (double t = 0; t < seconds - 1e-9; t += dt)
+            tweens.update(dt, dt);
     }
     auto note(std::string what) {
         return [this, what] { events.push_back(what); };
@@ -76,15 +77,16 @@ TEST_F(SequenceTest, NestedTweensAreDrivenOnlyByTheSequence) {
     float a = 0;
     const TweenHandle inner = linear(&a, 1, 1, {.unscaled = true});
     const Sequence seq = tweens.sequence({.delay = 0.5f}).append(inner);
-    tweens.pause(inner);  // ignored: the sequence owns it
-    for (int i = 0; i < 4; ++i) tweens.update(0, 0.125f);
-    EXPECT_EQ(a, 0);  // the sequence is on scaled time, which is frozen
+    tweens.pause(inner); // ignored: the sequence owns it
+    for (int i = 0; i < 4; ++i)
+        tweens.update(0, 0.125f);
+    EXPECT_EQ(a, 0); // the sequence is on scaled time, which is frozen
     run(0.75);
     EXPECT_EQ(a, 0.25f);
     tweens.pause(seq);
     run(0.5);
     EXPECT_EQ(a, 0.25f);
-    tweens.kill(inner);  // ignored too
+    tweens.kill(inner); // ignored too
     EXPECT_TRUE(tweens.isActive(inner));
 }
 
@@ -96,7 +98,7 @@ TEST_F(SequenceTest, RestartLoopsRewindTheContents) {
         .append(linear(&b, 1, 1));
     run(2.25);
     EXPECT_EQ(a, 0.25f);
-    EXPECT_EQ(b, 0);  // rewound, not yet reached
+    EXPECT_EQ(b, 0); // rewound, not yet reached
     EXPECT_EQ(steps, 1);
     run(1.75);
     EXPECT_EQ(a, 1);
@@ -110,11 +112,12 @@ TEST_F(SequenceTest, YoyoSequencePlaysBackwards) {
         SCOPED_TRACE(nested);
         events.clear();
         float a = 0, b = 0;
-        Sequence outer = tweens.sequence({.loops = 2, .loopType = LoopType::Yoyo, .onComplete = note("done")});
+        Sequence outer =
+            tweens.sequence({.loops = 2, .loopType = LoopType::Yoyo, .onComplete = note("done")});
         Sequence contents = nested ? tweens.sequence() : outer;
         contents.append(linear(&a, 1, 1)).appendCallback(note("middle")).append(linear(&b, 1, 1));
         if (nested) outer.append(contents);
-        run(2.5);  // back half way: b is unwinding
+        run(2.5); // back half way: b is unwinding
         EXPECT_EQ(a, 1);
         EXPECT_EQ(b, 0.5f);
         run(1);
@@ -134,8 +137,8 @@ TEST_F(SequenceTest, SameValueMovedTwiceRewindsToTheFirstStart) {
         .appendInterval(0.5f)
         .append(linear(&scale, 0, 1));
     run(2.25);
-    EXPECT_EQ(scale, 0.5f);  // the second move started from 2
-    run(0.5);                // 0.25 into the second loop
+    EXPECT_EQ(scale, 0.5f); // the second move started from 2
+    run(0.5);               // 0.25 into the second loop
     EXPECT_EQ(scale, 1.25f);
 }
 
@@ -159,7 +162,8 @@ TEST_F(SequenceTest, KillingASequenceKillsItsTweensWithoutCompleting) {
     float a = 0;
     int kills = 0;
     const TweenHandle inner = linear(&a, 1, 1, {.onKill = [&] { ++kills; }});
-    const Sequence seq = tweens.sequence({.onComplete = note("done")}).append(inner).appendCallback(note("cb"));
+    const Sequence seq =
+        tweens.sequence({.onComplete = note("done")}).append(inner).appendCallback(note("cb"));
     run(0.5);
     tweens.kill(seq);
     run(1);
@@ -189,12 +193,12 @@ TEST_F(SequenceTest, SequencesNestAndCannotBeChangedOnceRunning) {
     run(1.0);
     EXPECT_EQ(a, 0.5f);
     const TweenHandle late = linear(&b, 1, 4);
-    outer.append(late);  // refused: already running
+    outer.append(late); // refused: already running
     run(2.0);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(events, (std::vector<std::string>{"inner", "inner"}));
     EXPECT_FALSE(tweens.isActive(outer));
-    EXPECT_EQ(b, 0.5f);  // the refused tween runs on its own
+    EXPECT_EQ(b, 0.5f); // the refused tween runs on its own
     EXPECT_TRUE(tweens.isActive(late));
 }
 
@@ -217,7 +221,8 @@ TEST_F(SequenceTest, CallbacksRunOncePerLoopAndInsertKeepsTimeOrder) {
     run(1.5);
     const std::vector<std::string> loop{"start", "quarter", "end"};
     std::vector<std::string> expected;
-    for (int i = 0; i < 3; ++i) expected.insert(expected.end(), loop.begin(), loop.end());
+    for (int i = 0; i < 3; ++i)
+        expected.insert(expected.end(), loop.begin(), loop.end());
     EXPECT_EQ(events, expected);
 }
 
@@ -227,11 +232,11 @@ TEST_F(SequenceTest, RelativeTweenInASequenceReadsItsStartWhenReached) {
         .append(linear(&x, 1, 0.5f))
         .append(linear(&x, 10, 0.5f, {.relative = true}));
     run(0.25);
-    x = 5;  // nothing has started yet: the first tween starts from here
+    x = 5; // nothing has started yet: the first tween starts from here
     run(0.5);
     EXPECT_EQ(x, 3);
     run(0.5);
-    EXPECT_EQ(x, 6);  // half of +10 from 1
+    EXPECT_EQ(x, 6); // half of +10 from 1
     run(0.25);
     EXPECT_EQ(x, 11);
 }
@@ -239,7 +244,8 @@ TEST_F(SequenceTest, RelativeTweenInASequenceReadsItsStartWhenReached) {
 TEST_F(SequenceTest, UnscaledSequenceRunsAtTimeScaleZero) {
     float x = 0;
     const TweenHandle seq = tweens.sequence({.unscaled = true}).append(linear(&x, 1, 1));
-    for (int i = 0; i < 4; ++i) tweens.update(0, 0.25f);
+    for (int i = 0; i < 4; ++i)
+        tweens.update(0, 0.25f);
     EXPECT_EQ(x, 1);
     EXPECT_FALSE(tweens.isActive(seq));
 }

@@ -11,11 +11,12 @@ using namespace eng;
 namespace {
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     TweenManager tweens;
     // Runs `seconds` of frames of `dt` (both scaled and unscaled).
     void run(double seconds, float dt = 0.125f) {
-        for (double t = 0; t < seconds - 1e-9; t += dt) tweens.update(dt, dt);
+        for (double t = 0; t < seconds - 1e-9; t += dt)
+            tweens.update(dt, dt);
     }
 };
 
@@ -50,11 +51,15 @@ TEST_F(TweenTest, KillVersusComplete) {
         float x = 0;
         int completes = 0, kills = 0;
         const TweenHandle h = tweens.to(&x, 10.0f,
-                                        {.duration = 1, .ease = Ease::Linear, .onComplete = [&] { ++completes; },
+                                        {.duration = 1,
+                                         .ease = Ease::Linear,
+                                         .onComplete = [&] { ++completes; },
                                          .onKill = [&] { ++kills; }});
         run(0.5);
-        if (c.stop == Stop::Complete) tweens.complete(h);
-        else tweens.kill(h, c.stop == Stop::KillCompleting);
+        if (c.stop == Stop::Complete)
+            tweens.complete(h);
+        else
+            tweens.kill(h, c.stop == Stop::KillCompleting);
         EXPECT_FALSE(tweens.isActive(h));
         run(1);
         EXPECT_EQ(x, c.value);
@@ -73,13 +78,20 @@ TEST_F(TweenTest, LoopValuesAtTimes) {
     };
     // 0 -> 10, linear, one second per loop.
     const Case cases[] = {
-        {LoopType::Yoyo, 2, 0.5, 5, true},         {LoopType::Yoyo, 2, 1.0, 10, true},
-        {LoopType::Yoyo, 2, 1.25, 7.5, true},      {LoopType::Yoyo, 2, 2.0, 0, false},
-        {LoopType::Yoyo, -1, 2.5, 5, true},        {LoopType::Yoyo, -1, 3.25, 7.5, true},
-        {LoopType::Yoyo, -1, 40.75, 7.5, true},    {LoopType::Restart, 2, 0.5, 5, true},
-        {LoopType::Restart, 2, 1.25, 2.5, true},   {LoopType::Restart, 2, 2.0, 10, false},
-        {LoopType::Restart, -1, 7.75, 7.5, true},  {LoopType::Incremental, 3, 1.5, 15, true},
-        {LoopType::Incremental, 3, 2.25, 22.5, true}, {LoopType::Incremental, 3, 5.0, 30, false},
+        {LoopType::Yoyo, 2, 0.5, 5, true},
+        {LoopType::Yoyo, 2, 1.0, 10, true},
+        {LoopType::Yoyo, 2, 1.25, 7.5, true},
+        {LoopType::Yoyo, 2, 2.0, 0, false},
+        {LoopType::Yoyo, -1, 2.5, 5, true},
+        {LoopType::Yoyo, -1, 3.25, 7.5, true},
+        {LoopType::Yoyo, -1, 40.75, 7.5, true},
+        {LoopType::Restart, 2, 0.5, 5, true},
+        {LoopType::Restart, 2, 1.25, 2.5, true},
+        {LoopType::Restart, 2, 2.0, 10, false},
+        {LoopType::Restart, -1, 7.75, 7.5, true},
+        {LoopType::Incremental, 3, 1.5, 15, true},
+        {LoopType::Incremental, 3, 2.25, 22.5, true},
+        {LoopType::Incremental, 3, 5.0, 30, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.type) << " loops " << c.loops << " at " << c.at);
@@ -98,7 +110,7 @@ TEST_F(TweenTest, YoyoPlaysTheEaseBackwards) {
     tweens.to(&x, 1.0f, {.duration = 1, .ease = Ease::InQuad, .loops = 2, .loopType = LoopType::Yoyo});
     run(0.25);
     EXPECT_NEAR(x, 0.0625f, 1e-5f);
-    run(1.5);  // 1.75: a quarter from the end of the way back is the same point
+    run(1.5); // 1.75: a quarter from the end of the way back is the same point
     EXPECT_NEAR(x, 0.0625f, 1e-5f);
 }
 
@@ -106,9 +118,12 @@ TEST_F(TweenTest, LoopCallbacksRunPerLoopInOrder) {
     std::vector<std::string> events;
     float x = 0;
     tweens.to(&x, 1.0f,
-              {.duration = 0.5f, .loops = 3, .onStart = [&] { events.push_back("start"); },
+              {.duration = 0.5f,
+               .loops = 3,
+               .onStart = [&] { events.push_back("start"); },
                .onStepComplete = [&] { events.push_back("step"); },
-               .onComplete = [&] { events.push_back("complete"); }, .onKill = [&] { events.push_back("kill"); }});
+               .onComplete = [&] { events.push_back("complete"); },
+               .onKill = [&] { events.push_back("kill"); }});
     run(0.25);
     EXPECT_EQ(events, (std::vector<std::string>{"start"}));
     // One big frame crosses all three loop ends.
@@ -120,8 +135,11 @@ TEST_F(TweenTest, CompletingAnEndlessLoopStopsAtTheEndOfTheCurrentLoop) {
     float x = 0;
     int completes = 0;
     const TweenHandle h = tweens.to(&x, 10.0f,
-                                    {.duration = 1, .ease = Ease::Linear, .loops = -1,
-                                     .loopType = LoopType::Incremental, .onComplete = [&] { ++completes; }});
+                                    {.duration = 1,
+                                     .ease = Ease::Linear,
+                                     .loops = -1,
+                                     .loopType = LoopType::Incremental,
+                                     .onComplete = [&] { ++completes; }});
     run(2.5);
     tweens.complete(h);
     EXPECT_NEAR(x, 30, 1e-4f);
@@ -132,11 +150,12 @@ TEST_F(TweenTest, CompletingAnEndlessLoopStopsAtTheEndOfTheCurrentLoop) {
 TEST_F(TweenTest, DelayWaitsAndRelativeReadsStartAfterIt) {
     float x = 0;
     bool started = false;
-    tweens.to(&x, 10.0f,
-              {.duration = 1, .ease = Ease::Linear, .delay = 1, .relative = true, .onStart = [&] { started = true; }});
+    tweens.to(&x, 10.0f, {.duration = 1, .ease = Ease::Linear, .delay = 1, .relative = true, .onStart = [&] {
+                              started = true;
+                          }});
     run(0.5);
     EXPECT_FALSE(started);
-    x = 100;  // moved during the delay: the tween starts from here
+    x = 100; // moved during the delay: the tween starts from here
     run(0.5);
     EXPECT_TRUE(started);
     EXPECT_EQ(x, 100);
@@ -162,9 +181,11 @@ TEST_F(TweenTest, TimeScaleZeroFreezesScaledTweensOnly) {
     tweens.to(&scaled, 1.0f, {.duration = 1, .ease = Ease::Linear});
     tweens.to(&unscaled, 1.0f, {.duration = 1, .ease = Ease::Linear, .unscaled = true});
     tweens.delayedCall(0.5f, [&] { called = true; });
-    tweens.delayedCall(0.5f, [&] { calledUnscaled = true; }, true);
+    tweens.delayedCall(
+        0.5f, [&] { calledUnscaled = true; }, true);
     tweens.update(0.25f, 0.25f);
-    for (int i = 0; i < 10; ++i) tweens.update(0, 0.25f);
+    for (int i = 0; i < 10; ++i)
+        tweens.update(0, 0.25f);
     EXPECT_EQ(scaled, 0.25f);
     EXPECT_EQ(unscaled, 1.0f);
     EXPECT_FALSE(called);
@@ -185,10 +206,11 @@ TEST_F(TweenTest, ZeroDurationCompletesOnFirstUpdateEvenAtTimeScaleZero) {
 }
 
 TEST_F(TweenTest, KillAllByTargetKillsOnlyThatTarget) {
-    int a = 0, b = 0;  // stand-ins for two scene objects
+    int a = 0, b = 0; // stand-ins for two scene objects
     float v[4] = {};
     const TweenHandle a1 = tweens.to(&v[0], 1.0f, {.target = &a});
-    const TweenHandle a2 = tweens.delayedCall(1, [] {}, false, &a);
+    const TweenHandle a2 = tweens.delayedCall(
+        1, [] {}, false, &a);
     const TweenHandle b1 = tweens.to(&v[1], 1.0f, {.target = &b});
     // A sequence holding a tween of `a` goes too, though the sequence's target is b.
     const TweenHandle seq = tweens.sequence({.target = &b})
@@ -224,7 +246,7 @@ TEST_F(TweenTest, StaleHandlesAreHarmless) {
     float x = 0, y = 0;
     const TweenHandle old = tweens.to(&x, 1.0f);
     tweens.kill(old);
-    run(0.125);  // the slot is recycled
+    run(0.125); // the slot is recycled
     const TweenHandle fresh = tweens.to(&y, 1.0f, {.duration = 1, .ease = Ease::Linear});
     EXPECT_EQ(fresh.index, old.index);
     EXPECT_NE(fresh.generation, old.generation);
@@ -247,10 +269,15 @@ TEST_F(TweenTest, KillingFromInsideCallbacksIsSafe) {
     float x = 0, y = 0, z = 0;
     TweenHandle self, other, endless;
     int kills = 0, updates = 0, steps = 0;
-    self = tweens.to(&x, 1.0f, {.duration = 1, .ease = Ease::Linear, .onUpdate = [&] {
-                                    ++updates;
-                                    tweens.kill(self);
-                                }, .onKill = [&] { ++kills; }});
+    self = tweens.to(&x, 1.0f,
+                     {.duration = 1,
+                      .ease = Ease::Linear,
+                      .onUpdate =
+                          [&] {
+                              ++updates;
+                              tweens.kill(self);
+                          },
+                      .onKill = [&] { ++kills; }});
     // Completing kills a later tween before its turn in the same update.
     other = tweens.to(&y, 1.0f, {.duration = 1, .ease = Ease::Linear});
     tweens.to(&z, 1.0f, {.duration = 0, .onComplete = [&] { tweens.kill(other); }});
@@ -263,7 +290,7 @@ TEST_F(TweenTest, KillingFromInsideCallbacksIsSafe) {
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(kills, 1);
     EXPECT_EQ(x, 0.125f);
-    EXPECT_EQ(y, 0.125f);  // moved once, then killed by the zero-length tween's callback
+    EXPECT_EQ(y, 0.125f); // moved once, then killed by the zero-length tween's callback
     EXPECT_EQ(steps, 1);
     EXPECT_EQ(tweens.activeCount(), 0u);
 }
@@ -301,10 +328,13 @@ TEST_F(TweenTest, PausePlayAndQueries) {
 TEST_F(TweenTest, KeptTweenRestartsFromTheBeginning) {
     float alpha = 0;
     int completes = 0;
-    const TweenHandle flash =
-        tweens.to(&alpha, 0.5f,
-                  {.duration = 0.125f, .ease = Ease::Linear, .loops = 2, .loopType = LoopType::Yoyo,
-                   .autoKill = false, .onComplete = [&] { ++completes; }});
+    const TweenHandle flash = tweens.to(&alpha, 0.5f,
+                                        {.duration = 0.125f,
+                                         .ease = Ease::Linear,
+                                         .loops = 2,
+                                         .loopType = LoopType::Yoyo,
+                                         .autoKill = false,
+                                         .onComplete = [&] { ++completes; }});
     run(0.5);
     EXPECT_EQ(alpha, 0);
     EXPECT_TRUE(tweens.isActive(flash));
@@ -327,7 +357,7 @@ TEST_F(TweenTest, RotationsSlerpAndEulerSpinsBeyondATurn) {
                        {.duration = 1, .ease = Ease::Linear});
     run(0.5);
     expectNear(q * kForward, eulerDegrees({0, 45, 0}) * kForward);
-    run(0.125);  // 0.625 of 720 = 450 = 90 degrees
+    run(0.125); // 0.625 of 720 = 450 = 90 degrees
     expectNear(spin * kForward, kRight);
     run(0.375);
     expectNear(q * kForward, kRight);
@@ -339,7 +369,7 @@ TEST_F(TweenTest, RelativeEulerTurnAddsToTheCurrentAngle) {
     tweens.rotateEuler([&] { return q; }, [&](const Quat& v) { q = v; }, Vec3(0, 360, 0),
                        {.duration = 1, .ease = Ease::Linear, .relative = true});
     run(0.25);
-    expectNear(q * kForward, -kForward);  // 90 + 90
+    expectNear(q * kForward, -kForward); // 90 + 90
     run(0.75);
     expectNear(q * kForward, kRight);
 }
@@ -348,7 +378,8 @@ TEST_F(TweenTest, ColorAndVectorsThroughGetterAndSetter) {
     Color c = Color::rgb(0x000000);
     Vec2 v2(0);
     Vec4 v4(0);
-    tweens.to([&] { return c; }, [&](const Color& v) { c = v; }, Color{1, 0.5f, 0, 0}, {.ease = Ease::Linear});
+    tweens.to([&] { return c; }, [&](const Color& v) { c = v; }, Color{1, 0.5f, 0, 0},
+              {.ease = Ease::Linear});
     tweens.to(&v2, Vec2(2, 4), {.ease = Ease::Linear});
     tweens.to(&v4, Vec4(4), {.ease = Ease::Linear, .relative = true});
     run(0.5);
@@ -359,10 +390,12 @@ TEST_F(TweenTest, ColorAndVectorsThroughGetterAndSetter) {
 
 TEST_F(TweenTest, TweenValueHandsOutValuesAndCountsDown) {
     std::vector<int> shown;
-    tweens.tweenValue(1.0f, 0.0f, 5.0f, [&](float fill) {
-        const int n = static_cast<int>(std::ceil(5 * fill));
-        if (shown.empty() || shown.back() != n) shown.push_back(n);
-    }, {.ease = Ease::Linear});
+    tweens.tweenValue(1.0f, 0.0f, 5.0f,
+                      [&](float fill) {
+                          const int n = static_cast<int>(std::ceil(5 * fill));
+                          if (shown.empty() || shown.back() != n) shown.push_back(n);
+                      },
+                      {.ease = Ease::Linear});
     run(5, 0.25f);
     EXPECT_EQ(shown, (std::vector<int>{5, 4, 3, 2, 1, 0}));
 }
@@ -388,7 +421,7 @@ TEST_F(TweenTest, KillById) {
 
 TEST_F(TweenTest, BadDefinitionsFallBackToSafeValues) {
     float x = 0;
-    const TweenHandle h = tweens.to(&x, 1.0f, {.duration = -3, .loops = -1});  // zero length, forever
+    const TweenHandle h = tweens.to(&x, 1.0f, {.duration = -3, .loops = -1}); // zero length, forever
     tweens.update(0.125f, 0.125f);
     EXPECT_EQ(x, 1.0f);
     EXPECT_FALSE(tweens.isActive(h));

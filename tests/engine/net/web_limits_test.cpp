@@ -146,7 +146,8 @@ TEST_F(WebFixture, DestroyingWithRequestsInFlightIsPromptAndCallsNothing) {
     web.reset();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     EXPECT_LT(seconds, 5.0) << "shutdown waited for the transfers' 30 s time-outs";
-    for (int i = 0; i < 10; ++i) engine.tick(1.0 / 60.0);
+    for (int i = 0; i < 10; ++i)
+        engine.tick(1.0 / 60.0);
     EXPECT_EQ(calls, 0);
     // Every server connection saw the client go away.
     EXPECT_TRUE(waitForServer(5, 5));

@@ -10,9 +10,9 @@ TEST(WebUrl, AcceptsHttpHttpsAndFileOnly) {
     for (const char* url : {"http://example.com/", "https://example.com/a?b=c", "HTTPS://EXAMPLE.COM",
                             "file:///tmp/x.json", "http://127.0.0.1:8080/config"})
         EXPECT_EQ(checkWebUrl(url), "") << url;
-    for (const char* url : {"", "not a url", "example.com/config", "ftp://example.com/x", "javascript:alert(1)",
-                            "gopher://x/", "http://", "http://exa mple.com/", "http://a\r\nHost: b/",
-                            "data:text/plain,hi", "ldap://x"})
+    for (const char* url :
+         {"", "not a url", "example.com/config", "ftp://example.com/x", "javascript:alert(1)", "gopher://x/",
+          "http://", "http://exa mple.com/", "http://a\r\nHost: b/", "data:text/plain,hi", "ldap://x"})
         EXPECT_NE(checkWebUrl(url), "") << url;
 }
 
@@ -74,7 +74,8 @@ TEST(RetryAfter, ReadsSecondsAndDates) {
         {"1.5", std::nullopt},
         {"99999999999999999999999", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(parseRetryAfter(c.value, now), c.seconds) << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(parseRetryAfter(c.value, now), c.seconds) << c.value;
 }
 
 } // namespace

@@ -23,7 +23,8 @@ TEST_F(PhysicsFixture, OneStepPerFixedStepAndNoneAtTimeScaleZero) {
     EXPECT_NEAR(p.y, 10.0f - 9.81f * 0.02f * 0.02f, 1e-5f);
 
     engine.time().timeScale = 0;
-    for (int i = 0; i < 30; ++i) engine.tick(1.0f / 60.0f);
+    for (int i = 0; i < 30; ++i)
+        engine.tick(1.0f / 60.0f);
     EXPECT_EQ(physics.stepCount(), 1);
     EXPECT_EQ(box->object()->position(), p);
 
@@ -41,7 +42,7 @@ TEST_F(PhysicsFixture, KinematicMovePositionArrivesAtTheNextStep) {
     body->movePosition({2, 1, 0});
     body->moveRotation(angleAxisDegrees(90, kUp));
     EXPECT_EQ(body->object()->position(), Vec3(0, 1, 0)); // not before the step
-    engine.tick(0.001f);                                   // a frame without a fixed step
+    engine.tick(0.001f);                                  // a frame without a fixed step
     EXPECT_EQ(body->object()->position(), Vec3(0, 1, 0));
     engine.tick(0.019f);
     EXPECT_NEAR(glm::distance(body->object()->position(), Vec3(2, 1, 0)), 0.0f, 1e-5f);
@@ -228,11 +229,14 @@ std::vector<float> runPile(uint32_t) {
         SceneObject* o = scene->create("B" + std::to_string(i));
         o->setPosition({0.3f * (i % 3), 1.0f + 1.1f * i, 0.2f * (i % 2)});
         o->setEuler({7.0f * i, 11.0f * i, 0});
-        if (i % 2) o->add<SphereCollider>(0.4f);
-        else o->add<CapsuleCollider>(0.3f, 1.2f, i % 3);
+        if (i % 2)
+            o->add<SphereCollider>(0.4f);
+        else
+            o->add<CapsuleCollider>(0.3f, 1.2f, i % 3);
         bodies.push_back(o->add<Rigidbody>());
     }
-    for (int i = 0; i < 200; ++i) engine.tick(0.02f);
+    for (int i = 0; i < 200; ++i)
+        engine.tick(0.02f);
     std::vector<float> out;
     for (Rigidbody* b : bodies) {
         const Vec3 p = b->object()->position();

@@ -111,7 +111,8 @@ TEST_F(PhysicsFixture, ListenersMayDestroyAndDisableDuringCallbacks) {
     auto* crusher = f->add<Crusher>();
     auto* floorLog = f->add<EventLog>();
     std::vector<Ref<SceneObject>> boxes;
-    for (int i = 0; i < 5; ++i) boxes.emplace_back(dynamicBox("Box" + std::to_string(i), {1.5f * i, 1, 0})->object());
+    for (int i = 0; i < 5; ++i)
+        boxes.emplace_back(dynamicBox("Box" + std::to_string(i), {1.5f * i, 1, 0})->object());
     SceneObject* zone = staticBox("Zone", {0, 5, 10}, {3, 3, 3});
     zone->get<BoxCollider>()->setTrigger(true);
     zone->add<Crusher>();
@@ -121,7 +122,8 @@ TEST_F(PhysicsFixture, ListenersMayDestroyAndDisableDuringCallbacks) {
     ball->setVelocity({0, 0, 5});
     step(60);
     EXPECT_EQ(crusher->hits, 5);
-    for (auto& b : boxes) EXPECT_FALSE(b);
+    for (auto& b : boxes)
+        EXPECT_FALSE(b);
     EXPECT_FALSE(ball->object()->get<Collider>()->enabled());
     // The floor heard no exit from boxes that were destroyed in its own callback.
     EXPECT_EQ(floorLog->count("collision-enter:Box0"), 1);

@@ -34,7 +34,8 @@ TEST_P(LockedJointTest, HoldsTwoBodiesTogetherUnderGravity) {
     EXPECT_GT(std::abs(glm::dot(rel, rel0)), 0.9995f);
     EXPECT_LT(lowest, 4.0f); // it swung down (hanging straight, its centre is at 3.87)
     // The hinge keeps its anchor where it was.
-    EXPECT_LT(glm::distance(upper->object()->transformPoint({0, 0.5f, 0}), Vec3(0, 5.5f, 0)), 2 * GetParam().tolerance);
+    EXPECT_LT(glm::distance(upper->object()->transformPoint({0, 0.5f, 0}), Vec3(0, 5.5f, 0)),
+              2 * GetParam().tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Iterations, LockedJointTest,
@@ -83,7 +84,8 @@ TEST_F(PhysicsFixture, JointBreaksUnderLoadAndTellsItsObject) {
 }
 
 TEST_F(PhysicsFixture, StrongJointHoldsAndDestroyingTheOtherBodyLetsGo) {
-    Rigidbody* anchorBody = dynamicBox("Anchor", {0, 3, 0}, {0.5f, 0.5f, 0.5f}, RigidbodyDef{.isKinematic = true});
+    Rigidbody* anchorBody =
+        dynamicBox("Anchor", {0, 3, 0}, {0.5f, 0.5f, 0.5f}, RigidbodyDef{.isKinematic = true});
     Rigidbody* hand = dynamicBox("Hand", {0, 2, 0}, {0.3f, 0.3f, 0.3f});
     auto* joint = hand->object()->add<FixedJoint>(anchorBody);
     step(30);

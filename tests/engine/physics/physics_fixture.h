@@ -24,9 +24,13 @@ struct EventLog : ComponentOf<EventLog>, PhysicsListener {
         enters.push_back(c);
     }
     void onCollisionStay(const Collision&) override { ++stays; }
-    void onCollisionExit(const Collision& c) override { events.push_back("collision-exit:" + c.collider->object()->name()); }
+    void onCollisionExit(const Collision& c) override {
+        events.push_back("collision-exit:" + c.collider->object()->name());
+    }
     void onJointBreak(ConfigurableJoint&, float) override { events.push_back("joint-break"); }
-    int count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+    int count(const std::string& e) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), e));
+    }
 };
 
 struct PhysicsFixture : ::testing::Test {
@@ -40,7 +44,8 @@ struct PhysicsFixture : ::testing::Test {
     }
     // One frame of exactly one fixed step.
     void step(int n = 1) {
-        for (int i = 0; i < n; ++i) engine.tick(engine.time().fixedDeltaTime);
+        for (int i = 0; i < n; ++i)
+            engine.tick(engine.time().fixedDeltaTime);
     }
     SceneObject* staticBox(const std::string& name, const Vec3& pos, const Vec3& size, int layer = 0) {
         SceneObject* o = scene->create(name);
@@ -58,7 +63,8 @@ struct PhysicsFixture : ::testing::Test {
         o->add<BoxCollider>(size);
         return o->add<Rigidbody>(def);
     }
-    Rigidbody* dynamicSphere(const std::string& name, const Vec3& pos, float radius, const RigidbodyDef& def = {}) {
+    Rigidbody* dynamicSphere(const std::string& name, const Vec3& pos, float radius,
+                             const RigidbodyDef& def = {}) {
         SceneObject* o = scene->create(name);
         o->setPosition(pos);
         o->add<SphereCollider>(radius);

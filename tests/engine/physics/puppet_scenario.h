@@ -22,16 +22,17 @@ struct PuppetScene {
     std::vector<Puppet> puppets;
 
     // Authored numbers of the stand-in figure.
-    static constexpr float kMuscleSpring = 400;   // N·m/rad
-    static constexpr float kMuscleDamper = 20;    // N·m·s/rad
-    static constexpr float kSpacing = 1.5f;       // metres between figures
+    static constexpr float kMuscleSpring = 400; // N·m/rad
+    static constexpr float kMuscleDamper = 20;  // N·m·s/rad
+    static constexpr float kSpacing = 1.5f;     // metres between figures
     static constexpr int kPuppetLayer = 9;
 
     void build(Scene& scene, int count, int bodyIterations = 0) {
         SceneObject* floor = scene.create("Floor");
         floor->setPosition({0, -0.5f, 0});
         floor->add<BoxCollider>(Vec3{60, 1, 60});
-        for (int i = 0; i < count; ++i) puppets.push_back(makePuppet(scene, {(i % 4) * kSpacing, 0, (i / 4) * kSpacing}, bodyIterations));
+        for (int i = 0; i < count; ++i)
+            puppets.push_back(makePuppet(scene, {(i % 4) * kSpacing, 0, (i / 4) * kSpacing}, bodyIterations));
     }
 
     // Muscle targets follow a little "animation", as a puppet follows its animator.
@@ -40,17 +41,18 @@ struct PuppetScene {
         for (size_t p = 0; p < puppets.size(); ++p)
             for (size_t m = 0; m < puppets[p].muscles.size(); ++m) {
                 const float phase = t * 3.0f + static_cast<float>(m + p);
-                puppets[p].muscles[m]->setTargetRotation(eulerDegrees({20 * std::sin(phase), 0, 10 * std::cos(phase)}));
+                puppets[p].muscles[m]->setTargetRotation(
+                    eulerDegrees({20 * std::sin(phase), 0, 10 * std::cos(phase)}));
             }
     }
 
-private:
+  private:
     struct PartDef {
         const char* name;
-        int parent; // index in the figure, -1 for the pelvis
+        int parent;  // index in the figure, -1 for the pelvis
         Vec3 offset; // from the figure's feet, metres
         bool box;
-        Vec3 size;   // box size, or (radius, height, axis) for a capsule
+        Vec3 size; // box size, or (radius, height, axis) for a capsule
         float mass;
     };
 
@@ -74,8 +76,10 @@ private:
             SceneObject* o = scene.create(d.name);
             o->setPosition(at + d.offset);
             o->setLayer(kPuppetLayer);
-            if (d.box) o->add<BoxCollider>(d.size);
-            else o->add<CapsuleCollider>(d.size.x, d.size.y, static_cast<int>(d.size.z));
+            if (d.box)
+                o->add<BoxCollider>(d.size);
+            else
+                o->add<CapsuleCollider>(d.size.x, d.size.y, static_cast<int>(d.size.z));
             RigidbodyDef def;
             def.mass = d.mass;
             def.solverIterations = bodyIterations;

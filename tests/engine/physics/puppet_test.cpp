@@ -13,7 +13,8 @@ TEST_F(PhysicsFixture, PuppetsOnAFloorStayWholeAndFinite) {
         step();
     }
     for (const auto& p : puppets.puppets) {
-        for (const auto* m : p.muscles) EXPECT_TRUE(m->isConnected());
+        for (const auto* m : p.muscles)
+            EXPECT_TRUE(m->isConnected());
         for (const Rigidbody* b : p.bodies) {
             const Vec3 pos = b->object()->position();
             ASSERT_TRUE(std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(pos.z));

@@ -11,7 +11,7 @@ struct RayCase {
 };
 
 class RayTest : public PhysicsFixture, public ::testing::WithParamInterface<RayCase> {
-protected:
+  protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
         // Along +z from the origin: a trigger at 2, a wall on layer 5 at 4, a wall on layer 6 at 8.

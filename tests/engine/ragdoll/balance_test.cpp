@@ -61,7 +61,8 @@ TEST(Balance, HitAtSevenAndElevenKnocksTheRunnerDownAndItGetsBackUp) {
     w.step(20);
     EXPECT_GT(f.puppet->muscle("Head")->object->position().y, 1.5f);
     EXPECT_LT(worstError(*f.puppet), 0.05f);
-    for (const Muscle& m : f.puppet->muscles()) EXPECT_FLOAT_EQ(m.state.pinWeightMlp, 1.0f) << m.name;
+    for (const Muscle& m : f.puppet->muscles())
+        EXPECT_FLOAT_EQ(m.state.pinWeightMlp, 1.0f) << m.name;
 }
 
 struct FallCase {
@@ -86,7 +87,8 @@ TEST_P(BalanceFall, GetUpClipFollowsWhichWayTheBellyFaces) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Falls, BalanceFall,
-                         ::testing::Values(FallCase{"Forward", 4, "GetUpProne"}, FallCase{"Backward", -4, "GetUpSupine2"}),
+                         ::testing::Values(FallCase{"Forward", 4, "GetUpProne"},
+                                           FallCase{"Backward", -4, "GetUpSupine2"}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Balance, DeadEffectFlingsTheBodyAlongTheDirectionAndItStaysLimp) {
@@ -112,7 +114,7 @@ TEST(Balance, DeadEffectFlingsTheBodyAlongTheDirectionAndItStaysLimp) {
 
 struct ImpactCase {
     const char* name;
-    float speed;    // m/s of a 6 kg ball at the chest
+    float speed; // m/s of a 6 kg ball at the chest
     bool unpins;
 };
 
@@ -122,9 +124,8 @@ TEST_P(BalanceImpact, OnlyImpulsesOverTheThresholdUnpinAndCallBack) {
     PuppetWorld w;
     Figure f = w.figure("Target", {0, 0, 0});
     std::vector<std::pair<int, float>> calls;
-    f.balance->onCollisionImpulse.add([&](const MuscleCollision& c, float impulse) {
-        calls.emplace_back(c.muscleIndex, impulse);
-    });
+    f.balance->onCollisionImpulse.add(
+        [&](const MuscleCollision& c, float impulse) { calls.emplace_back(c.muscleIndex, impulse); });
     w.step(50); // standing on the floor: ground contacts never call back
     EXPECT_TRUE(calls.empty());
     SceneObject* ball = w.scene->create("Ball");
@@ -136,7 +137,8 @@ TEST_P(BalanceImpact, OnlyImpulsesOverTheThresholdUnpinAndCallBack) {
     float lowestPin = 1;
     for (int i = 0; i < 60; ++i) {
         w.step();
-        for (const Muscle& m : f.puppet->muscles()) lowestPin = std::min(lowestPin, m.state.pinWeightMlp);
+        for (const Muscle& m : f.puppet->muscles())
+            lowestPin = std::min(lowestPin, m.state.pinWeightMlp);
     }
     if (GetParam().unpins) {
         ASSERT_FALSE(calls.empty());
@@ -181,7 +183,7 @@ TEST(Balance, SmallHitsRegainTheirPinWithoutAFall) {
     f.puppet->hit(9, 0.5f, {0, 0, 0}, f.puppet->muscle(9)->object->position()); // the head
     EXPECT_FLOAT_EQ(f.puppet->muscle(9)->state.pinWeightMlp, 0.5f);
     EXPECT_LT(f.puppet->muscle(8)->state.pinWeightMlp, 1.0f); // the chest shares the blow
-    w.step(13);                                                // 0.26 s at 1 pin per second
+    w.step(13);                                               // 0.26 s at 1 pin per second
     EXPECT_NEAR(f.puppet->muscle(9)->state.pinWeightMlp, 0.76f, 0.03f);
     w.step(30);
     EXPECT_EQ(f.balance->state(), State::Balanced);
@@ -261,7 +263,8 @@ TEST(Balance, FallAndGetUpAreDeterministic) {
         w.step(120);
         std::vector<float> out;
         for (const Muscle& m : f.puppet->muscles())
-            for (int k = 0; k < 3; ++k) out.push_back(m.object->position()[k]);
+            for (int k = 0; k < 3; ++k)
+                out.push_back(m.object->position()[k]);
         return out;
     };
     const auto a = play(), b = play();
@@ -277,12 +280,15 @@ TEST(Balance, SketchOfAFallAndGetUp) {
     w.run(f, 3.5f, 40);
     Image sheet(2000, 320);
     std::fill(sheet.rgba.begin(), sheet.rgba.end(), uint8_t{255});
-    auto cell = [&](int i) { sketchPuppet(sheet, *f.puppet, 500 * i, 500, f.puppet->muscle(0)->object->position()); };
+    auto cell = [&](int i) {
+        sketchPuppet(sheet, *f.puppet, 500 * i, 500, f.puppet->muscle(0)->object->position());
+    };
     cell(0);
     hitFigure(f, f.root->forward() * -3000.0f);
     w.step(40);
     cell(1);
-    while (f.balance->state() != State::GetUp) w.step();
+    while (f.balance->state() != State::GetUp)
+        w.step();
     w.step(45);
     cell(2);
     recordStates(w, f, 200);

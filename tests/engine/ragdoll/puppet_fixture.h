@@ -49,7 +49,8 @@ struct PuppetWorld {
 
     // Frames of exactly one physics step each.
     void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine.tick(0.02);
+        for (int i = 0; i < frames; ++i)
+            engine.tick(0.02);
     }
     // Frames while the root runs along its forward at speed m/s.
     void run(const Figure& f, float speed, int frames) {
@@ -63,7 +64,8 @@ struct PuppetWorld {
 // The largest distance of any muscle from its animated target, metres.
 inline float worstError(const PuppetMaster& p) {
     float worst = 0;
-    for (const Muscle& m : p.muscles()) worst = std::max(worst, m.positionError());
+    for (const Muscle& m : p.muscles())
+        worst = std::max(worst, m.positionError());
     return worst;
 }
 

@@ -17,7 +17,8 @@ void dot(eng::Image& img, int x, int y, int r, const uint8_t* c) {
     for (int dy = -r; dy <= r; ++dy)
         for (int dx = -r; dx <= r; ++dx) {
             const int px = x + dx, py = y + dy;
-            if (dx * dx + dy * dy > r * r || px < 0 || py < 0 || px >= img.width || py >= img.height) continue;
+            if (dx * dx + dy * dy > r * r || px < 0 || py < 0 || px >= img.width || py >= img.height)
+                continue;
             uint8_t* p = img.pixel(px, py);
             p[0] = c[0], p[1] = c[1], p[2] = c[2], p[3] = 255;
         }
@@ -33,7 +34,8 @@ void line(eng::Image& img, Vec2 a, Vec2 b, int r, const uint8_t* c) {
 
 } // namespace
 
-void sketchPuppet(eng::Image& image, const eng::PuppetMaster& puppet, int cellX, int cellW, const Vec3& centre) {
+void sketchPuppet(eng::Image& image, const eng::PuppetMaster& puppet, int cellX, int cellW,
+                  const Vec3& centre) {
     const float half = static_cast<float>(cellW) / 2.0f;
     const float scale = static_cast<float>(image.height) / 2.2f; // 2.2 m of view height
     const float ground = static_cast<float>(image.height) - 0.1f * scale;
@@ -50,9 +52,10 @@ void sketchPuppet(eng::Image& image, const eng::PuppetMaster& puppet, int cellX,
         for (const eng::Muscle& m : puppet.muscles()) {
             const eng::SceneObject* o = m.object.get();
             if (!o) continue;
-            const uint8_t* c = m.name.ends_with("_L") ? left : m.name.ends_with("_R") ? right
-                               : m.group == eng::MuscleGroup::Head               ? head
-                                                                                 : torso;
+            const uint8_t* c = m.name.ends_with("_L")              ? left
+                               : m.name.ends_with("_R")            ? right
+                               : m.group == eng::MuscleGroup::Head ? head
+                                                                   : torso;
             // The body's long axis through its centre, from its bone's joint outwards.
             const Vec3 joint = o->position() - o->rotation() * m.boneOffset;
             const Vec3 far = o->position() + o->rotation() * m.boneOffset;
@@ -68,7 +71,8 @@ void sketchPuppet(eng::Image& image, const eng::PuppetMaster& puppet, int cellX,
 }
 
 bool writePng(const eng::Image& image, const std::string& path) {
-    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) !=
+           0;
 }
 
 } // namespace ragdoll_test

@@ -11,7 +11,8 @@ namespace ragdoll_test {
 // Draws every muscle's long axis and outline into the cell at (cellX, 0) of width cellW:
 // side view (+z to the right) on the left half, front view (+x to the right) on the
 // right, both centred on `centre` (world metres).
-void sketchPuppet(eng::Image& image, const eng::PuppetMaster& puppet, int cellX, int cellW, const eng::Vec3& centre);
+void sketchPuppet(eng::Image& image, const eng::PuppetMaster& puppet, int cellX, int cellW,
+                  const eng::Vec3& centre);
 
 bool writePng(const eng::Image& image, const std::string& path);
 

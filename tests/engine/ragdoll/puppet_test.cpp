@@ -10,9 +10,9 @@ using namespace ragdoll_test;
 TEST(Puppet, BuildsFourteenNamedMusclesInTheDocumentedOrder) {
     PuppetWorld w;
     Figure f = w.figure("Runner", {0, 0, 0});
-    const std::vector<std::string> order = {"Hips", "UpperLeg_L", "LowerLeg_L", "Foot_L", "UpperLeg_R",
-                                            "LowerLeg_R", "Foot_R", "Spine", "Chest", "Head",
-                                            "UpperArm_L", "LowerArm_L", "UpperArm_R", "LowerArm_R"};
+    const std::vector<std::string> order = {
+        "Hips",  "UpperLeg_L", "LowerLeg_L", "Foot_L",     "UpperLeg_R", "LowerLeg_R", "Foot_R",
+        "Spine", "Chest",      "Head",       "UpperArm_L", "LowerArm_L", "UpperArm_R", "LowerArm_R"};
     ASSERT_EQ(f.puppet->muscleCount(), static_cast<int>(order.size()));
     Skeleton* sk = f.root->get<Skeleton>();
     for (const Muscle& m : f.puppet->muscles()) {
@@ -24,14 +24,16 @@ TEST(Puppet, BuildsFourteenNamedMusclesInTheDocumentedOrder) {
         EXPECT_EQ(m.joint.get() == nullptr, m.index == 0);
         if (m.joint) {
             EXPECT_EQ(m.joint->object()->name(), m.name);
-            EXPECT_EQ(m.joint->connectedBody(), f.puppet->muscles()[static_cast<size_t>(m.parent)].rigidbody.get());
+            EXPECT_EQ(m.joint->connectedBody(),
+                      f.puppet->muscles()[static_cast<size_t>(m.parent)].rigidbody.get());
         }
     }
     // No two muscles of one puppet ever touch.
     for (const Muscle& a : f.puppet->muscles())
         for (const Muscle& b : f.puppet->muscles())
             if (a.index < b.index) {
-                EXPECT_TRUE(w.physics.collisionIgnored(*a.object->get<Collider>(), *b.object->get<Collider>()))
+                EXPECT_TRUE(
+                    w.physics.collisionIgnored(*a.object->get<Collider>(), *b.object->get<Collider>()))
                     << a.name << " / " << b.name;
             }
     EXPECT_NE(f.puppet->propMuscle(), nullptr);
@@ -69,7 +71,8 @@ TEST(Puppet, ActiveFigureStandsAndRunsOnTheRunClip) {
     float lowestFoot = 10;
     for (int i = 0; i < 40; ++i) {
         w.run(f, 3.5f, 1);
-        for (int m : {3, 6}) lowestFoot = std::min(lowestFoot, f.puppet->muscle(m)->rigidbody->position().y);
+        for (int m : {3, 6})
+            lowestFoot = std::min(lowestFoot, f.puppet->muscle(m)->rigidbody->position().y);
     }
     EXPECT_LT(lowestFoot, 0.1f);
 }
@@ -87,7 +90,8 @@ TEST(Puppet, RenderedBonesShowTheBodiesInActiveModeAndTheAnimationInKinematicMod
     }
     f.puppet->setMode(PuppetMaster::Mode::Kinematic);
     w.run(f, 3.5f, 3);
-    for (const Muscle& m : f.puppet->muscles()) EXPECT_EQ(sk->overrideWeight(m.bone), 0.0f) << m.name;
+    for (const Muscle& m : f.puppet->muscles())
+        EXPECT_EQ(sk->overrideWeight(m.bone), 0.0f) << m.name;
 }
 
 TEST(Puppet, KinematicModeCopiesTheAnimatedPoseExactly) {
@@ -100,7 +104,8 @@ TEST(Puppet, KinematicModeCopiesTheAnimatedPoseExactly) {
         w.run(f, 3.5f, 1);
         for (const Muscle& m : f.puppet->muscles()) {
             ASSERT_TRUE(m.rigidbody->isKinematic());
-            ASSERT_LT(glm::length(m.rigidbody->position() - m.targetPosition), 1e-4f) << m.name << " step " << i;
+            ASSERT_LT(glm::length(m.rigidbody->position() - m.targetPosition), 1e-4f)
+                << m.name << " step " << i;
             ASSERT_GT(std::abs(glm::dot(m.rigidbody->rotation(), m.targetRotation)), 0.99999f) << m.name;
         }
     }
@@ -118,7 +123,8 @@ TEST(Puppet, DisabledModeHasNoBodiesAndComesBackInTheAnimatedPose) {
     w.step(3);
     f.puppet->setMode(PuppetMaster::Mode::Disabled);
     EXPECT_FALSE(f.puppet->puppetRoot()->activeInHierarchy());
-    for (const Muscle& m : f.puppet->muscles()) EXPECT_FALSE(m.rigidbody->inWorld());
+    for (const Muscle& m : f.puppet->muscles())
+        EXPECT_FALSE(m.rigidbody->inWorld());
     f.animator->play("Run", 0, 0);
     w.run(f, 3.5f, 40); // the figure runs on alone
     f.puppet->setMode(PuppetMaster::Mode::Active);
@@ -145,7 +151,8 @@ TEST_P(PuppetTeleport, MovesEveryMuscleWithoutAnExplosion) {
         float fastest = 0;
         for (int i = 0; i < steps; ++i) {
             w.step();
-            for (const Muscle& m : f.puppet->muscles()) fastest = std::max(fastest, glm::length(m.rigidbody->velocity()));
+            for (const Muscle& m : f.puppet->muscles())
+                fastest = std::max(fastest, glm::length(m.rigidbody->velocity()));
         }
         return fastest;
     };
@@ -159,7 +166,8 @@ TEST_P(PuppetTeleport, MovesEveryMuscleWithoutAnExplosion) {
     const Quat turn = eulerDegrees({0, 90, 0});
     f.puppet->teleport(to, turn);
     EXPECT_EQ(f.root->position(), to);
-    for (const Muscle& m : f.puppet->muscles()) EXPECT_EQ(m.rigidbody->velocity(), Vec3(0, 0, 0)) << m.name;
+    for (const Muscle& m : f.puppet->muscles())
+        EXPECT_EQ(m.rigidbody->velocity(), Vec3(0, 0, 0)) << m.name;
     const Vec3 hipsAfter = f.puppet->muscle(0)->object->position();
     if (GetParam().dead) {
         EXPECT_LT(glm::length(hipsAfter - to - turn * hipsBefore), 1e-3f); // the body keeps its pose
@@ -198,7 +206,8 @@ TEST(Puppet, KilledPuppetGoesLimpAndStaysDown) {
 std::vector<Vec3> bonePositions(const Figure& f) {
     std::vector<Vec3> out;
     const Skeleton* sk = f.root->get<Skeleton>();
-    for (int i = 0; i < sk->boneCount(); ++i) out.push_back(sk->bone(i)->position());
+    for (int i = 0; i < sk->boneCount(); ++i)
+        out.push_back(sk->bone(i)->position());
     return out;
 }
 
@@ -225,7 +234,8 @@ TEST(Puppet, DeadBodyAtRestSleepsWholeKeepsItsPoseAndWakesWhenSomethingFallsOnIt
     f.root->setPosition(f.root->position() + Vec3(1, 0, 0));
     w.step(2);
     const std::vector<Vec3> after = bonePositions(f);
-    for (size_t i = 0; i < after.size(); ++i) EXPECT_LT(glm::distance(after[i], lying[i]), 1e-3f) << "bone " << i;
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_LT(glm::distance(after[i], lying[i]), 1e-3f) << "bone " << i;
 
     SceneObject* crate = w.scene->create("Crate");
     crate->setPosition(f.puppet->muscle("Chest")->rigidbody->position() + Vec3(0, 1.5f, 0));
@@ -246,7 +256,8 @@ TEST(Puppet, KillingAKinematicPuppetMakesItActiveSoTheBodyFalls) {
     f.puppet->kill();
     EXPECT_EQ(f.puppet->mode(), PuppetMaster::Mode::Active);
     w.step(100);
-    for (const Muscle& m : f.puppet->muscles()) EXPECT_FALSE(m.rigidbody->isKinematic());
+    for (const Muscle& m : f.puppet->muscles())
+        EXPECT_FALSE(m.rigidbody->isKinematic());
     EXPECT_LT(f.puppet->muscle(0)->rigidbody->position().y, 0.4f);
 }
 
@@ -258,7 +269,8 @@ TEST(Puppet, FrozenPuppetStopsSimulatingAndResumesWhenAlive) {
     w.step(8); // mid-fall
     f.puppet->freeze();
     std::vector<Vec3> held;
-    for (const Muscle& m : f.puppet->muscles()) held.push_back(m.object->position());
+    for (const Muscle& m : f.puppet->muscles())
+        held.push_back(m.object->position());
     f.puppet->hit(7, 10, {0, 0, 5000}, f.puppet->muscle(7)->object->position());
     w.step(50);
     for (const Muscle& m : f.puppet->muscles()) {
@@ -268,7 +280,8 @@ TEST(Puppet, FrozenPuppetStopsSimulatingAndResumesWhenAlive) {
     f.puppet->resurrect();
     EXPECT_EQ(f.puppet->state(), PuppetMaster::State::Alive);
     w.step(30);
-    for (const Muscle& m : f.puppet->muscles()) EXPECT_FALSE(m.rigidbody->isKinematic());
+    for (const Muscle& m : f.puppet->muscles())
+        EXPECT_FALSE(m.rigidbody->isKinematic());
     EXPECT_LT(worstError(*f.puppet), 0.3f); // pinned back to the animation
 }
 
@@ -276,7 +289,8 @@ TEST(Puppet, SolverIterationCountReachesEveryMuscle) {
     PuppetWorld w;
     Figure f = w.figure("Brawler", {0, 0, 0});
     f.puppet->setSolverIterationCount(f.puppet->solverIterationCount() * 10 + 12);
-    for (const Muscle& m : f.puppet->muscles()) EXPECT_EQ(m.rigidbody->solverIterations(), 12);
+    for (const Muscle& m : f.puppet->muscles())
+        EXPECT_EQ(m.rigidbody->solverIterations(), 12);
 }
 
 } // namespace

@@ -16,12 +16,20 @@ struct Primitive {
 
 TEST(Mesh, PrimitivesAreValidClosedOutwardFacingAndSized) {
     const Primitive table[] = {
-        {"box", [] { return meshes::box({1, 2, 3}); }, {1, 2, 3}},
+        {"box",
+         [] {
+             return meshes::box({1, 2, 3});
+         },
+         {1, 2, 3}},
         {"sphere", [] { return meshes::sphere(0.5f, 16, 10); }, {1, 1, 1}},
         {"capsule", [] { return meshes::capsule(0.5f, 2, 12, 4); }, {1, 2, 1}},
         {"cylinder", [] { return meshes::cylinder(0.5f, 2, 12); }, {1, 2, 1}},
         {"cone", [] { return meshes::cone(0.5f, 1, 12); }, {1, 1, 1}},
-        {"plane", [] { return meshes::plane({4, 6}, 3); }, {4, 0, 6}},
+        {"plane",
+         [] {
+             return meshes::plane({4, 6}, 3);
+         },
+         {4, 0, 6}},
     };
     for (const Primitive& p : table) {
         SCOPED_TRACE(p.name);
@@ -34,7 +42,8 @@ TEST(Mesh, PrimitivesAreValidClosedOutwardFacingAndSized) {
         EXPECT_NEAR(extent.y, p.size.y, 0.03f);
         EXPECT_NEAR(extent.z, p.size.z, 0.03f);
         const Vec3 centre = m->bounds().center();
-        for (const Vec3& n : m->normals) EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
+        for (const Vec3& n : m->normals)
+            EXPECT_NEAR(glm::length(n), 1.0f, 1e-4f);
         for (size_t i = 0; i < m->indices.size(); i += 3) {
             const Vec3 a = m->positions[m->indices[i]], b = m->positions[m->indices[i + 1]],
                        c = m->positions[m->indices[i + 2]];

@@ -16,17 +16,19 @@ struct Rgb {
 };
 
 Rgb at(const Image& img, const Vec3& screen) {
-    const int x = std::clamp(int(screen.x), 0, img.width - 1), y = std::clamp(int(screen.y), 0, img.height - 1);
+    const int x = std::clamp(int(screen.x), 0, img.width - 1),
+              y = std::clamp(int(screen.y), 0, img.height - 1);
     const uint8_t* p = img.pixel(x, y);
     return {float(p[0]), float(p[1]), float(p[2])};
 }
 
 ::testing::AssertionResult near(const Rgb& got, const Color& want, float tolerance) {
     const Rgb w{want.r * 255, want.g * 255, want.b * 255};
-    if (std::fabs(got.r - w.r) <= tolerance && std::fabs(got.g - w.g) <= tolerance && std::fabs(got.b - w.b) <= tolerance)
+    if (std::fabs(got.r - w.r) <= tolerance && std::fabs(got.g - w.g) <= tolerance &&
+        std::fabs(got.b - w.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << w.r
-                                         << ", " << w.g << ", " << w.b << ") within " << tolerance;
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want ("
+                                         << w.r << ", " << w.g << ", " << w.b << ") within " << tolerance;
 }
 
 // What the shading should give a lit, upward-facing surface at a point: sun plus the
@@ -34,10 +36,12 @@ Rgb at(const Image& img, const Vec3& screen) {
 Color litUp(const Color& base, const Lighting& l, const Vec3& point, const SceneObject& eye) {
     const float diffuse = std::max(0.0f, glm::dot(kUp, -glm::normalize(l.direction)));
     auto ch = [&](float b, float amb, float sun) { return b * (amb + sun * l.intensity * diffuse); };
-    Color c{ch(base.r, l.ambientSky.r, l.color.r), ch(base.g, l.ambientSky.g, l.color.g), ch(base.b, l.ambientSky.b, l.color.b), 1};
+    Color c{ch(base.r, l.ambientSky.r, l.color.r), ch(base.g, l.ambientSky.g, l.color.g),
+            ch(base.b, l.ambientSky.b, l.color.b), 1};
     const float depth = glm::dot(point - eye.position(), eye.forward());
     const float f = clamp01(1 - (depth - l.fog.start) / (l.fog.end - l.fog.start));
-    return {lerp(l.fog.color.r, clamp01(c.r), f), lerp(l.fog.color.g, clamp01(c.g), f), lerp(l.fog.color.b, clamp01(c.b), f), 1};
+    return {lerp(l.fog.color.r, clamp01(c.r), f), lerp(l.fog.color.g, clamp01(c.g), f),
+            lerp(l.fog.color.b, clamp01(c.b), f), 1};
 }
 
 struct OffscreenTest : ::testing::Test {
@@ -58,7 +62,8 @@ struct OffscreenTest : ::testing::Test {
         SceneRegistry::global().add("RenderStage", 0, [this](Scene& sc) { stage = demo::buildStage(sc); });
         scene = engine.scenes().loadImmediate("RenderStage");
         ASSERT_NE(scene, nullptr);
-        for (int i = 0; i < 20; ++i) engine.tick(1.0f / 60.0f); // the sparks fly for a third of a second
+        for (int i = 0; i < 20; ++i)
+            engine.tick(1.0f / 60.0f); // the sparks fly for a third of a second
     }
 
     Image render(const DrawList2D* dl) {
@@ -92,7 +97,8 @@ TEST_F(OffscreenTest, StageShowsSkyFloorBoxShadowLineAndOverlay) {
     const Vec3 floorPoint{3.5f, 0, 0.5f};
     const Vec3 floorPx = cam.worldToScreenPoint(floorPoint);
     ASSERT_GT(floorPx.z, 0);
-    EXPECT_TRUE(near(at(img, floorPx), litUp(demo::kSand, world.effectiveLighting(), floorPoint, *cam.object()), 6));
+    EXPECT_TRUE(
+        near(at(img, floorPx), litUp(demo::kSand, world.effectiveLighting(), floorPoint, *cam.object()), 6));
 
     // The red box at its projected centre.
     const Rgb box = at(img, cam.worldToScreenPoint(stage.redBox->object()->position()));
@@ -127,7 +133,8 @@ TEST_F(OffscreenTest, SparksAreDrawnAndSkyGivesWayToClearColour) {
     int brighter = 0;
     for (int dy = -20; dy <= 20; dy += 2)
         for (int dx = -20; dx <= 20; dx += 2)
-            if (at(withSparks, p + Vec3(dx, dy, 0)).luma() > at(without, p + Vec3(dx, dy, 0)).luma() + 10) ++brighter;
+            if (at(withSparks, p + Vec3(dx, dy, 0)).luma() > at(without, p + Vec3(dx, dy, 0)).luma() + 10)
+                ++brighter;
     EXPECT_GT(brighter, 3);
 
     stage.camera->clear = CameraClear::Color;

@@ -24,7 +24,8 @@ struct ParticleTest : ::testing::Test {
         return ps;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.tick(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            engine.tick(1.0f / 60.0f);
     }
 };
 } // namespace

@@ -10,12 +10,25 @@ using namespace eng;
 
 TEST(SdlKeys, NamesTheGameUses) {
     const std::pair<SDL_Keycode, const char*> table[] = {
-        {SDLK_a, "a"},          {SDLK_z, "z"},           {SDLK_0, "0"},         {SDLK_9, "9"},
-        {SDLK_SPACE, "space"},  {SDLK_ESCAPE, "escape"}, {SDLK_RETURN, "return"}, {SDLK_BACKSPACE, "backspace"},
-        {SDLK_LEFT, "left"},    {SDLK_RIGHT, "right"},   {SDLK_UP, "up"},       {SDLK_DOWN, "down"},
-        {SDLK_KP_ENTER, "return"}, {SDLK_BACKQUOTE, "`"}, {SDLK_F1, ""},        {SDLK_LSHIFT, ""},
+        {SDLK_a, "a"},
+        {SDLK_z, "z"},
+        {SDLK_0, "0"},
+        {SDLK_9, "9"},
+        {SDLK_SPACE, "space"},
+        {SDLK_ESCAPE, "escape"},
+        {SDLK_RETURN, "return"},
+        {SDLK_BACKSPACE, "backspace"},
+        {SDLK_LEFT, "left"},
+        {SDLK_RIGHT, "right"},
+        {SDLK_UP, "up"},
+        {SDLK_DOWN, "down"},
+        {SDLK_KP_ENTER, "return"},
+        {SDLK_BACKQUOTE, "`"},
+        {SDLK_F1, ""},
+        {SDLK_LSHIFT, ""},
     };
-    for (const auto& [key, name] : table) EXPECT_EQ(sdl::keyName(key), name) << key;
+    for (const auto& [key, name] : table)
+        EXPECT_EQ(sdl::keyName(key), name) << key;
 }
 
 namespace {

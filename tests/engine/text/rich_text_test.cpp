@@ -19,7 +19,8 @@ std::string runs(std::string_view markup) {
         return std::string(buf);
     };
     for (size_t i = 0; i < chars.size(); ++i) {
-        if (i == 0 || !(chars[i].color == chars[i - 1].color)) out += (i ? "]" : "") + std::string("[") + hex(chars[i].color) + ":";
+        if (i == 0 || !(chars[i].color == chars[i - 1].color))
+            out += (i ? "]" : "") + std::string("[") + hex(chars[i].color) + ":";
         appendUtf8(out, chars[i].cp);
     }
     if (!chars.empty()) out += "]";
@@ -58,12 +59,13 @@ TEST(RichText, ParsesColourTagsAndLeavesEverythingElseAsText) {
         {"<<color=grey>>", "[FFFFFFFF:<][808080FF:>]"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(runs(c.markup), c.expected) << c.markup;
+    for (const Case& c : cases)
+        EXPECT_EQ(runs(c.markup), c.expected) << c.markup;
 }
 
 TEST(RichText, KnowsTheNamedColours) {
-    for (const char* name : {"red", "green", "blue", "yellow", "white", "black", "orange", "grey", "gray", "cyan",
-                             "magenta", "lime", "purple"})
+    for (const char* name : {"red", "green", "blue", "yellow", "white", "black", "orange", "grey", "gray",
+                             "cyan", "magenta", "lime", "purple"})
         EXPECT_TRUE(parseColorName(name).has_value()) << name;
     EXPECT_FALSE(parseColorName("chartreuse-ish").has_value());
 }
@@ -80,9 +82,11 @@ TEST(RichText, KeepsTheTextAlphaUnderATagAndIgnoresMarkupWhenRichIsOff) {
 
 TEST(RichText, SurvivesDeepNestingAndRandomBytes) {
     std::string deep;
-    for (int i = 0; i < 40; ++i) deep += "<color=red><color=#0000FF>";
+    for (int i = 0; i < 40; ++i)
+        deep += "<color=red><color=#0000FF>";
     deep += "x";
-    for (int i = 0; i < 90; ++i) deep += "</color>";
+    for (int i = 0; i < 90; ++i)
+        deep += "</color>";
     std::vector<RichChar> chars;
     parseRichText(deep, Color{}, true, chars);
     ASSERT_FALSE(chars.empty());
@@ -110,15 +114,16 @@ TEST(Utf8, DecodesAndReplacesBrokenSequences) {
         {"A\xC3\xA9", U"A\u00E9"},
         {"\xE2\x82\xAC", U"\u20AC"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"\xC3", U"\uFFFD"},              // cut short
-        {"\xE2\x82", U"\uFFFD\uFFFD"},    // cut short, then a lone continuation
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},    // overlong
+        {"\xC3", U"\uFFFD"},                     // cut short
+        {"\xE2\x82", U"\uFFFD\uFFFD"},           // cut short, then a lone continuation
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},           // overlong
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}, // a surrogate
         {"\xFFz", U"\uFFFDz"},
     };
     for (const U& c : cases) {
         std::u32string got;
-        for (size_t i = 0; i < c.bytes.size();) got += decodeUtf8(c.bytes, i);
+        for (size_t i = 0; i < c.bytes.size();)
+            got += decodeUtf8(c.bytes, i);
         EXPECT_EQ(got, c.cps) << c.bytes;
     }
 }

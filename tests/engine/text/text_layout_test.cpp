@@ -30,7 +30,8 @@ TEST(Font, BakesAnAtlasWithGlyphsKerningAndAFallbackBox) {
     EXPECT_EQ(atlas.width, 1024);
     EXPECT_GE(atlas.height, 256);
     size_t inked = 0;
-    for (size_t i = 3; i < atlas.rgba.size(); i += 4) inked += atlas.rgba[i] > 128;
+    for (size_t i = 3; i < atlas.rgba.size(); i += 4)
+        inked += atlas.rgba[i] > 128;
     EXPECT_GT(inked, 20000u);
 
     const Glyph* a = font().glyph('A', 80);
@@ -82,7 +83,8 @@ TEST(TextLayout, WrapsAtSpacesBreaksAtNewlinesAndAligns) {
         layoutText(font(), c.text, st, {c.width, 1000}, l);
         EXPECT_EQ(l.lines.size(), c.lines) << c.text << " in " << c.width;
         if (c.wrap) {
-            for (const TextLine& line : l.lines) EXPECT_LE(line.width, c.width + 0.5f) << c.text;
+            for (const TextLine& line : l.lines)
+                EXPECT_LE(line.width, c.width + 0.5f) << c.text;
         }
     }
 
@@ -122,7 +124,8 @@ TEST(TextLayout, LineSpacingAndBestFit) {
     layoutText(font(), "A\nB", st, {500, 500}, a);
     st.lineSpacing = 2;
     layoutText(font(), "A\nB", st, {500, 500}, b);
-    EXPECT_NEAR(b.lines[1].baseline - b.lines[0].baseline, 2 * (a.lines[1].baseline - a.lines[0].baseline), 0.5f);
+    EXPECT_NEAR(b.lines[1].baseline - b.lines[0].baseline, 2 * (a.lines[1].baseline - a.lines[0].baseline),
+                0.5f);
 
     // Best fit shrinks a long line into a narrow box and never grows a short one.
     st = {};

@@ -6,13 +6,19 @@ using eng::test::UiFixture;
 namespace {
 
 // Writes every pointer event it receives into a shared log.
-struct Recorder : ComponentOf<Recorder>, PointerDownHandler, PointerUpHandler, PointerClickHandler, DragHandler {
+struct Recorder : ComponentOf<Recorder>,
+                  PointerDownHandler,
+                  PointerUpHandler,
+                  PointerClickHandler,
+                  DragHandler {
     std::string* log = nullptr;
     void onPointerDown(const PointerEvent&) override { *log += "down,"; }
     void onPointerUp(const PointerEvent&) override { *log += "up,"; }
     void onPointerClick(const PointerEvent&) override { *log += "click,"; }
     void onBeginDrag(const PointerEvent&) override { *log += "begin,"; }
-    void onDrag(const PointerEvent& e) override { *log += "drag" + std::to_string(static_cast<int>(e.delta.x)) + ","; }
+    void onDrag(const PointerEvent& e) override {
+        *log += "drag" + std::to_string(static_cast<int>(e.delta.x)) + ",";
+    }
     void onEndDrag(const PointerEvent&) override { *log += "end,"; }
 };
 

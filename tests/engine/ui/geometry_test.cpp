@@ -11,7 +11,9 @@ namespace {
 struct Geometry {
     DrawList2D list;
     glm::mat3 toScreen{1, 0, 0, 0, -1, 0, 0, 100, 1};
-    DrawContext ctx() { return DrawContext{list, toScreen, Rect{0, 0, 100, 100}, 1, {0, 0, 1e9f, 1e9f}, {1, 1}}; }
+    DrawContext ctx() {
+        return DrawContext{list, toScreen, Rect{0, 0, 100, 100}, 1, {0, 0, 1e9f, 1e9f}, {1, 1}};
+    }
 };
 
 } // namespace
@@ -21,14 +23,17 @@ TEST(FillGeometry, ARadialSweepCoversItsShareOfTheSquareAtEveryEighth) {
         for (bool cw : {true, false})
             for (int k = 0; k <= 8; ++k) {
                 Geometry g;
-                emitRadialFill(g.ctx(), Rect{0, 0, 100, 100}, {0, 0, 1, 1}, k / 8.0f, origin, cw, {1, 1, 1, 1}, nullptr);
-                EXPECT_NEAR(test::coveredArea(g.list), 10000.0f * k / 8, 1.0f) << "eighths " << k << " cw " << cw;
+                emitRadialFill(g.ctx(), Rect{0, 0, 100, 100}, {0, 0, 1, 1}, k / 8.0f, origin, cw,
+                               {1, 1, 1, 1}, nullptr);
+                EXPECT_NEAR(test::coveredArea(g.list), 10000.0f * k / 8, 1.0f)
+                    << "eighths " << k << " cw " << cw;
             }
 }
 
 TEST(FillGeometry, AQuarterFromTheTopClockwiseIsTheTopRightQuadrant) {
     Geometry g;
-    emitRadialFill(g.ctx(), Rect{0, 0, 100, 100}, {0, 0, 1, 1}, 0.25f, FillOrigin::Top, true, {1, 1, 1, 1}, nullptr);
+    emitRadialFill(g.ctx(), Rect{0, 0, 100, 100}, {0, 0, 1, 1}, 0.25f, FillOrigin::Top, true, {1, 1, 1, 1},
+                   nullptr);
     ASSERT_FALSE(g.list.vertices.empty());
     for (const Vertex2D& v : g.list.vertices) {
         // Screen pixels: the top right quadrant is x 50..100, y 0..50.
@@ -40,8 +45,10 @@ TEST(FillGeometry, AQuarterFromTheTopClockwiseIsTheTopRightQuadrant) {
     }
     // A counter-clockwise quarter from the top is the top left.
     Geometry h;
-    emitRadialFill(h.ctx(), Rect{0, 0, 100, 100}, {0, 0, 1, 1}, 0.25f, FillOrigin::Top, false, {1, 1, 1, 1}, nullptr);
-    for (const Vertex2D& v : h.list.vertices) EXPECT_LE(v.position.x, 50 + 1e-3f);
+    emitRadialFill(h.ctx(), Rect{0, 0, 100, 100}, {0, 0, 1, 1}, 0.25f, FillOrigin::Top, false, {1, 1, 1, 1},
+                   nullptr);
+    for (const Vertex2D& v : h.list.vertices)
+        EXPECT_LE(v.position.x, 50 + 1e-3f);
 }
 
 TEST(FillGeometry, AHorizontalBarCropsPositionAndTextureTogether) {
@@ -76,7 +83,8 @@ TEST(FillGeometry, AHorizontalBarCropsPositionAndTextureTogether) {
             EXPECT_NEAR(v.uv.x, v.position.x / 100, 1e-4f);
             EXPECT_NEAR(v.uv.y, v.position.y / 100, 1e-4f);
         }
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(Vec4(lo, hi)[i], c.pixels[i], 1e-4f);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(Vec4(lo, hi)[i], c.pixels[i], 1e-4f);
     }
     Geometry empty;
     UIImage none;
@@ -100,8 +108,10 @@ TEST(SlicedGeometry, CornersKeepTheirSizeAndShrinkTogetherWhenTooSmall) {
 
     Geometry small;
     emitSliced(small.ctx(), Rect{0, 0, 10, 100}, s, {1, 1, 1, 1}, false);
-    EXPECT_NEAR(test::coveredArea(small.list), 10 * 100 - 0, 1e-3f); // no centre, and the middle column is 0 wide
-    for (const Vertex2D& v : small.list.vertices) EXPECT_LE(v.position.x, 10 + 1e-4f);
+    EXPECT_NEAR(test::coveredArea(small.list), 10 * 100 - 0,
+                1e-3f); // no centre, and the middle column is 0 wide
+    for (const Vertex2D& v : small.list.vertices)
+        EXPECT_LE(v.position.x, 10 + 1e-4f);
 }
 
 TEST(ImageGeometry, PreserveAspectFitsTheSpriteCentred) {

@@ -15,7 +15,8 @@ struct LayoutCase {
 using LayoutTest = UiFixture;
 
 void expectRect(const Vec4& got, const Vec4& want, const char* what, const char* screen) {
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 0.01f) << what << " on " << screen << " component " << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(got[i], want[i], 0.01f) << what << " on " << screen << " component " << i;
 }
 
 } // namespace
@@ -24,13 +25,48 @@ TEST_F(LayoutTest, AnchoredElementsLandWhereTheirAnchorsPivotsAndOffsetsSayOnTwo
     const LayoutCase cases[] = {
         {"stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1080, 1920}, {0, 0, 540, 1200}},
         // offsets min (20, 30), max (-40, -50): the size shrinks by 60 x 80 and shifts
-        {"stretch inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {-60, -80}, {20, 50, 1020, 1840}, {10, 25, 510, 1160}},
+        {"stretch inset",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-10, -10},
+         {-60, -80},
+         {20, 50, 1020, 1840},
+         {10, 25, 510, 1160}},
         {"top left", {0, 1}, {0, 1}, {0, 1}, {10, -10}, {200, 100}, {10, 10, 200, 100}, {5, 5, 100, 50}},
-        {"bottom right", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {200, 100}, {870, 1810, 200, 100}, {435, 1145, 100, 50}},
-        {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300}, {390, 810, 300, 300}, {195, 525, 150, 150}},
-        {"centre, pivot bottom left", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 100}, {540, 860, 100, 100}, {270, 550, 50, 50}},
+        {"bottom right",
+         {1, 0},
+         {1, 0},
+         {1, 0},
+         {-10, 10},
+         {200, 100},
+         {870, 1810, 200, 100},
+         {435, 1145, 100, 50}},
+        {"centre",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {300, 300},
+         {390, 810, 300, 300},
+         {195, 525, 150, 150}},
+        {"centre, pivot bottom left",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 0},
+         {100, 100},
+         {540, 860, 100, 100},
+         {270, 550, 50, 50}},
         {"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-100, 150}, {50, 0, 980, 150}, {25, 0, 490, 75}},
-        {"right column", {1, 0}, {1, 1}, {1, 0.5f}, {-20, 0}, {160, -200}, {900, 100, 160, 1720}, {450, 50, 80, 1100}},
+        {"right column",
+         {1, 0},
+         {1, 1},
+         {1, 0.5f},
+         {-20, 0},
+         {160, -200},
+         {900, 100, 160, 1720},
+         {450, 50, 80, 1100}},
     };
     SceneObject* root = canvas("Canvas");
     std::vector<SceneObject*> objs;
@@ -50,7 +86,8 @@ TEST_F(LayoutTest, AnchoredElementsLandWhereTheirAnchorsPivotsAndOffsetsSayOnTwo
         for (size_t i = 0; i < objs.size(); ++i) {
             const UIElementInfo info = ui.describe(*objs[i]);
             ASSERT_TRUE(info.onCanvas);
-            expectRect(info.screenRect, pass == 0 ? cases[i].atFull : cases[i].atSmall, cases[i].what, pass ? "small" : "full");
+            expectRect(info.screenRect, pass == 0 ? cases[i].atFull : cases[i].atSmall, cases[i].what,
+                       pass ? "small" : "full");
         }
     }
 }
@@ -100,7 +137,8 @@ TEST_F(LayoutTest, AListLaysChildrenOutTopDownAndFitsItsLength) {
     layout->spacing = 20;
     layout->padding = {10, 10, 10, 10};
     std::vector<SceneObject*> items;
-    for (int i = 0; i < 3; ++i) items.push_back(box(list, "Item", {0, 0}, {0, 0}, {0, 100}));
+    for (int i = 0; i < 3; ++i)
+        items.push_back(box(list, "Item", {0, 0}, {0, 0}, {0, 100}));
     items[1]->setActive(false);
     frame();
     EXPECT_FLOAT_EQ(rt->sizeDelta.y, 10 + 100 + 20 + 100 + 10);

@@ -45,7 +45,8 @@ TEST_F(PanelPicture, ASamplePopupLooksFinished) {
     SceneObject* shadow = element(root, "Shadow", {0.5f, 0.5f}, {0, -16}, {900, 1200});
     image(shadow, sprites::softShadow(48, 40), {1, 1, 1, 1}, ImageType::Sliced);
     SceneObject* panel = element(root, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 1160});
-    image(panel, sprites::roundedRect(48, 8, Color::rgb(0xFFFFFF), Color::rgb(0x2B3A67)), Color::rgb(0xF4F1EA), ImageType::Sliced);
+    image(panel, sprites::roundedRect(48, 8, Color::rgb(0xFFFFFF), Color::rgb(0x2B3A67)),
+          Color::rgb(0xF4F1EA), ImageType::Sliced);
 
     SceneObject* header = element(panel, "Header", {0.5f, 1}, {0, -90}, {760, 130});
     image(header, sprites::roundedRect(40), Color::rgb(0x2F7DE1), ImageType::Sliced);
@@ -55,17 +56,22 @@ TEST_F(PanelPicture, ASamplePopupLooksFinished) {
 
     SceneObject* close = element(panel, "Close", {1, 1}, {-10, -10}, {110, 110});
     image(close, sprites::circle(128), Color::rgb(0xE8384F));
-    image(element(close, "X", {0.5f, 0.5f}, {0, 0}, {64, 64}), sprites::icon(sprites::Icon::Close), {1, 1, 1, 1});
+    image(element(close, "X", {0.5f, 0.5f}, {0, 0}, {64, 64}), sprites::icon(sprites::Icon::Close),
+          {1, 1, 1, 1});
 
     // Coins and badges in large numbers.
-    image(element(panel, "Coin", {0.5f, 1}, {-200, -250}, {120, 120}), sprites::icon(sprites::Icon::Coin), {1, 1, 1, 1});
+    image(element(panel, "Coin", {0.5f, 1}, {-200, -250}, {120, 120}), sprites::icon(sprites::Icon::Coin),
+          {1, 1, 1, 1});
     Text* coins = label(panel, "Coins", "1,250", 100, {60, 330}, {400, 130});
     coins->color = Color::rgb(0x2B3A67);
-    image(element(panel, "Badge", {0.5f, 1}, {-200, -370}, {120, 120}), sprites::icon(sprites::Icon::Badge), {1, 1, 1, 1});
+    image(element(panel, "Badge", {0.5f, 1}, {-200, -370}, {120, 120}), sprites::icon(sprites::Icon::Badge),
+          {1, 1, 1, 1});
     Text* badges = label(panel, "Badges", "x3", 100, {60, 210}, {400, 130});
     badges->color = Color::rgb(0x2B3A67);
 
-    Text* rich = label(panel, "Rich", "Collect <color=yellow>6</color> more <color=#E8384F>Badge</color>\nto unlock this <color=green>game!</color>",
+    Text* rich = label(panel, "Rich",
+                       "Collect <color=yellow>6</color> more <color=#E8384F>Badge</color>\nto unlock this "
+                       "<color=green>game!</color>",
                        44, {0, 80}, {780, 130});
     rich->color = Color::rgb(0x2B3A67);
     rich->outlineWidth = 0;
@@ -80,7 +86,8 @@ TEST_F(PanelPicture, ASamplePopupLooksFinished) {
     label(bar, "Progress", "4/10", 40, {0, 0}, {560, 56})->outlineWidth = 3;
     SceneObject* ringObj = element(panel, "Ring", {0.5f, 0.5f}, {290, -50}, {150, 150});
     image(ringObj, sprites::ring(256, 28), Color::rgb(0xD5D0C4));
-    UIImage* ring = image(element(ringObj, "Fill", {0.5f, 0.5f}, {0, 0}, {150, 150}), sprites::ring(256, 28), Color::rgb(0xE8384F), ImageType::Filled);
+    UIImage* ring = image(element(ringObj, "Fill", {0.5f, 0.5f}, {0, 0}, {150, 150}), sprites::ring(256, 28),
+                          Color::rgb(0xE8384F), ImageType::Filled);
     ring->fillMethod = FillMethod::Radial360;
     ring->fillOrigin = FillOrigin::Top;
     ring->fillAmount = 0.7f;
@@ -88,9 +95,10 @@ TEST_F(PanelPicture, ASamplePopupLooksFinished) {
     count->color = Color::rgb(0x2B3A67);
 
     // Icons in a row.
-    const sprites::Icon row[] = {sprites::Icon::Lock, sprites::Icon::Gear, sprites::Icon::Pause, sprites::Icon::Play,
-                                 sprites::Icon::Home, sprites::Icon::Star, sprites::Icon::Heart, sprites::Icon::Arrow,
-                                 sprites::Icon::Check, sprites::Icon::Ad};
+    const sprites::Icon row[] = {sprites::Icon::Lock,  sprites::Icon::Gear,  sprites::Icon::Pause,
+                                 sprites::Icon::Play,  sprites::Icon::Home,  sprites::Icon::Star,
+                                 sprites::Icon::Heart, sprites::Icon::Arrow, sprites::Icon::Check,
+                                 sprites::Icon::Ad};
     for (int i = 0; i < 10; ++i) {
         SceneObject* cell = element(panel, "Cell", {0.5f, 0.5f}, {-340 + i * 75.6f, -150}, {68, 68});
         image(cell, sprites::roundedRect(16), Color::rgb(0x2B3A67), ImageType::Sliced);
@@ -101,7 +109,8 @@ TEST_F(PanelPicture, ASamplePopupLooksFinished) {
     SceneObject* claim = element(panel, "buttonClaim", {0.5f, 0}, {0, 220}, {640, 160});
     image(claim, sprites::roundedRect(44, 0), Color::rgb(0x35C35A), ImageType::Sliced);
     claim->add<Button>();
-    image(element(claim, "Ad", {0, 0.5f}, {90, 0}, {104, 76}), sprites::icon(sprites::Icon::Ad), {1, 1, 1, 1});
+    image(element(claim, "Ad", {0, 0.5f}, {90, 0}, {104, 76}), sprites::icon(sprites::Icon::Ad),
+          {1, 1, 1, 1});
     Text* claimText = label(claim, "Text", "Claim x3", 72, {50, 0}, {480, 160});
     claimText->outlineWidth = 4;
     claimText->outlineColor = Color::rgb(0x1E7A36);
@@ -120,7 +129,8 @@ TEST_F(PanelPicture, ASamplePopupLooksFinished) {
     }
     test::rasterise(ui.drawList(), target);
     const std::string path = std::string(QUORREL_BINARY_DIR) + "/ui_panel.png";
-    ASSERT_TRUE(stbi_write_png(path.c_str(), target.width, target.height, 4, target.rgba.data(), target.width * 4));
+    ASSERT_TRUE(
+        stbi_write_png(path.c_str(), target.width, target.height, 4, target.rgba.data(), target.width * 4));
 
     // The claim button's body is green; the panel is light; the dimmed backdrop is dark.
     const Vec2 c = ui.describe(*claim).center;
@@ -140,15 +150,16 @@ TEST_F(PanelPicture, EveryIconReadsAtPhoneSize) {
         const Vec2 at{40.0f + (i % 4) * 260.0f, -150.0f - (i / 4) * 260.0f};
         SceneObject* cell = element(root, "Cell", {0, 1}, at, {220, 220});
         image(cell, sprites::roundedRect(36), Color::rgb(0x2B3A67), ImageType::Sliced);
-        image(element(cell, "Icon", {0.5f, 0.5f}, {0, 0}, {150, 150}), sprites::icon(static_cast<sprites::Icon>(i)),
-              {1, 1, 1, 1});
+        image(element(cell, "Icon", {0.5f, 0.5f}, {0, 0}, {150, 150}),
+              sprites::icon(static_cast<sprites::Icon>(i)), {1, 1, 1, 1});
         label(cell, "Name", sprites::iconName(static_cast<sprites::Icon>(i)), 30, {0, -95}, {220, 40});
     }
     frame();
     Image target(540, 960);
     test::rasterise(ui.drawList(), target);
     const std::string path = std::string(QUORREL_BINARY_DIR) + "/ui_icons.png";
-    ASSERT_TRUE(stbi_write_png(path.c_str(), target.width, target.height, 4, target.rgba.data(), target.width * 4));
+    ASSERT_TRUE(
+        stbi_write_png(path.c_str(), target.width, target.height, 4, target.rgba.data(), target.width * 4));
     // The centre of the first cell (the coin) is gold.
     const uint8_t* g = target.pixel(75, 130);
     EXPECT_GT(g[0], 200);

@@ -30,7 +30,8 @@ struct UiFixture : ::testing::Test {
         return o;
     }
     // An element anchored (and pivoted) at a point of its parent, with a raycast image.
-    SceneObject* box(SceneObject* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size, bool image = true) {
+    SceneObject* box(SceneObject* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size,
+                     bool image = true) {
         SceneObject* o = parent->createChild(name);
         o->add<RectTransform>()->place(anchor, pos, size);
         if (image) o->add<UIImage>();

@@ -71,21 +71,26 @@ TEST_F(WidgetsTest, AListScrollsWithTheThumbGlidesOnAndStaysInBounds) {
 
     // The thumb moves the content up by what it moved (scale 1), after the drag threshold.
     press(px(500, 700));
-    for (int i = 1; i <= 10; ++i) moveTo(px(500, 700 + i * 40.0f));
+    for (int i = 1; i <= 10; ++i)
+        moveTo(px(500, 700 + i * 40.0f));
     EXPECT_NEAR(crt->anchoredPosition.y, 400, 0.01f);
     release(px(500, 1100));
     const float atRelease = crt->anchoredPosition.y;
-    for (int i = 0; i < 30; ++i) frame();
+    for (int i = 0; i < 30; ++i)
+        frame();
     const float glided = crt->anchoredPosition.y;
     EXPECT_GT(glided, atRelease + 100);
-    for (int i = 0; i < 300; ++i) frame();
+    for (int i = 0; i < 300; ++i)
+        frame();
     EXPECT_FLOAT_EQ(scroll->velocity.y, 0);
 
     // Flung hard past the end: stops at the bottom of the content.
     press(px(500, 300));
-    for (int i = 1; i <= 20; ++i) moveTo(px(500, 300 + i * 200.0f));
+    for (int i = 1; i <= 20; ++i)
+        moveTo(px(500, 300 + i * 200.0f));
     release(px(500, 4300));
-    for (int i = 0; i < 200; ++i) frame();
+    for (int i = 0; i < 200; ++i)
+        frame();
     EXPECT_NEAR(crt->anchoredPosition.y, 2000, 0.01f); // 3000 tall in a 1000 view
     EXPECT_NEAR(scroll->verticalPosition(), 0, 1e-4f);
 
@@ -93,19 +98,23 @@ TEST_F(WidgetsTest, AListScrollsWithTheThumbGlidesOnAndStaysInBounds) {
     scroll->movement = ScrollMovement::Elastic;
     scroll->setVerticalPosition(1);
     press(px(500, 1000));
-    for (int i = 1; i <= 5; ++i) moveTo(px(500, 1000 - i * 60.0f));
+    for (int i = 1; i <= 5; ++i)
+        moveTo(px(500, 1000 - i * 60.0f));
     EXPECT_LT(crt->anchoredPosition.y, 0);
     EXPECT_GT(crt->anchoredPosition.y, -300); // gives way less than the thumb moved
     release(px(500, 700));
-    for (int i = 0; i < 120; ++i) frame();
+    for (int i = 0; i < 120; ++i)
+        frame();
     EXPECT_NEAR(crt->anchoredPosition.y, 0, 0.5f);
 
     // Content outside the view's mask is clipped: commands carry the view's rectangle.
     bool clipped = false;
-    for (const DrawCmd2D& c : ui.drawList().commands) clipped = clipped || c.clip == Vec4(0, 720, 1080, 1000);
+    for (const DrawCmd2D& c : ui.drawList().commands)
+        clipped = clipped || c.clip == Vec4(0, 720, 1080, 1000);
     box(content, "Row", {0, 1}, {0, 0}, {1080, 100});
     frame();
-    for (const DrawCmd2D& c : ui.drawList().commands) clipped = clipped || c.clip == Vec4(0, 720, 1080, 1000);
+    for (const DrawCmd2D& c : ui.drawList().commands)
+        clipped = clipped || c.clip == Vec4(0, 720, 1080, 1000);
     EXPECT_TRUE(clipped);
 }
 

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "engine/core/prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "framework/ads/ads_manager.h"
-#include "engine/core/prefs.h"
 #include "framework/ads/mediation_ads_adapter.h"
 #include "framework/analytics/tracking_manager.h"
 #include "framework/cloud/cloud_service_instance.h"

@@ -28,9 +28,9 @@ TEST(CustomRules, CompareTheParameterByTheMethod) {
         ParamValue value;
         bool fires;
     } cases[] = {
-        {">", "10;20", 15, true},  // greater than 10
+        {">", "10;20", 15, true}, // greater than 10
         {">", "10;20", 10, false},
-        {"<", "10;20", 15, true},  // less than 20
+        {"<", "10;20", 15, true}, // less than 20
         {">=", "10", 10, true},
         {"<=", "10", 11, false},
         {"><", "20;10", 15, true}, // normalised to [10, 20], both ends excluded
@@ -44,14 +44,15 @@ TEST(CustomRules, CompareTheParameterByTheMethod) {
         {"=", "5", 5, true},                   // by the value's text
         {">", "10", std::string("15"), true},  // a text that reads as a number
         {">", "10", std::string("many"), false},
-        {">", "10", 15.0f, true},              // a whole float reads as its number
-        {">", "10", 15.5, false},              // a fractional one does not
+        {">", "10", 15.0f, true}, // a whole float reads as its number
+        {">", "10", 15.5, false}, // a fractional one does not
     };
     for (const Case& c : cases) {
         CustomRuleEvent r = rule("stage", c.values, c.method);
         ASSERT_TRUE(r.Build()) << c.method << " " << c.values;
         const EventParams p{{"stage", c.value}};
-        EXPECT_EQ(r.ProcessEvent(&p), c.fires ? "af_derived" : "") << c.method << " " << c.values << " " << Orvane::Analytics::ParamText(c.value);
+        EXPECT_EQ(r.ProcessEvent(&p), c.fires ? "af_derived" : "")
+            << c.method << " " << c.values << " " << Orvane::Analytics::ParamText(c.value);
     }
 }
 
@@ -60,7 +61,8 @@ TEST(CustomRules, RulesThatCannotBeUsedDoNotBuild) {
         const char* method;
         const char* values;
     } cases[] = {{"<>", "1;2;3"}, {"><", "5"}, {"~", "1"}, {"", "1"}, {">", "1;x"}, {">", "99999999999"}};
-    for (const Case& c : cases) EXPECT_FALSE(rule("stage", c.values, c.method).Build()) << c.method << " " << c.values;
+    for (const Case& c : cases)
+        EXPECT_FALSE(rule("stage", c.values, c.method).Build()) << c.method << " " << c.values;
     CustomRuleEvent noTarget = rule("", "", "");
     noTarget.appsflyerEventName.clear();
     EXPECT_FALSE(noTarget.Build());

@@ -11,19 +11,22 @@ using Type = OfflineEvent::eValueType;
 
 TEST(OfflineQueue, FiftyOneEventsKeepTheSecondToTheLast) {
     OfflineEventHandler q;
-    for (int i = 1; i <= 51; ++i) q.AddEvent(true, "E" + std::to_string(i), nullptr);
+    for (int i = 1; i <= 51; ++i)
+        q.AddEvent(true, "E" + std::to_string(i), nullptr);
     ASSERT_EQ(q.events.size(), 50u);
     EXPECT_EQ(q.events.front().eName, "E2");
     EXPECT_EQ(q.events.back().eName, "E51");
 }
 
 TEST(OfflineQueue, EveryValueTypeComesBackAsItsOwnTypeThroughTheStoredText) {
-    const EventParams sent{{"s", "text"}, {"i", 7}, {"l", int64_t{1} << 40}, {"f", 1.5f}, {"d", 0.25}, {"b", true}};
+    const EventParams sent{{"s", "text"}, {"i", 7},    {"l", int64_t{1} << 40},
+                           {"f", 1.5f},   {"d", 0.25}, {"b", true}};
     OfflineEventHandler q;
     q.AddEvent(false, "typed", &sent);
     const OfflineEvent& e = q.events[0];
     EXPECT_EQ(e.values, (std::vector<std::string>{"text", "7", "1099511627776", "1.5", "0.25", "true"}));
-    EXPECT_EQ(e.types, (std::vector<Type>{Type::STRING, Type::INT, Type::LONG, Type::FLOAT, Type::DOUBLE, Type::STRING}));
+    EXPECT_EQ(e.types, (std::vector<Type>{Type::STRING, Type::INT, Type::LONG, Type::FLOAT, Type::DOUBLE,
+                                          Type::STRING}));
 
     const OfflineEventHandler back = OfflineEventHandler::FromJsonText(q.ToJsonText());
     ASSERT_EQ(back.events.size(), 1u);
@@ -42,7 +45,8 @@ TEST(OfflineQueue, AnEventWithoutParametersStoresNoParameterLists) {
     q.AddEvent(true, "FIRST_LAUNCH", nullptr);
     const EventParams none;
     q.AddEvent(true, "EMPTY", &none);
-    EXPECT_EQ(q.ToJsonText(), R"({"events":[{"normal":true,"eName":"FIRST_LAUNCH"},{"normal":true,"eName":"EMPTY"}]})");
+    EXPECT_EQ(q.ToJsonText(),
+              R"({"events":[{"normal":true,"eName":"FIRST_LAUNCH"},{"normal":true,"eName":"EMPTY"}]})");
 }
 
 TEST(OfflineQueue, AValueThatNoLongerParsesAsItsTypeIsReplayedAsText) {
@@ -84,7 +88,8 @@ TEST(OfflineQueue, BrokenStoredTextGivesAnEmptyQueueAndBrokenEventsAreSkippedAlo
 
 TEST(OfflineQueue, AStoredQueueLongerThanTheLimitKeepsTheNewest) {
     eng::Json events = eng::Json::array();
-    for (int i = 0; i < 60; ++i) events.push_back({{"eName", "E" + std::to_string(i)}});
+    for (int i = 0; i < 60; ++i)
+        events.push_back({{"eName", "E" + std::to_string(i)}});
     const OfflineEventHandler q = OfflineEventHandler::FromJsonText(eng::Json{{"events", events}}.dump());
     ASSERT_EQ(q.events.size(), 50u);
     EXPECT_EQ(q.events.front().eName, "E10");

@@ -33,14 +33,15 @@ struct Delivered {
 // One run of the tracking manager on a store that outlives it (a kill is a run whose
 // store is copied before it ends).
 class TrackingRun {
-public:
+  public:
     explicit TrackingRun(eng::Prefs& prefs, const std::string& attributionKey = "abcdefghijklmnopqrstu") {
         Orvane::Utility::Reset();
         CloudServiceInstance::Reset();
         PlayerPrefs::SetStore(&prefs);
         TrackingManager::RegisterSettings(eng::Settings::global());
         eng::Settings::global().loadText(Json{{"attribution_dev_key", attributionKey}}.dump(), "test");
-        eng::SceneRegistry::global().add("TrackTest", 1, [](eng::Scene& s) { s.create("TrackingManager")->add<TrackingManager>(); });
+        eng::SceneRegistry::global().add(
+            "TrackTest", 1, [](eng::Scene& s) { s.create("TrackingManager")->add<TrackingManager>(); });
         engine = std::make_unique<eng::Engine>();
         engine->scenes().setResident(engine->scenes().loadImmediate("TrackTest"));
         since = CallRecord::global().nextSeq();
@@ -78,8 +79,10 @@ public:
 // What a killed run leaves behind: the store as it was at that moment.
 void copyTrackingKeys(eng::Prefs& from, eng::Prefs& to) {
     for (const char* key : {TrackingManager::OFFLINE_EVENT_SAVE, TrackingManager::kFirstLaunchKey}) {
-        if (from.kindOf(key) == eng::Prefs::Kind::Int) to.setInt(key, from.getInt(key));
-        else if (from.hasKey(key)) to.setString(key, from.getString(key));
+        if (from.kindOf(key) == eng::Prefs::Kind::Int)
+            to.setInt(key, from.getInt(key));
+        else if (from.hasKey(key))
+            to.setString(key, from.getString(key));
     }
 }
 
@@ -110,7 +113,10 @@ TEST(Tracking, EventsBeforeTheIdentifierAreReplayedInOrderWithIdentifiersAddedAt
     EXPECT_EQ(names(d, "attribution"), std::vector<std::string>{"af_level"});
     EXPECT_EQ(run.attribution.events.at(0).second, (platform::AttributionValues{{"level", "2"}}));
     const Json play = d[1].params;
-    EXPECT_EQ(play, Json({{"mode", "RedLightGreenLight"}, {"stage", 2}, {"appsflyer_id", "device-9"}, {"af_firebase_id", "install-1"}}));
+    EXPECT_EQ(play, Json({{"mode", "RedLightGreenLight"},
+                          {"stage", 2},
+                          {"appsflyer_id", "device-9"},
+                          {"af_firebase_id", "install-1"}}));
     EXPECT_TRUE(run.tm().offlineEventData.events.empty());
     EXPECT_EQ(prefs.getString(TrackingManager::OFFLINE_EVENT_SAVE, "x"), "");
     // Once ready, events go straight through.
@@ -171,9 +177,10 @@ TEST(Tracking, CustomRulesDeriveAttributionEventsFromTheCallersParameters) {
     run.tm().TrackEvent("END", {{"stage", 15}});
     run.tm().TrackEvent("END", {{"stage", 20}});
     std::vector<std::string> got;
-    for (const auto& c : CallRecord::global().since(before)) got.push_back(c.kind + ":" + c.name);
-    EXPECT_EQ(got, (std::vector<std::string>{"attribution:af_mid_stage", "attribution:af_any_end", "analytics:END",
-                                             "attribution:af_any_end", "analytics:END"}));
+    for (const auto& c : CallRecord::global().since(before))
+        got.push_back(c.kind + ":" + c.name);
+    EXPECT_EQ(got, (std::vector<std::string>{"attribution:af_mid_stage", "attribution:af_any_end",
+                                             "analytics:END", "attribution:af_any_end", "analytics:END"}));
     run.tm().UpdateCustomRuleData("");
     EXPECT_TRUE(run.tm().attributionCustomEventList.empty());
 }
@@ -198,7 +205,8 @@ TEST(Tracking, ARewardedSkipCarriesTheLastRewardedContextOrUnknown) {
     EXPECT_EQ(got, (std::vector<std::string>{"analytics:ADS_REWARD_SKIP", "analytics:ADS_REWARD_IMPRESSION",
                                              "attribution:af_ad_view_rewarded", "analytics:ADS_REWARD_CLICK",
                                              "attribution:af_ad_click", "analytics:ADS_REWARD_SKIP",
-                                             "analytics:ADS_INTERSTITIAL_IMPRESSION", "attribution:af_ad_view_interstitial",
+                                             "analytics:ADS_INTERSTITIAL_IMPRESSION",
+                                             "attribution:af_ad_view_interstitial",
                                              "analytics:ADS_INTERSTITIAL_CLICK", "attribution:af_ad_click"}));
     EXPECT_EQ(params[0]["location"], "unknown");
     EXPECT_EQ(params[0]["type"], "unknown");
@@ -213,7 +221,8 @@ TEST(Tracking, PurchaseEventsNeedAPackageThePurchaseManagerKnows) {
     eng::Prefs prefs(":memory:");
     TrackingRun run(prefs);
     run.ready();
-    TrackingManager::PackageLookup = [](const std::string& id) -> std::optional<Orvane::Analytics::PurchasePackage> {
+    TrackingManager::PackageLookup =
+        [](const std::string& id) -> std::optional<Orvane::Analytics::PurchasePackage> {
         if (id != "removeads") return std::nullopt;
         return Orvane::Analytics::PurchasePackage{"com.orvane.removeads", 2.0, "USD", "NonConsumable"};
     };
@@ -225,8 +234,12 @@ TEST(Tracking, PurchaseEventsNeedAPackageThePurchaseManagerKnows) {
     EXPECT_EQ(d[1].name, "IAP_BOUGHT");
     EXPECT_EQ(d[1].params["pack"], "com.orvane.removeads");
     EXPECT_EQ(d[1].params["screen"], "mainmenu");
-    EXPECT_EQ(d[2].params, Json({{"af_revenue", "1.38"}, {"af_currency", "USD"}, {"af_content_type", "NonConsumable"},
-                                 {"af_content_id", "com.orvane.removeads"}, {"af_price", "2"}, {"af_quantity", "1"}}));
+    EXPECT_EQ(d[2].params, Json({{"af_revenue", "1.38"},
+                                 {"af_currency", "USD"},
+                                 {"af_content_type", "NonConsumable"},
+                                 {"af_content_id", "com.orvane.removeads"},
+                                 {"af_price", "2"},
+                                 {"af_quantity", "1"}}));
 }
 
 TEST(Tracking, WithoutAKeyAttributionStaysUnstartedButStillForwardsAndSendsNoDeviceId) {

@@ -32,7 +32,7 @@ constexpr double kHour = 3600;
 // The remote configuration service (the game's subclass) with a tracking manager, an ads
 // manager and the dispatcher, on a fake cloud and a clock the test moves.
 class RemoteRun : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Orvane::Utility::Reset();
         CloudServiceInstance::Reset();
@@ -94,7 +94,8 @@ TEST_F(RemoteRun, TheFirstStartFetchesAtOnceAndAppliesOnlyWhatTheServerSent) {
     EXPECT_TRUE(service().mLoadSuccess);
     EXPECT_EQ(service().mLastLoadTime, kStart);
     cloud.defaults = {{"use_inter_ads", "false"}}; // a default only: never applied
-    cloud.serverValues = {{"mode_sort", "glass;3"}, {"ads_interstitial_for_reward", "true"}, {"ads_download_timeout", "45"}};
+    cloud.serverValues = {
+        {"mode_sort", "glass;3"}, {"ads_interstitial_for_reward", "true"}, {"ads_download_timeout", "45"}};
     now += 12 * kHour;
     resume();
     EXPECT_EQ(cloud.fetches, 2);
@@ -122,17 +123,29 @@ TEST_F(RemoteRun, EachFetchOutcomeSetsWhenTheNextFetchMayStart) {
     struct Case {
         const char* name;
         platform::FetchInfo info;
-        const char* failReason;   // nullptr: no failure event
-        double lastLoadTime;      // expected, relative to now
-        double stillClosedAfter;  // seconds after which a resume still does not fetch
-        double openAfter;         // seconds after which a resume fetches
+        const char* failReason;  // nullptr: no failure event
+        double lastLoadTime;     // expected, relative to now
+        double stillClosedAfter; // seconds after which a resume still does not fetch
+        double openAfter;        // seconds after which a resume fetches
     } cases[] = {
-        {"throttled", {LastFetchStatus::Failure, FetchFailureReason::Throttled, unixNow + 600}, "Throttled",
-         600 - 43200, 590, 600},
-        {"throttle end in the past", {LastFetchStatus::Failure, FetchFailureReason::Throttled, unixNow - 600},
-         "Throttled", -600 - 43200, -1, 0},
+        {"throttled",
+         {LastFetchStatus::Failure, FetchFailureReason::Throttled, unixNow + 600},
+         "Throttled",
+         600 - 43200,
+         590,
+         600},
+        {"throttle end in the past",
+         {LastFetchStatus::Failure, FetchFailureReason::Throttled, unixNow - 600},
+         "Throttled",
+         -600 - 43200,
+         -1,
+         0},
         {"error", {LastFetchStatus::Failure, FetchFailureReason::Error, 0}, "Error", 300 - 43200, 290, 300},
-        {"pending", {LastFetchStatus::Pending, FetchFailureReason::Error, 0}, nullptr, 300, 43200 + 290,
+        {"pending",
+         {LastFetchStatus::Pending, FetchFailureReason::Error, 0},
+         nullptr,
+         300,
+         43200 + 290,
          43200 + 300},
     };
     for (const Case& c : cases) {
@@ -146,7 +159,8 @@ TEST_F(RemoteRun, EachFetchOutcomeSetsWhenTheNextFetchMayStart) {
         ASSERT_EQ(cloud.fetches, before + 1);
         EXPECT_FALSE(service().mIsLoading);
         EXPECT_DOUBLE_EQ(service().mLastLoadTime - now, c.lastLoadTime);
-        EXPECT_EQ(failReasons(), c.failReason ? std::vector<std::string>{c.failReason} : std::vector<std::string>{});
+        EXPECT_EQ(failReasons(),
+                  c.failReason ? std::vector<std::string>{c.failReason} : std::vector<std::string>{});
         cloud.nextFetch = {LastFetchStatus::Success, FetchFailureReason::Error, 0};
         const double at = now;
         if (c.stillClosedAfter >= 0) {
@@ -183,8 +197,9 @@ TEST_F(RemoteRun, AFractionalBackToMainIsUsedAsFetchedAndStoredAsItsWholePart) {
 }
 
 TEST_F(RemoteRun, CustomRulesArriveThroughTheirRemoteKey) {
-    cloud.serverValues = {{"af_custom_event_v2",
-                           R"([{"eventName":"END","paramName":"","paramValue":"","comparisonMethod":"","appsflyerEventName":"af_end"}])"}};
+    cloud.serverValues = {
+        {"af_custom_event_v2",
+         R"([{"eventName":"END","paramName":"","paramValue":"","comparisonMethod":"","appsflyerEventName":"af_end"}])"}};
     now += 13 * kHour;
     resume();
     ASSERT_EQ(TrackingManager::Find()->attributionCustomEventList.count("END"), 1u);

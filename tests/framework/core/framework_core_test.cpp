@@ -40,10 +40,12 @@ TEST(Utility, ReachabilityIsAskedAtMostEveryThreeSecondsOfRealTime) {
     });
     EXPECT_TRUE(Utility::DelayHasInternet());
     online = false;
-    for (int i = 0; i < 60; ++i) engine.tick(1.0 / 60.0);
+    for (int i = 0; i < 60; ++i)
+        engine.tick(1.0 / 60.0);
     EXPECT_TRUE(Utility::DelayHasInternet()); // 1 s later: the cached answer
     engine.time().timeScale = 0;              // real time counts, not game time
-    for (int i = 0; i < 130; ++i) engine.tick(1.0 / 60.0);
+    for (int i = 0; i < 130; ++i)
+        engine.tick(1.0 / 60.0);
     EXPECT_FALSE(Utility::DelayHasInternet());
     EXPECT_EQ(asks, 2);
     Utility::Reset();
@@ -79,7 +81,8 @@ TEST(Event, AListenerRemovedWhileRaisingIsNotCalledAgain) {
 TEST(MainThreadDispatcher, WorkFromOtherThreadsRunsOnTheMainThreadInOrderNextFrame) {
     MainThreadDispatcher::Clear();
     eng::Engine engine;
-    eng::SceneRegistry::global().add("DispatchTest", 1, [](eng::Scene& s) { s.create("D")->add<MainThreadDispatcher>(); });
+    eng::SceneRegistry::global().add("DispatchTest", 1,
+                                     [](eng::Scene& s) { s.create("D")->add<MainThreadDispatcher>(); });
     engine.scenes().setResident(engine.scenes().loadImmediate("DispatchTest"));
     const std::thread::id mainThread = std::this_thread::get_id();
     std::vector<int> ran;

@@ -22,9 +22,13 @@ TEST(DeviceLocale, ParsesLanguageAndRegionFromLocaleNames) {
         const char* region;
     };
     const Case cases[] = {
-        {"en_TW.UTF-8", L::English, "tw"}, {"zh_CN.UTF-8", L::ChineseSimplified, "cn"},
-        {"zh_TW", L::ChineseTraditional, "tw"}, {"zh", L::Chinese, nullptr},
-        {"fr_FR@euro", L::French, "fr"}, {"C", L::Unknown, nullptr}, {"", L::Unknown, nullptr},
+        {"en_TW.UTF-8", L::English, "tw"},
+        {"zh_CN.UTF-8", L::ChineseSimplified, "cn"},
+        {"zh_TW", L::ChineseTraditional, "tw"},
+        {"zh", L::Chinese, nullptr},
+        {"fr_FR@euro", L::French, "fr"},
+        {"C", L::Unknown, nullptr},
+        {"", L::Unknown, nullptr},
         {"en_123", L::English, nullptr},
     };
     for (const Case& c : cases) {
@@ -89,16 +93,20 @@ TEST_P(PlayerFilter, DecidesByLanguageRegionAndIpCountry) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerFilter,
     ::testing::Values(
-        FilterCase{"EnglishTaiwanEnters", "en_TW.UTF-8", true, R"({"country_code":"TW"})", Decision::Entered, true},
-        FilterCase{"ChineseLanguageStops", "zh_TW.UTF-8", true, R"({"country_code":"TW"})", Decision::Stopped, false},
-        FilterCase{"RegionCnStops", "en_CN.UTF-8", true, R"({"country_code":"US"})", Decision::Stopped, false},
-        FilterCase{"IpCountryCnStops", "en_US.UTF-8", true, R"({"country_code":"CN","city":"x"})", Decision::Stopped,
+        FilterCase{"EnglishTaiwanEnters", "en_TW.UTF-8", true, R"({"country_code":"TW"})", Decision::Entered,
                    true},
-        FilterCase{"AnswerWithoutCountryEnters", "en_US.UTF-8", true, R"({"ip":"1.2.3.4"})", Decision::Entered, true},
+        FilterCase{"ChineseLanguageStops", "zh_TW.UTF-8", true, R"({"country_code":"TW"})", Decision::Stopped,
+                   false},
+        FilterCase{"RegionCnStops", "en_CN.UTF-8", true, R"({"country_code":"US"})", Decision::Stopped,
+                   false},
+        FilterCase{"IpCountryCnStops", "en_US.UTF-8", true, R"({"country_code":"CN","city":"x"})",
+                   Decision::Stopped, true},
+        FilterCase{"AnswerWithoutCountryEnters", "en_US.UTF-8", true, R"({"ip":"1.2.3.4"})",
+                   Decision::Entered, true},
         FilterCase{"GarbageAnswerEnters", "en_US.UTF-8", true, "<html>", Decision::Entered, true},
         FilterCase{"NoEndpointRouteEnters", "en_US.UTF-8", true, nullptr, Decision::Entered, true},
-        FilterCase{"NoNetworkSkipsTheIpCheck", "en_US.UTF-8", false, R"({"country_code":"CN"})", Decision::Entered,
-                   false}),
+        FilterCase{"NoNetworkSkipsTheIpCheck", "en_US.UTF-8", false, R"({"country_code":"CN"})",
+                   Decision::Entered, false}),
     [](const ::testing::TestParamInfo<FilterCase>& i) { return std::string(i.param.label); });
 
 TEST(BootScene, EnteringReplacesTheBootSceneWithBuildIndexOne) {
@@ -108,7 +116,8 @@ TEST(BootScene, EnteringReplacesTheBootSceneWithBuildIndexOne) {
     eng::Scene* boot = engine.scenes().loadImmediate("BootForReplace");
     engine.scenes().setResident(boot);
     Orvane::LoadSceneReplacingResident(engine, 1);
-    for (int i = 0; i < 5; ++i) engine.tick(1.0 / 60.0);
+    for (int i = 0; i < 5; ++i)
+        engine.tick(1.0 / 60.0);
     ASSERT_EQ(engine.scenes().loaded().size(), 1u);
     EXPECT_EQ(engine.scenes().resident()->name(), "ResidentAfterBoot");
     EXPECT_EQ(engine.scenes().active()->name(), "ResidentAfterBoot");

@@ -38,7 +38,8 @@ struct SaveManagerTest : ::testing::Test {
     Counter ads, game;
 
     void SetUp() override {
-        dir = testing::TempDir() + "savemgr_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir =
+            testing::TempDir() + "savemgr_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
         useDevice("device-A");
@@ -86,7 +87,8 @@ TEST_F(SaveManagerTest, ScramblingTwiceGivesTheBytesBackAndTheFileIsNotPlainJson
     EXPECT_EQ(data, original);
     saveValue(7);
     EXPECT_EQ(bytes(file()).find("GameDataSave"), std::string::npos);
-    EXPECT_EQ(SaveGameManager::EncryptBase64ToString(SaveGameManager::StringToEncryptBase64("héllo")), "héllo");
+    EXPECT_EQ(SaveGameManager::EncryptBase64ToString(SaveGameManager::StringToEncryptBase64("héllo")),
+              "héllo");
 }
 
 TEST_F(SaveManagerTest, TwoSavesKeepThePreviousContentAsTheBackup) {
@@ -130,8 +132,8 @@ TEST_F(SaveManagerTest, AFileFromAnotherDeviceFallsBackToTheBackup) {
     const std::string text = R"({"_keys":["GameDataSave"],"_values":["{\"value\":99}"]})";
     std::vector<uint8_t> other(text.begin(), text.end());
     SaveGameManager::SimpleEncrypt(other);
-    std::ofstream(file(), std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(other.data()),
-                                                                     static_cast<std::streamsize>(other.size()));
+    std::ofstream(file(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(other.data()), static_cast<std::streamsize>(other.size()));
     useDevice("device-A");
     EXPECT_EQ(loadedValue(), 5); // the backup's record
 }

@@ -36,17 +36,20 @@ TEST(TesterCheck, AnAddressContainingAnEntryIsATesterAndTheCheckRunsOnce) {
 
 TEST(TimeServer, IsAlwaysServerTimeAndMovesOnlyWhileUpdating) {
     eng::Engine engine;
-    eng::SceneRegistry::global().add("TimeServerTest", 0, [](eng::Scene& s) { s.create("TimeServer")->add<Orvane::TimeServer>(); });
+    eng::SceneRegistry::global().add(
+        "TimeServerTest", 0, [](eng::Scene& s) { s.create("TimeServer")->add<Orvane::TimeServer>(); });
     eng::Scene* scene = engine.scenes().loadImmediate("TimeServerTest");
     auto* ts = scene->findComponent<Orvane::TimeServer>();
     ASSERT_NE(ts, nullptr);
     EXPECT_TRUE(ts->IsServerTime());
     const auto start = ts->CurrentDateTime();
-    for (int i = 0; i < 60; ++i) engine.tick(1.0 / 60.0);
+    for (int i = 0; i < 60; ++i)
+        engine.tick(1.0 / 60.0);
     EXPECT_EQ(ts->CurrentDateTime(), start);
     ts->mIsTimeUpdated = true;
     engine.time().timeScale = 0; // unscaled time goes on
-    for (int i = 0; i < 60; ++i) engine.tick(1.0 / 60.0);
+    for (int i = 0; i < 60; ++i)
+        engine.tick(1.0 / 60.0);
     const double moved = std::chrono::duration<double>(ts->CurrentDateTime() - start).count();
     EXPECT_NEAR(moved, 1.0, 1e-3);
 }

@@ -95,7 +95,7 @@ TEST(IAPCatalogue, PricesShowInDollarsOrWithTheirCurrency) {
 namespace {
 
 class FakeBilling : public Orvane::IAP::IAPBaseWrapper {
-public:
+  public:
     std::vector<std::string> bought;
     void PurchaseItem(const std::string& id) override { bought.push_back(id); }
     bool IsBoughtPackage(const std::string&) const override { return false; }
@@ -103,7 +103,7 @@ public:
 };
 
 class Rewarded : public IAPManager {
-public:
+  public:
     std::vector<std::string> rewards;
     void HandleReward(const std::string& name, int32_t) override { rewards.push_back(name); }
 };
@@ -126,7 +126,8 @@ TEST(IAPManager, AnIdOutsideTheCatalogueIsRefusedAndGrantsNothing) {
     int calls = 0;
     std::string message;
     bool ok = true;
-    iap->PurchaseItem("removeads", [&](bool s, const std::string& m) { ++calls, ok = s, message = m; }, "mainmenu");
+    iap->PurchaseItem(
+        "removeads", [&](bool s, const std::string& m) { ++calls, ok = s, message = m; }, "mainmenu");
     ASSERT_EQ(fake->bought, std::vector<std::string>{"com.orvane.quorrel.removeads"});
     iap->OnPurchaseSucceeded("com.somebody.else");
     engine.tick(1.0 / 60);
@@ -136,7 +137,8 @@ TEST(IAPManager, AnIdOutsideTheCatalogueIsRefusedAndGrantsNothing) {
     EXPECT_TRUE(iap->rewards.empty());
     EXPECT_FALSE(iap->IsPurchasing()); // the callback is spent
     // A failure answers but keeps the callback for a late success.
-    iap->PurchaseItem("removeads", [&](bool s, const std::string& m) { ++calls, ok = s, message = m; }, "mainmenu");
+    iap->PurchaseItem(
+        "removeads", [&](bool s, const std::string& m) { ++calls, ok = s, message = m; }, "mainmenu");
     iap->OnPurchaseFailed("com.orvane.quorrel.removeads", "network");
     EXPECT_EQ(message, "network");
     EXPECT_TRUE(iap->IsPurchasing());
@@ -146,7 +148,8 @@ TEST(IAPManager, AnIdOutsideTheCatalogueIsRefusedAndGrantsNothing) {
     EXPECT_EQ(message, "removeads");
     EXPECT_EQ(iap->rewards, std::vector<std::string>{"removeads"});
     // An unknown package is refused at once.
-    iap->PurchaseItem("coins", [&](bool s, const std::string& m) { ++calls, ok = s, message = m; }, "mainmenu");
+    iap->PurchaseItem(
+        "coins", [&](bool s, const std::string& m) { ++calls, ok = s, message = m; }, "mainmenu");
     EXPECT_FALSE(ok);
     EXPECT_EQ(fake->bought.size(), 2u);
 }

@@ -9,7 +9,7 @@
 namespace testing_support {
 
 class FakeAttribution : public platform::AttributionSdk {
-public:
+  public:
     FakeAttribution() { platform::setAttributionSdk(this); }
     ~FakeAttribution() override {
         if (platform::attributionSdk() == this) platform::setAttributionSdk(nullptr);
@@ -19,7 +19,9 @@ public:
     platform::ConversionListener* listener = nullptr;
     bool started = false;
 
-    void init(const std::string&, const std::string&, platform::ConversionListener* l) override { listener = l; }
+    void init(const std::string&, const std::string&, platform::ConversionListener* l) override {
+        listener = l;
+    }
     void start() override { started = true; }
     std::string deviceId() override { return "device-9"; }
     void sendEvent(const std::string& name, const platform::AttributionValues& values) override {

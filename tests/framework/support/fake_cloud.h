@@ -12,7 +12,7 @@
 namespace testing_support {
 
 class FakeCloud : public platform::CloudSdk {
-public:
+  public:
     FakeCloud() { platform::setCloudSdk(this); }
     ~FakeCloud() override {
         if (platform::cloudSdk() == this) platform::setCloudSdk(nullptr);
@@ -31,7 +31,8 @@ public:
     void deliver() {
         std::vector<std::function<void()>> now;
         now.swap(queued_);
-        for (auto& f : now) f();
+        for (auto& f : now)
+            f();
     }
     size_t queued() const { return queued_.size(); }
 
@@ -40,7 +41,9 @@ public:
     }
     void setUserId(const std::string&) override {}
     void setAnalyticsCollectionEnabled(bool) override {}
-    void logEvent(const std::string& name, const std::vector<platform::AnalyticsParam>&) override { logged.push_back(name); }
+    void logEvent(const std::string& name, const std::vector<platform::AnalyticsParam>&) override {
+        logged.push_back(name);
+    }
     void setDefaults(std::map<std::string, std::string> d, std::function<void()> done) override {
         defaults = std::move(d);
         queued_.push_back(std::move(done));
@@ -60,8 +63,10 @@ public:
         });
     }
     platform::ConfigValue getValue(const std::string& key) const override {
-        if (auto it = active_.find(key); it != active_.end()) return {it->second, platform::ConfigSource::Remote};
-        if (auto it = defaults.find(key); it != defaults.end()) return {it->second, platform::ConfigSource::Default};
+        if (auto it = active_.find(key); it != active_.end())
+            return {it->second, platform::ConfigSource::Remote};
+        if (auto it = defaults.find(key); it != defaults.end())
+            return {it->second, platform::ConfigSource::Default};
         return {};
     }
     platform::FetchInfo fetchInfo() const override { return info_; }
@@ -69,7 +74,7 @@ public:
         queued_.push_back([this, done] { done(installationId); });
     }
 
-private:
+  private:
     std::vector<std::function<void()>> queued_;
     platform::FetchInfo info_;
     std::map<std::string, std::string> fetched_;

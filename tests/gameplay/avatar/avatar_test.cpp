@@ -54,7 +54,8 @@ TEST_F(AvatarTest, FigureHasTheNamedPartsOnTheirBonesWithinTheTriangleBudget) {
     EXPECT_TRUE(body->mesh->validate());
 
     size_t triangles = 0;
-    for (MeshRenderer* r : {body, head, hair, bib}) triangles += r->mesh->triangleCount();
+    for (MeshRenderer* r : {body, head, hair, bib})
+        triangles += r->mesh->triangleCount();
     EXPECT_GT(triangles, 300u);
     EXPECT_LT(triangles, 800u) << "a low-poly contestant, about 500 triangles";
 
@@ -72,7 +73,8 @@ TEST_F(AvatarTest, HeadIsAboutAFifthOfTheHeightAndTheFigureStandsOnTheGround) {
     MeshRenderer* skinned = part(*c->figure(), parts::Body);
     eng::Aabb body{{0, 1e9f, 0}, {0, -1e9f, 0}};
     for (size_t i = 0; i < skinned->mesh->vertexCount(); ++i) {
-        const eng::Mat4 m = skinned->object()->localToWorld() * skinned->bones[skinned->mesh->boneIndices[i].x];
+        const eng::Mat4 m =
+            skinned->object()->localToWorld() * skinned->bones[skinned->mesh->boneIndices[i].x];
         const float y = (m * eng::Vec4(skinned->mesh->positions[i], 1)).y;
         body.min.y = std::min(body.min.y, y);
         body.max.y = std::max(body.max.y, y);
@@ -96,7 +98,8 @@ TEST_F(AvatarTest, BonePaletteFollowsThePose) {
     // bones rest.
     for (const eng::Mat4& m : body->bones)
         for (int i = 0; i < 4; ++i)
-            for (int j = 0; j < 4; ++j) ASSERT_NEAR(m[i][j], i == j ? 1.0f : 0.0f, 1e-4f);
+            for (int j = 0; j < 4; ++j)
+                ASSERT_NEAR(m[i][j], i == j ? 1.0f : 0.0f, 1e-4f);
     // Raising the right arm moves the hand's vertices up.
     skeleton->bone(eng::bones::UpperArmR)->setLocalEuler({0, 0, 90});
     body->object()->get<BonePalette>()->refresh();
@@ -113,24 +116,29 @@ TEST(AvatarAtlas, SwatchesCarryTheSkinAndThePatternCarriesTheOutfit) {
         EXPECT_TRUE(sameColor(sampleImage(*plain, atlas::kSkin.centre()), look.skin)) << skin;
         EXPECT_TRUE(sameColor(sampleImage(*plain, atlas::kHair.centre()), look.hair)) << skin;
         EXPECT_TRUE(sameColor(sampleImage(*plain, atlas::kSuit.centre()), look.suit)) << skin;
-        EXPECT_TRUE(sameColor(sampleImage(*plain, atlas::kFace.at(0.5f, 0.08f)), look.skin)) << "the face's rim is skin";
+        EXPECT_TRUE(sameColor(sampleImage(*plain, atlas::kFace.at(0.5f, 0.08f)), look.skin))
+            << "the face's rim is skin";
         // Plain: the suit colour with the trim down the sides (u = 1/4).
         EXPECT_TRUE(sameColor(sampleImage(*plain, atlas::kPattern.at(0.1f, 0.5f)), look.suit));
         EXPECT_TRUE(sameColor(sampleImage(*plain, atlas::kPattern.at(0.25f, 0.5f)), look.trim));
     }
     // Every outfit draws a different pattern on the same skin, and the face stays.
     std::vector<std::shared_ptr<eng::Image>> outfits;
-    for (int o = 0; o < kOutfitLooks; ++o) outfits.push_back(drawOutfitAtlas(13, o));
+    for (int o = 0; o < kOutfitLooks; ++o)
+        outfits.push_back(drawOutfitAtlas(13, o));
     for (int a = 0; a < kOutfitLooks; ++a)
         for (int b = a + 1; b < kOutfitLooks; ++b) {
             int differing = 0;
             for (int y = 0; y < atlas::kSize; y += 2)
-                for (int x = 0; x < atlas::kSize / 2; x += 2) differing += outfits[a]->pixel(x, y)[0] != outfits[b]->pixel(x, y)[0];
+                for (int x = 0; x < atlas::kSize / 2; x += 2)
+                    differing += outfits[a]->pixel(x, y)[0] != outfits[b]->pixel(x, y)[0];
             EXPECT_GT(differing, 200) << "outfits " << a << " and " << b << " look alike";
-            EXPECT_EQ(sampleImage(*outfits[a], atlas::kFace.centre()), sampleImage(*outfits[b], atlas::kFace.centre()));
+            EXPECT_EQ(sampleImage(*outfits[a], atlas::kFace.centre()),
+                      sampleImage(*outfits[b], atlas::kFace.centre()));
         }
     // The face has dark eyes either side of the middle.
-    const eng::Color eye = sampleImage(*outfits[0], atlas::kFace.at(0.5f - 22.0f / 128 - 1.5f / 128, 0.5f + 4.0f / 128));
+    const eng::Color eye =
+        sampleImage(*outfits[0], atlas::kFace.at(0.5f - 22.0f / 128 - 1.5f / 128, 0.5f + 4.0f / 128));
     EXPECT_LT(eye.r + eye.g + eye.b, 0.5f);
 }
 
@@ -139,7 +147,8 @@ TEST(AvatarAtlas, BibShowsTheNumberInThreeDigits) {
     auto inkIn = [](const eng::Image& img, int x0, int x1) {
         int dark = 0;
         for (int y = 0; y < img.height; ++y)
-            for (int x = x0; x < x1; ++x) dark += img.pixel(x, y)[0] < 60;
+            for (int x = x0; x < x1; ++x)
+                dark += img.pixel(x, y)[0] < 60;
         return dark;
     };
     const eng::Image& s = *seven;
@@ -177,7 +186,8 @@ TEST_P(DressingTest, ChangeSkinCopiesThePartsAndPutsTheOutfitTexture) {
 
     const SceneObject* origin = eng::Resources::global().loadTemplate(skin.bodyTemplate);
     ASSERT_NE(origin, nullptr);
-    const auto outfitTexture = AvatarTextures::global().get(skin.outfitConfigs[size_t(k.outfit)].outfitTexture);
+    const auto outfitTexture =
+        AvatarTextures::global().get(skin.outfitConfigs[size_t(k.outfit)].outfitTexture);
     MeshRenderer* body = part(viewer, parts::Body);
     MeshRenderer* hair = part(viewer, parts::HairPrefix);
     MeshRenderer* head = part(viewer, "Head");
@@ -188,9 +198,11 @@ TEST_P(DressingTest, ChangeSkinCopiesThePartsAndPutsTheOutfitTexture) {
     EXPECT_EQ(hair->mesh, tHair->mesh);
     EXPECT_EQ(body->material->texture, outfitTexture);
     EXPECT_EQ(hair->material->texture, skin.isUseHead ? outfitTexture : tHair->material->texture);
-    EXPECT_EQ(head->material->texture, skin.isUseHead ? outfitTexture : part(*origin, "Head")->material->texture);
+    EXPECT_EQ(head->material->texture,
+              skin.isUseHead ? outfitTexture : part(*origin, "Head")->material->texture);
     // What the figure shows: the skin's colours, the outfit's pattern.
-    EXPECT_TRUE(sameColor(sampleImage(*body->material->texture, atlas::kSkin.centre()), skinLook(k.skin).skin));
+    EXPECT_TRUE(
+        sameColor(sampleImage(*body->material->texture, atlas::kSkin.centre()), skinLook(k.skin).skin));
     EXPECT_EQ(body->material->texture->rgba, drawOutfitAtlas(k.skin, k.outfit)->rgba);
     // The figure's materials are its own: the template stays as it was.
     EXPECT_NE(body->material, tBody->material);
@@ -201,8 +213,8 @@ TEST_P(DressingTest, ChangeSkinCopiesThePartsAndPutsTheOutfitTexture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SkinsAndOutfits, DressingTest,
-                         ::testing::Values(DressCase{13, 0}, DressCase{13, 3}, DressCase{1, 2}, DressCase{8, 5},
-                                           DressCase{20, 1}, DressCase{16, 4}));
+                         ::testing::Values(DressCase{13, 0}, DressCase{13, 3}, DressCase{1, 2},
+                                           DressCase{8, 5}, DressCase{20, 1}, DressCase{16, 4}));
 
 TEST_F(AvatarTest, DressingTwoFiguresKeepsThemApart) {
     Character* a = world.spawn();
@@ -223,7 +235,8 @@ TEST_F(AvatarTest, BadOutfitIndexDressesTheFirstOutfitAndMissingTemplateChangesN
         LogCapture log;
         EXPECT_TRUE(SkinDressing::ChangeSkin(*c->object(), skin, 9));
         EXPECT_TRUE(log.contains("no outfit 9"));
-        EXPECT_EQ(part(*c->object(), parts::Body)->material->texture, AvatarTextures::global().get(skin.outfitConfigs[0].outfitTexture));
+        EXPECT_EQ(part(*c->object(), parts::Body)->material->texture,
+                  AvatarTextures::global().get(skin.outfitConfigs[0].outfitTexture));
         EXPECT_TRUE(SkinDressing::ChangeSkin(*c->object(), skin, -1));
     }
     const auto before = part(*c->object(), parts::Body)->material;

@@ -36,7 +36,8 @@ struct CharacterTest : ::testing::Test {
     std::vector<float> heard() {
         const auto out = world.audio.nullDevice()->lastOutput();
         std::vector<float> left;
-        for (size_t i = 0; i < out.size(); i += 2) left.push_back(out[i]);
+        for (size_t i = 0; i < out.size(); i += 2)
+            left.push_back(out[i]);
         return left;
     }
     // The first sounding sample of the frame just mixed (0 when silent).
@@ -82,7 +83,8 @@ TEST_P(SkinChoice, OnOutfitChangedWearsTheRightSkinInThePlayersOutfit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SkinChoice,
-    ::testing::Values(SkinCase{"ClassicInTheShooterWearsTheHunter", true, 13, ModeName::MissionShooter, 0, 20},
+    ::testing::Values(SkinCase{"ClassicInTheShooterWearsTheHunter", true, 13, ModeName::MissionShooter, 0,
+                               20},
                       SkinCase{"ClassicElsewhereStaysClassic", true, 13, ModeName::RedLightGreenLight, 0, 13},
                       SkinCase{"ClassicInTheFinalRound", true, 13, ModeName::FinalRound, 0, 13},
                       SkinCase{"OtherSkinInTheShooterStays", true, 14, ModeName::MissionShooter, 0, 14},
@@ -148,16 +150,16 @@ TEST_P(Moving, IsMovingByBodySpeedThenByClip) {
     EXPECT_EQ(c->IsMoving(), k.moving) << "clip " << c->animator()->currentClipName(0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Moving,
-    ::testing::Values(MovingCase{"StillStand", {0, 0, 0}, "Idle", false},
-                      MovingCase{"DriftingStandX", {0.31f, 0, 0}, "Idle", true},
-                      MovingCase{"DriftingStandBackZ", {0, 0, -0.35f}, "Idle", true},
-                      MovingCase{"FallingStand", {0, -0.5f, 0}, "Idle", true},
-                      MovingCase{"SlowOnEveryAxis", {0.29f, -0.29f, 0.29f}, "Idle", false},
-                      MovingCase{"StillButRunning", {0, 0, 0}, "Run", true},
-                      MovingCase{"StillPullingRope", {0, 0, 0}, "Pull_Rope_1", true}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Moving,
+                         ::testing::Values(MovingCase{"StillStand", {0, 0, 0}, "Idle", false},
+                                           MovingCase{"DriftingStandX", {0.31f, 0, 0}, "Idle", true},
+                                           MovingCase{"DriftingStandBackZ", {0, 0, -0.35f}, "Idle", true},
+                                           MovingCase{"FallingStand", {0, -0.5f, 0}, "Idle", true},
+                                           MovingCase{
+                                               "SlowOnEveryAxis", {0.29f, -0.29f, 0.29f}, "Idle", false},
+                                           MovingCase{"StillButRunning", {0, 0, 0}, "Run", true},
+                                           MovingCase{"StillPullingRope", {0, 0, 0}, "Pull_Rope_1", true}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct RunCase {
     const char* name;
@@ -184,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CanRun,
                                            RunCase{"Unpinned", BalanceState::Unpinned, "Run", true},
                                            RunCase{"GettingUp", BalanceState::GetUp, "Falling", true},
                                            RunCase{"GetUpProne", BalanceState::GetUp, "GetUpProne", false},
-                                           RunCase{"GetUpSupine", BalanceState::Unpinned, "GetUpSupine2", false}),
+                                           RunCase{"GetUpSupine", BalanceState::Unpinned, "GetUpSupine2",
+                                                   false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // --- life

@@ -34,8 +34,8 @@ struct RagdollCharacter : ::testing::Test {
 TEST_F(RagdollCharacter, StandsKinematicAfterInit) {
     EXPECT_EQ(c->Puppet()->mode(), PuppetMode::Kinematic);
     EXPECT_EQ(c->Puppet()->state(), PuppetState::Alive);
-    EXPECT_NEAR(hips().y, 0.8f, 0.15f) << "figure at " << c->RigidbodyTransform()->position().y << " hips bone "
-                                       << c->Puppet()->muscleTarget(0)->position().y;
+    EXPECT_NEAR(hips().y, 0.8f, 0.15f) << "figure at " << c->RigidbodyTransform()->position().y
+                                       << " hips bone " << c->Puppet()->muscleTarget(0)->position().y;
     EXPECT_FALSE(c->CanRun()) << "balanced";
 }
 

@@ -35,7 +35,8 @@ struct EffectsTest : ::testing::Test {
         flash->loop = false;
         flash->burst = 6;
         gun->gunFX = flash;
-        bullet = world.scene->instantiate(*eng::Resources::global().loadTemplate(effects::Bullet))->get<MissleController>();
+        bullet = world.scene->instantiate(*eng::Resources::global().loadTemplate(effects::Bullet))
+                     ->get<MissleController>();
     }
 };
 
@@ -105,7 +106,8 @@ TEST_F(EffectsTest, PooledImpactsPlayARandomClipEachTimeTheyComeBack) {
     // Short clips of one level each: the first sample out names the clip and shows the volume.
     impactDef->sfx = {eng::AudioClip::mono("hit_a", std::vector<float>(240, 0.5f)),
                       eng::AudioClip::mono("hit_b", std::vector<float>(240, -0.5f))};
-    impactDef->minVolume = 0.4f, impactDef->maxVolume = 0.7f, impactDef->minPitch = 0.9f, impactDef->maxPitch = 1.1f;
+    impactDef->minVolume = 0.4f, impactDef->maxVolume = 0.7f, impactDef->minPitch = 0.9f,
+    impactDef->maxPitch = 1.1f;
     eng::SpawnPool pool(*world.scene, *authored, nullptr);
 
     auto expectPlayed = [&](eng::AudioSource& voice) {
@@ -136,7 +138,8 @@ TEST_F(EffectsTest, PooledImpactsPlayARandomClipEachTimeTheyComeBack) {
 }
 
 TEST_F(EffectsTest, ImpactWithoutClipsOrVoicePlaysNothing) {
-    eng::SceneObject* o = world.scene->instantiate(*eng::Resources::global().loadTemplate(effects::BulletImpact));
+    eng::SceneObject* o =
+        world.scene->instantiate(*eng::Resources::global().loadTemplate(effects::BulletImpact));
     o->setActive(true);
     EXPECT_FALSE(o->get<eng::AudioSource>()->isPlaying());
     eng::SceneObject* silent = world.scene->create("Silent");
@@ -191,7 +194,8 @@ TEST_F(EffectsTest, BloodSpraysAndAPoolSpreadsUnderTheBody) {
     ASSERT_TRUE(BloodEffects::Spawn(*world.scene, *c, {0, 0, 1}, 0, 0.5f));
     auto count = [&](const char* name) {
         int n = 0;
-        for (size_t i = 0; i < world.scene->rootCount(); ++i) n += world.scene->root(i)->name() == name;
+        for (size_t i = 0; i < world.scene->rootCount(); ++i)
+            n += world.scene->root(i)->name() == name;
         return n;
     };
     EXPECT_EQ(count("BloodSpray"), 1);

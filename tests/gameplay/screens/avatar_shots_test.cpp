@@ -1,6 +1,6 @@
 // Offscreen pictures of the contestants: a line-up of three skins in two outfits, one
-// running, one knocked down by a hit, one dead with blood. Written to <build>/screenshots/gameplay/ for a look; the checks make sure the
-// figures are on screen in their colours.
+// running, one knocked down by a hit, one dead with blood. Written to <build>/screenshots/gameplay/ for a
+// look; the checks make sure the figures are on screen in their colours.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +23,8 @@ struct Rgb {
     float r, g, b;
 };
 Rgb at(const eng::Image& img, const Vec3& screen) {
-    const int x = std::clamp(int(screen.x), 0, img.width - 1), y = std::clamp(int(screen.y), 0, img.height - 1);
+    const int x = std::clamp(int(screen.x), 0, img.width - 1),
+              y = std::clamp(int(screen.y), 0, img.height - 1);
     const uint8_t* p = img.pixel(x, y);
     return {float(p[0]), float(p[1]), float(p[2])};
 }
@@ -47,7 +48,8 @@ struct AvatarShots : ::testing::Test {
         eng::SceneObject* sun = scene.create("Sun");
         sun->setRotation(eng::lookRotation(glm::normalize(Vec3(0.35f, -0.8f, -0.5f))));
         sun->add<eng::DirectionalLight>();
-        scene.create("Floor")->add<eng::MeshRenderer>(eng::meshes::plane({60, 60}, 1), eng::makeMaterial(eng::Color::rgb(0xe9d3a1)));
+        scene.create("Floor")->add<eng::MeshRenderer>(eng::meshes::plane({60, 60}, 1),
+                                                      eng::makeMaterial(eng::Color::rgb(0xe9d3a1)));
     }
 
     void aim(const Vec3& from, const Vec3& to, float fov = 40) {
@@ -86,13 +88,16 @@ struct AvatarShots : ::testing::Test {
                 lightest = std::max(lightest, std::min({p.r, p.g, p.b}));
                 darkest = std::min(darkest, std::max({p.r, p.g, p.b}));
             }
-        EXPECT_GT(lightest, 160) << "no white bib at skin " << skin << " at " << bib.x << "," << bib.y << " lightest " << lightest << " darkest " << darkest;
+        EXPECT_GT(lightest, 160) << "no white bib at skin " << skin << " at " << bib.x << "," << bib.y
+                                 << " lightest " << lightest << " darkest " << darkest;
         EXPECT_LT(darkest, 90) << "no number on the bib at skin " << skin;
         // The lit cheek (the sun comes from the figure's left), beside and below the eye.
-        const Vec3 cheek = camera->worldToScreenPoint(c.figure()->findDeep("Head")->transformPoint({-0.11f, 0.12f, 0.17f}));
+        const Vec3 cheek =
+            camera->worldToScreenPoint(c.figure()->findDeep("Head")->transformPoint({-0.11f, 0.12f, 0.17f}));
         const Rgb face = at(img, cheek);
         EXPECT_GT(face.r, face.b + 10) << "the face should be warm-toned at skin " << skin;
-        EXPECT_GT(face.r, skinLook(skin).skin.r * 255 * 0.5f) << "no face at skin " << skin << " " << face.r << "," << face.g << "," << face.b;
+        EXPECT_GT(face.r, skinLook(skin).skin.r * 255 * 0.5f)
+            << "no face at skin " << skin << " " << face.r << "," << face.g << "," << face.b;
     }
 };
 
@@ -111,7 +116,8 @@ TEST_F(AvatarShots, LineUpOfThreeSkinsInTwoOutfits) {
         }
     world->step(20);
     const eng::Image img = shoot("avatar_lineup.png");
-    for (int i = 0; i < 3; ++i) expectDressed(img, *figures[size_t(i)].first, figures[size_t(i)].second);
+    for (int i = 0; i < 3; ++i)
+        expectDressed(img, *figures[size_t(i)].first, figures[size_t(i)].second);
 }
 
 TEST_F(AvatarShots, RunningContestant) {
@@ -166,7 +172,8 @@ TEST_F(AvatarShots, DeadContestantWithBlood) {
     EXPECT_GT(pool->currentRadius(), 0.3f);
     // The pool's rim, away from the body, is dark red on screen.
     const Vec3 p = pool->object()->position();
-    const Vec3 rim = camera->worldToScreenPoint({p.x + pool->currentRadius() * 0.8f, 0.01f, p.z - pool->currentRadius() * 0.3f});
+    const Vec3 rim = camera->worldToScreenPoint(
+        {p.x + pool->currentRadius() * 0.8f, 0.01f, p.z - pool->currentRadius() * 0.3f});
     const Rgb blood = at(img, rim);
     EXPECT_GT(blood.r, blood.g * 1.6f) << "dark red: " << blood.r << "," << blood.g << "," << blood.b;
     EXPECT_LT(blood.r, 160);

@@ -33,7 +33,9 @@ ShellRunDef candyOnly(bool offscreen) {
 CandyRun::CandyRun(const std::string& name, int candy, bool offscreen)
     : run_((Options::candyIndex = candy, name), candyOnly(offscreen)) {}
 
-CandyRun::~CandyRun() { Options::candyIndex = -1; }
+CandyRun::~CandyRun() {
+    Options::candyIndex = -1;
+}
 
 bool CandyRun::untilReady(double seconds) {
     return run_.until(
@@ -56,7 +58,9 @@ eng::Vec2 CandyRun::screenOf(const eng::Vec3& world) const {
     return {s.x / size.x, s.y / size.y};
 }
 
-eng::Vec3 CandyRun::tip() const { return gc()->transformPaperCutter->position(); }
+eng::Vec3 CandyRun::tip() const {
+    return gc()->transformPaperCutter->position();
+}
 
 void CandyRun::touch(const char* phase, eng::Vec2 at) {
     held_ = at;
@@ -66,13 +70,15 @@ void CandyRun::touch(const char* phase, eng::Vec2 at) {
 
 void CandyRun::moveWorld(const eng::Vec3& from, const eng::Vec3& to, float step) {
     const int n = std::max(1, int(std::ceil(glm::length(to - from) / step)));
-    for (int i = 1; i <= n; ++i) touch("move", screenOf(from + (to - from) * (float(i) / float(n))));
+    for (int i = 1; i <= n; ++i)
+        touch("move", screenOf(from + (to - from) * (float(i) / float(n))));
 }
 
 std::vector<eng::Vec3> CandyRun::groovePoints() const {
     std::vector<eng::Vec3> pts;
     for (const auto& layer : gc()->currentCandy->layers)
-        for (const auto& piece : layer->pieces) pts.push_back(piece->object()->position());
+        for (const auto& piece : layer->pieces)
+            pts.push_back(piece->object()->position());
     const eng::Vec3 t = tip();
     size_t nearest = 0;
     for (size_t i = 1; i < pts.size(); ++i)

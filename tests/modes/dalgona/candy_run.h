@@ -11,13 +11,15 @@
 namespace testing_support {
 
 class CandyRun {
-public:
+  public:
     // candy: the authored candy to play (0 circle, 1 triangle, 2 star, 3 umbrella).
     CandyRun(const std::string& name, int candy, bool offscreen = false);
     ~CandyRun();
 
     ShellRun& run() { return run_; }
-    Dalgona_Candy::DalgonaCandy_GameController* gc() const { return Dalgona_Candy::DalgonaCandy_GameController::I(); }
+    Dalgona_Candy::DalgonaCandy_GameController* gc() const {
+        return Dalgona_Candy::DalgonaCandy_GameController::I();
+    }
     eng::Json state() { return run_.request({{"cmd", "state"}})["mode"]; }
 
     // Set up and showing the tap-to-play button; then tapped.
@@ -43,7 +45,7 @@ public:
     // The shape's centre in the world.
     eng::Vec3 shapeCentre() const;
 
-private:
+  private:
     ShellRun run_;
     eng::Vec2 held_{0, 0};
 };

@@ -20,13 +20,15 @@ constexpr double kFrame = 1.0 / 60.0;
 
 size_t countObjects(const eng::SceneObject& o) {
     size_t n = 1;
-    for (size_t i = 0; i < o.childCount(); ++i) n += countObjects(*o.child(i));
+    for (size_t i = 0; i < o.childCount(); ++i)
+        n += countObjects(*o.child(i));
     return n;
 }
 
 size_t countObjects(const eng::Scene& s) {
     size_t n = 0;
-    for (size_t i = 0; i < s.rootCount(); ++i) n += countObjects(*s.root(i));
+    for (size_t i = 0; i < s.rootCount(); ++i)
+        n += countObjects(*s.root(i));
     return n;
 }
 
@@ -75,7 +77,8 @@ TEST(CandyScenario, HalfTheGrooveIsNotAWinAndEachPieceCountsOnce) {
     EXPECT_EQ(s["gameState"], "Play");
     EXPECT_EQ(s["cracks"], 0);
     // Going back over the cut part removes nothing more.
-    for (size_t i = pts.size() / 2 - 4; i-- > 4;) c.moveWorld(c.tip(), pts[i]);
+    for (size_t i = pts.size() / 2 - 4; i-- > 4;)
+        c.moveWorld(c.tip(), pts[i]);
     EXPECT_EQ(c.state()["piecesRemoved"], removed);
 }
 
@@ -92,7 +95,8 @@ TEST(CandyScenario, TwoCracksAreSurvivedTheThirdBreaksTheCandyAndLosesOneSecondL
         // The decal lies where the needle met the shape, pointing away from the centre.
         const eng::SceneObject* decal = c.gc()->cracks[size_t(crack - 1)].get();
         ASSERT_TRUE(decal->activeSelf());
-        const eng::Vec2 local = eng::Vec2(c.gc()->currentCandy->object()->inverseTransformPoint(decal->position()));
+        const eng::Vec2 local =
+            eng::Vec2(c.gc()->currentCandy->object()->inverseTransformPoint(decal->position()));
         const float toEdge = DistanceToOutline(AuthoredShapes()[1].outline, local);
         EXPECT_NEAR(toEdge, CandyDims::colliderInset, 0.03f);
         const eng::Vec3 radial = glm::normalize(eng::Vec3(0, decal->position().y, decal->position().z));
@@ -110,9 +114,11 @@ TEST(CandyScenario, TwoCracksAreSurvivedTheThirdBreaksTheCandyAndLosesOneSecondL
     EXPECT_FALSE(s["isPlaying"]);
     EXPECT_EQ(s["gameState"], "End");
     EXPECT_EQ(s["sounds"]["crack_3"], 1);
-    for (const auto& p : c.gc()->currentCandy->physics) EXPECT_TRUE(allFragmentsDynamic(*p));
+    for (const auto& p : c.gc()->currentCandy->physics)
+        EXPECT_TRUE(allFragmentsDynamic(*p));
     EXPECT_FALSE(c.gc()->currentCandy->Inner_Collider->activeSelf());
-    for (const auto& k : c.gc()->cracks) EXPECT_FALSE(k->activeSelf());
+    for (const auto& k : c.gc()->cracks)
+        EXPECT_FALSE(k->activeSelf());
     // The fragments fall.
     const float y0 = c.gc()->currentCandy->physics[0]->objPhysics[0]->position().y;
     ASSERT_TRUE(c.run().until([&] { return c.run().shown(GlobalInfo::FailPopup); }, 3));
@@ -203,8 +209,10 @@ TEST(CandyScenario, AReplaySetsTheCandyUpWholeAgain) {
     EXPECT_EQ(s["piecesRemoved"], 0);
     EXPECT_EQ(s["progressText"], "0%");
     for (const auto& layer : c.gc()->currentCandy->layers)
-        for (const auto& p : layer->pieces) EXPECT_TRUE(p->object()->activeSelf());
-    for (const auto& k : c.gc()->cracks) EXPECT_FALSE(k->activeSelf());
+        for (const auto& p : layer->pieces)
+            EXPECT_TRUE(p->object()->activeSelf());
+    for (const auto& k : c.gc()->cracks)
+        EXPECT_FALSE(k->activeSelf());
     // Replays build nothing new in the mode's scene.
     c.run().frames(2);
     const eng::Scene& scene = *c.gc()->object()->scene();

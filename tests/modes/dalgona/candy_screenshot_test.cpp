@@ -2,8 +2,8 @@
 // build folder for a person to look at, and checked for what must be on screen.
 #include <filesystem>
 
-#include <gtest/gtest.h>
 #include "modes/dalgona/candy_run.h"
+#include <gtest/gtest.h>
 
 using eng::Json;
 using testing_support::CandyRun;

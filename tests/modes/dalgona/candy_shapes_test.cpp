@@ -10,7 +10,7 @@
 using namespace Dalgona_Candy;
 
 class AuthoredShape : public testing::TestWithParam<size_t> {
-protected:
+  protected:
     const CandyShape& shape() const { return AuthoredShapes()[GetParam()]; }
 };
 
@@ -39,14 +39,16 @@ TEST_P(AuthoredShape, GroovePiecesLieOnTheOutlineEndToEndWithoutGaps) {
         for (float t : {0.0f, 0.37f, 0.71f}) {
             const eng::Vec2 p = o.points[i] + (o.points[(i + 1) % n] - o.points[i]) * t;
             float best = 1e9f;
-            for (const GrooveSegment& g : pieces) best = std::min(best, glm::length(p - g.centre));
+            for (const GrooveSegment& g : pieces)
+                best = std::min(best, glm::length(p - g.centre));
             EXPECT_LE(best, CandyDims::pieceLength * 0.75f) << shape().name << " edge " << i;
         }
 }
 
 TEST_P(AuthoredShape, EdgePointsKeepTheirDistanceFromTheOutline) {
     const Outline& o = shape().outline;
-    for (float offset : {CandyDims::grooveWidth * 0.5f, -CandyDims::grooveWidth * 0.5f, -CandyDims::colliderInset})
+    for (float offset :
+         {CandyDims::grooveWidth * 0.5f, -CandyDims::grooveWidth * 0.5f, -CandyDims::colliderInset})
         for (float a : SampleAngles(o, 0, 6.2831853f, offset)) {
             const eng::Vec2 p = EdgePoint(o, a, offset);
             EXPECT_NEAR(DistanceToOutline(o, p), std::fabs(offset), 1e-3f) << shape().name << " at " << a;
@@ -59,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Candies, AuthoredShape, testing::Range<size_t>(0, 4),
 
 TEST(CandyShapes, FourCandiesCircleTriangleStarUmbrella) {
     std::vector<std::string> names;
-    for (const auto& s : AuthoredShapes()) names.push_back(s.name);
+    for (const auto& s : AuthoredShapes())
+        names.push_back(s.name);
     EXPECT_EQ(names, (std::vector<std::string>{"Circle", "Triangle", "Star", "Umbrella"}));
 }
 

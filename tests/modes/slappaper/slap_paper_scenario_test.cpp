@@ -19,9 +19,13 @@ Json until(DriverProcess& game, const Json& predicate, double timeout) {
     return game.request({{"cmd", "until"}, {"predicate", predicate}, {"timeout", timeout}});
 }
 
-Json mode(DriverProcess& game) { return game.request({{"cmd", "state"}})["mode"]; }
+Json mode(DriverProcess& game) {
+    return game.request({{"cmd", "state"}})["mode"];
+}
 
-void step(DriverProcess& game, int frames) { game.request({{"cmd", "step"}, {"frames", frames}}); }
+void step(DriverProcess& game, int frames) {
+    game.request({{"cmd", "step"}, {"frames", frames}});
+}
 
 std::string click(DriverProcess& game, const std::string& path) {
     Json a = game.request({{"cmd", "click"}, {"target", path}});
@@ -38,7 +42,9 @@ int slapWins(DriverProcess& game) {
 // From a fresh start to the slap scene set up and its cover lifted.
 void enterSlap(DriverProcess& game) {
     ASSERT_EQ(game.request({{"cmd", "select"}, {"mode", "Game12"}})["ok"], true);
-    ASSERT_EQ(until(game, {{"gameState", "Ready"}, {"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}}, 5)["met"], true);
+    ASSERT_EQ(until(game, {{"gameState", "Ready"}, {"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}},
+                    5)["met"],
+              true);
     // Every few levels the shell offers to remove ads: close it, as a player would.
     if (until(game, {{"screen", "RemoveAdsPopup"}}, 0)["met"] == true) {
         ASSERT_EQ(click(game, "RemoveAdsPopup/closeButton"), "");
@@ -56,12 +62,15 @@ struct SlapRun {
     DriverProcess game;
     explicit SlapRun(const std::string& name, const std::vector<std::string>& extra = {})
         : game([&] {
-              std::vector<std::string> args{"--data-dir", freshDataDir(name), "--seed", "5", "--network", "online"};
+              std::vector<std::string> args{"--data-dir", freshDataDir(name), "--seed",
+                                            "5",          "--network",        "online"};
               args.insert(args.end(), extra.begin(), extra.end());
               return args;
           }()) {}
     // A first game goes straight into the first ready mode with its HUD.
-    bool started() { return until(game, {{"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}}, 8)["met"] == true; }
+    bool started() {
+        return until(game, {{"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}}, 8)["met"] == true;
+    }
 };
 
 // A fresh run to the slap scene with its needle swinging.
@@ -93,7 +102,8 @@ TEST(SlapPaper, TapToPlayThenHitThenStopTheNeedleAnywhereWinsEveryTime) {
         // Nothing to hit before tap to play.
         EXPECT_NE(click(game, "*/buttonGroupTapToHit"), "");
 
-        ASSERT_EQ(click(game, "GamePlayMenu/buttonTapToPlay"), "") << game.request({{"cmd", "state"}})["screens"].dump();
+        ASSERT_EQ(click(game, "GamePlayMenu/buttonTapToPlay"), "")
+            << game.request({{"cmd", "state"}})["screens"].dump();
         m = mode(game);
         EXPECT_EQ(m["gameState"], "Play");
         EXPECT_EQ(m["shot"], 2);
@@ -167,7 +177,8 @@ TEST(SlapPaper, NeedleSwingsPlusMinus84DegreesWithATwoSecondPeriod) {
         angles.push_back(mode(game)["meter"]["angle"].get<double>());
     }
     double lo = angles[0], hi = angles[0];
-    for (double a : angles) lo = std::min(lo, a), hi = std::max(hi, a);
+    for (double a : angles)
+        lo = std::min(lo, a), hi = std::max(hi, a);
     EXPECT_NEAR(hi, 84, 0.01);
     EXPECT_NEAR(lo, -84, 0.01);
     EXPECT_LT(angles[1], angles[0]);

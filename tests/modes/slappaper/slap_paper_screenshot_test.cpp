@@ -33,7 +33,8 @@ struct Png {
         int r, g, b;
     };
     Px at(double x, double y) const {
-        const int ix = std::clamp(static_cast<int>(x), 0, width - 1), iy = std::clamp(static_cast<int>(y), 0, height - 1);
+        const int ix = std::clamp(static_cast<int>(x), 0, width - 1),
+                  iy = std::clamp(static_cast<int>(y), 0, height - 1);
         const unsigned char* p = &rgb[(static_cast<size_t>(iy) * width + ix) * 3];
         return {p[0], p[1], p[2]};
     }
@@ -51,7 +52,9 @@ Json shoot(DriverProcess& game, const std::string& dir, const std::string& name)
     return game.request({{"cmd", "screenshot"}, {"path", dir + "/" + name}});
 }
 
-bool ok(const Json& a) { return a.value("ok", false); }
+bool ok(const Json& a) {
+    return a.value("ok", false);
+}
 
 } // namespace
 
@@ -64,10 +67,14 @@ TEST(SlapPaperScreens, ShotsAndTheMeterWithItsNeedleWhereTheStateSays) {
     // this child runs without it; the headless runs keep the leak check of the game's code.
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string saved = asan ? asan : "";
-    setenv("ASAN_OPTIONS", (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
-    DriverProcess game({"--offscreen", "--data-dir", freshDataDir("slap-screens"), "--seed", "5", "--network", "online"});
-    if (asan) setenv("ASAN_OPTIONS", saved.c_str(), 1);
-    else unsetenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS",
+           (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
+    DriverProcess game(
+        {"--offscreen", "--data-dir", freshDataDir("slap-screens"), "--seed", "5", "--network", "online"});
+    if (asan)
+        setenv("ASAN_OPTIONS", saved.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
     ASSERT_EQ(until(game, {{"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}}, 8)["met"], true);
     ASSERT_TRUE(ok(game.request({{"cmd", "select"}, {"mode", "Game12"}})));
     ASSERT_EQ(until(game, {{"gameState", "Ready"}, {"noScreen", "LoadingPopup"}}, 5)["met"], true);
@@ -99,7 +106,8 @@ TEST(SlapPaperScreens, ShotsAndTheMeterWithItsNeedleWhereTheStateSays) {
     };
     const Png::Px needle = dial(angle, 230), mirror = dial(-angle, 230);
     EXPECT_GT(std::min({needle.r, needle.g, needle.b}), 220) << "the needle is white: " << describe(needle);
-    EXPECT_LT(std::min({mirror.r, mirror.g, mirror.b}), 150) << "no needle on the other side: " << describe(mirror);
+    EXPECT_LT(std::min({mirror.r, mirror.g, mirror.b}), 150)
+        << "no needle on the other side: " << describe(mirror);
     // The bands, on the side the needle is not: green upright, yellow beyond it, red outside.
     const Png::Px green = dial(5, 240), yellow = dial(40, 290), red = dial(75, 290);
     EXPECT_TRUE(green.g > green.r + 60 && green.g > green.b + 60) << describe(green);

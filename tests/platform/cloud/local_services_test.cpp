@@ -39,7 +39,8 @@ TEST(LocalCloud, TheInstallationIdIsKeptAndEventsAreLoggedAsJsonLines) {
         engine.tick(1.0 / 60);
         EXPECT_TRUE(platform::isStoredIdText(first)) << first;
         cloud.setUserId("device");
-        cloud.logEvent("PLAY", {{"mode", std::string("RedLightGreenLight")}, {"stage", int64_t{3}}, {"t", 1.5}});
+        cloud.logEvent("PLAY",
+                       {{"mode", std::string("RedLightGreenLight")}, {"stage", int64_t{3}}, {"t", 1.5}});
     }
     platform::LocalCloud again(engine, {.dataFolder = dir, .random = counter});
     std::string second;
@@ -100,7 +101,8 @@ TEST(LocalCloud, RemoteValuesComeFromAFileUrlAndActivationReplacesThemAsAWhole) 
 TEST(LocalAttribution, EventsAreLoggedWithoutTheKeyAndConversionDataArrivesAfterStart) {
     const std::string dir = testing_support::freshDataDir("local-attribution");
     eng::Engine engine;
-    platform::LocalAttribution sdk(engine, {.dataFolder = dir, .conversionData = R"({"af_status":"Organic"})"});
+    platform::LocalAttribution sdk(engine,
+                                   {.dataFolder = dir, .conversionData = R"({"af_status":"Organic"})"});
     struct Listener : platform::ConversionListener {
         std::string data, error;
         void onConversionDataSuccess(const std::string& d) override { data = d; }

@@ -7,8 +7,8 @@ using platform::LastFetchStatus;
 
 namespace {
 
-eng::WebResult answer(int status, std::string body, std::map<std::string, std::string> headers = {}, bool ok = true,
-                      std::string error = "") {
+eng::WebResult answer(int status, std::string body, std::map<std::string, std::string> headers = {},
+                      bool ok = true, std::string error = "") {
     eng::WebResult r;
     r.httpStatus = status;
     r.ok = ok && status >= 200 && status < 300;
@@ -59,7 +59,8 @@ TEST(RemoteFetch, TheAnswerDecidesTheStatusReasonAndThrottleEnd) {
 
 TEST(RemoteFetch, ValuesOfEveryKindBecomeTextAndNullsAreNotValues) {
     const platform::FetchOutcome o = platform::readFetchAnswer(
-        answer(200, R"({"s":"glass;3","b":false,"n":2.7,"i":45,"rules":[{"eventName":"END"}],"gone":null})"), 0);
+        answer(200, R"({"s":"glass;3","b":false,"n":2.7,"i":45,"rules":[{"eventName":"END"}],"gone":null})"),
+        0);
     ASSERT_EQ(o.info.status, LastFetchStatus::Success);
     const std::map<std::string, std::string> want = {
         {"s", "glass;3"}, {"b", "false"}, {"n", "2.7"}, {"i", "45"}, {"rules", R"([{"eventName":"END"}])"}};

@@ -40,11 +40,14 @@ RestartAd restartInterstitial(ShellRun& run) {
     return out;
 }
 
-bool banner(ShellRun& run) { return run.request({{"cmd", "state"}})["ads"]["banner"] == true; }
+bool banner(ShellRun& run) {
+    return run.request({{"cmd", "state"}})["ads"]["banner"] == true;
+}
 
 size_t events(const std::string& name, uint64_t since) {
     size_t n = 0;
-    for (const auto& c : CallRecord::global().since(since)) n += c.kind == "analytics" && c.name == name;
+    for (const auto& c : CallRecord::global().since(since))
+        n += c.kind == "analytics" && c.name == name;
     return n;
 }
 

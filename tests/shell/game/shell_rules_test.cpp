@@ -52,7 +52,8 @@ TEST(ShellRules, BackToMainDecidesWhenTheModeListShows) {
         gm.countBackToMain = 0;
         for (size_t i = 0; i < c.loads.size(); ++i) {
             gm.CheckShowMenu();
-            EXPECT_EQ(GameManager::showListGame, c.loads[i]) << "BackToMain " << c.backToMain << ", load " << i + 1;
+            EXPECT_EQ(GameManager::showListGame, c.loads[i])
+                << "BackToMain " << c.backToMain << ", load " << i + 1;
         }
     }
     // BackToMain 0: shown exactly when a ready mode's badge threshold is reached.
@@ -84,7 +85,8 @@ TEST(ShellRules, CoinWinsOfferTimesThreeTwiceThenTimesFiveUntilACoinAdIsWatched)
         offered.push_back(popup->multiply);
         popup->Pop();
     };
-    for (int i = 0; i < 4; ++i) win();
+    for (int i = 0; i < 4; ++i)
+        win();
     EXPECT_EQ(offered, (std::vector<int>{3, 3, 5, 5}));
     // A watched coin claim starts the rhythm again.
     gm.OnClickButtonClaim(100, 5);
@@ -146,7 +148,8 @@ TEST(ShellRules, BotNamesComeFromAWindowThatWidensWithEachPick) {
     ShellRun run("rules-names");
     GameManager& gm = returning(run);
     gm.names.clear();
-    for (int i = 0; i < 200; ++i) gm.names.push_back("n" + std::to_string(i));
+    for (int i = 0; i < 200; ++i)
+        gm.names.push_back("n" + std::to_string(i));
     gm.homeNameCount = 5;
     auto indexOf = [](const std::string& n) { return std::stoi(n.substr(1)); };
     for (uint64_t seed = 1; seed <= 200; ++seed) {
@@ -193,7 +196,8 @@ TEST(ShellRules, TheOutfitGiftUnlocksTheNextOutfitOrGoesStraightOn) {
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(gm.userData.currentOutfit(), 1);
     EXPECT_EQ(continued, 1);
-    for (auto& o : gm.userData.outfitUnlocks) o.isUnlocked = true;
+    for (auto& o : gm.userData.outfitUnlocks)
+        o.isUnlocked = true;
     gm.ShowUnlockNextOutfit([&] { ++continued; });
     EXPECT_EQ(continued, 2);
     EXPECT_FALSE(run.shown(GlobalInfo::NewOutfitPopup));
@@ -206,7 +210,8 @@ TEST(ShellRules, TheWinPopupGivesAnOutfitAfterTheFirstWinAndThenEveryFifth) {
     GameRemoteConfig::ShowRatePopup = false;
     std::vector<int> giftOn;
     for (int close = 1; close <= 11; ++close) {
-        auto* popup = dynamic_cast<Quorrel::UICompleted*>(CanvasManager::Push(GlobalInfo::CompletePopup, {1, 100, 3, false}));
+        auto* popup = dynamic_cast<Quorrel::UICompleted*>(
+            CanvasManager::Push(GlobalInfo::CompletePopup, {1, 100, 3, false}));
         ASSERT_NE(popup, nullptr);
         int ran = 0;
         popup->CheckOnClosePopup([&] { ++ran; });
@@ -254,8 +259,10 @@ TEST(ShellRules, AResultFadesTheClockOutInsteadOfCuttingIt) {
         eng::AudioSource& clock = *audio->clockAudioSource;
         const float loud = clock.volume;
         ASSERT_TRUE(clock.isPlaying());
-        if (win) run.gm().LevelCompleted(true);
-        else run.gm().LevelFailed(true);
+        if (win)
+            run.gm().LevelCompleted(true);
+        else
+            run.gm().LevelFailed(true);
         run.frames(12); // a fifth of a second into the half-second fade
         EXPECT_TRUE(clock.isPlaying());
         EXPECT_LT(clock.volume, loud);

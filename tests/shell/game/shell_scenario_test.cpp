@@ -169,7 +169,8 @@ TEST(ShellScenario, ALossOffersAReviveOnlyWhenTheModeSaysSo) {
     ASSERT_TRUE(run.until([&] { return !run.shown(GlobalInfo::FailPopup); }, 5));
     EXPECT_EQ(run.mode()->gameState, GameState::Play);
     EXPECT_TRUE(run.shown(GlobalInfo::GamePlayMenu));
-    EXPECT_FALSE(run.request({{"cmd", "find"}, {"path", "GamePlayMenu/buttonTapToPlay"}})["active"].get<bool>());
+    EXPECT_FALSE(
+        run.request({{"cmd", "find"}, {"path", "GamePlayMenu/buttonTapToPlay"}})["active"].get<bool>());
 
     // No revive left: the plain lose screen, shown after a second of fading.
     run.mode()->Lose();
@@ -205,7 +206,11 @@ TEST(ShellScenario, RestartReloadsTheSameModeWithoutUnloadingItsScene) {
     FixtureMode::Options::offersRevive = false;
     run.mode()->Lose();
     FixtureMode::Options::offersRevive = true;
-    ASSERT_TRUE(run.until([&] { return run.request({{"cmd", "find"}, {"path", "FailPopup/tapToContinue"}})["active"] == true; }, 3));
+    ASSERT_TRUE(run.until(
+        [&] {
+            return run.request({{"cmd", "find"}, {"path", "FailPopup/tapToContinue"}})["active"] == true;
+        },
+        3));
     const uint64_t before = Orvane::CallRecord::global().nextSeq();
     // The click's press and release take two frames; the release asks for an interstitial,
     // and the restart follows when it closes.
@@ -237,12 +242,14 @@ TEST(ShellScenario, AModeRowWhoseSceneIsMissingFallsBackToAPlayableMode) {
 
 TEST(ShellScenario, WithNoPlayableModeTheHomeMenuShowsAndTheCoverLifts) {
     auto rows = testing_support::DefaultRows();
-    for (auto& r : rows) r.sceneName = "Missing" + r.sceneName;
+    for (auto& r : rows)
+        r.sceneName = "Missing" + r.sceneName;
     ShellRun run("shell-none", {.rows = rows, .registerFixtures = false});
     ASSERT_TRUE(run.until([&] { return GameManager::isLoad && !run.shown(GlobalInfo::LoadingPopup); }, 5));
     EXPECT_TRUE(run.shown(GlobalInfo::HomeMenu));
     // A pick from the list falls back the same way, and the cover lifts again.
     ASSERT_EQ(run.click("HomeMenu/GlassBridge"), "");
     EXPECT_TRUE(run.shown(GlobalInfo::LoadingPopup));
-    ASSERT_TRUE(run.until([&] { return run.shown(GlobalInfo::HomeMenu) && !run.shown(GlobalInfo::LoadingPopup); }, 5));
+    ASSERT_TRUE(run.until(
+        [&] { return run.shown(GlobalInfo::HomeMenu) && !run.shown(GlobalInfo::LoadingPopup); }, 5));
 }

@@ -8,12 +8,12 @@
 #include <thread>
 
 #include "data/remote/game_remote_config.h"
-#include "support/test_http_server.h"
 #include "framework/cloud/remote_config_service.h"
 #include "framework/core/call_record.h"
 #include "framework/core/utility.h"
 #include "shell/game/global_info.h"
 #include "shell/support/shell_run.h"
+#include "support/test_http_server.h"
 
 using eng::Json;
 using eng::test::HttpConnection;
@@ -54,8 +54,9 @@ ShellRunDef withServer(const TestHttpServer& server, ShellRunDef def = {}) {
 TEST(RemoteConfigScenario, FetchedValuesReorderTheNextModeListAndSwitchInterstitialsOff) {
     TestHttpServer server;
     server.route("/config", [](const HttpRequest&, HttpConnection& c) {
-        c.respond(200, R"({"mode_sort":"glass;0;redlight;0","use_inter_ads":false,"no_menu":false,"unused_key":7})",
-                  "Content-Type: application/json\r\n");
+        c.respond(
+            200, R"({"mode_sort":"glass;0;redlight;0","use_inter_ads":false,"no_menu":false,"unused_key":7})",
+            "Content-Type: application/json\r\n");
     });
     ShellRun run("remote-applied", withServer(server, {.prefsInts = {{"no_menu", 0}}}));
     ASSERT_TRUE(untilReal(run, [] { return !GameRemoteConfig::UseInterAds; }));
@@ -70,7 +71,11 @@ TEST(RemoteConfigScenario, FetchedValuesReorderTheNextModeListAndSwitchInterstit
     FixtureMode::Options::offersRevive = false;
     run.mode()->Lose();
     FixtureMode::Options::offersRevive = true;
-    ASSERT_TRUE(run.until([&] { return run.request({{"cmd", "find"}, {"path", "FailPopup/tapToContinue"}})["active"] == true; }, 3));
+    ASSERT_TRUE(run.until(
+        [&] {
+            return run.request({{"cmd", "find"}, {"path", "FailPopup/tapToContinue"}})["active"] == true;
+        },
+        3));
     const uint64_t before = Orvane::CallRecord::global().nextSeq();
     ASSERT_EQ(run.click("FailPopup/tapToContinue"), "");
     ASSERT_TRUE(run.untilReady());
@@ -89,21 +94,27 @@ TEST(RemoteConfigScenario, BadAnswersLeaveTheGameOnItsSavedValues) {
         const char* reason; // of "REMOTE_CONFIG_FAIL"
         const char* logged;
     } cases[] = {
-        {"server error", [](const HttpRequest&, HttpConnection& c) { c.respond(500, "oops"); }, "Error", "HTTP 500"},
-        {"throttled", [](const HttpRequest&, HttpConnection& c) { c.respond(429, "slow down", "Retry-After: 120\r\n"); },
+        {"server error", [](const HttpRequest&, HttpConnection& c) { c.respond(500, "oops"); }, "Error",
+         "HTTP 500"},
+        {"throttled",
+         [](const HttpRequest&, HttpConnection& c) { c.respond(429, "slow down", "Retry-After: 120\r\n"); },
          "Throttled", "wait 120 s"},
-        {"garbage JSON", [](const HttpRequest&, HttpConnection& c) { c.respond(200, "{\"mode_sort\": glass"); }, "Error",
+        {"garbage JSON",
+         [](const HttpRequest&, HttpConnection& c) { c.respond(200, "{\"mode_sort\": glass"); }, "Error",
          "not JSON"},
         {"a 50 MB body",
          [](const HttpRequest&, HttpConnection& c) {
              constexpr size_t kSize = 50u << 20;
-             if (!c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kSize) + "\r\nConnection: close\r\n\r\n"))
+             if (!c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kSize) +
+                         "\r\nConnection: close\r\n\r\n"))
                  return;
              const std::string chunk(64 << 10, ' ');
-             for (size_t sent = 0; sent < kSize && c.send(chunk); sent += chunk.size()) {}
+             for (size_t sent = 0; sent < kSize && c.send(chunk); sent += chunk.size()) {
+             }
          },
          "Error", "Remote configuration fetch"},
-        {"no answer", [](const HttpRequest&, HttpConnection& c) { c.waitForClose(); }, "Error", "Remote configuration fetch"},
+        {"no answer", [](const HttpRequest&, HttpConnection& c) { c.waitForClose(); }, "Error",
+         "Remote configuration fetch"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,14 +142,16 @@ TEST(RemoteConfigScenario, BadAnswersLeaveTheGameOnItsSavedValues) {
         ASSERT_NE(service, nullptr);
         EXPECT_FALSE(service->mIsLoading);
         const double now = Orvane::Utility::GetCurrentTimeSecond();
-        const double next = service->mLastLoadTime + Orvane::CloudService::RemoteConfigService::LoadSuccessCooldownTime;
+        const double next =
+            service->mLastLoadTime + Orvane::CloudService::RemoteConfigService::LoadSuccessCooldownTime;
         EXPECT_NEAR(next - now, std::string(c.reason) == "Throttled" ? 120 : 300, 20);
     }
 }
 
 TEST(RemoteConfigScenario, OfflineTheFetchFailsWithoutReachingTheServer) {
     TestHttpServer server;
-    server.route("/config", [](const HttpRequest&, HttpConnection& c) { c.respond(200, R"({"use_inter_ads":false})"); });
+    server.route("/config",
+                 [](const HttpRequest&, HttpConnection& c) { c.respond(200, R"({"use_inter_ads":false})"); });
     const uint64_t before = Orvane::CallRecord::global().nextSeq();
     ShellRun run("remote-offline", withServer(server));
     ASSERT_EQ(run.request({{"cmd", "set"}, {"what", "network"}, {"value", "offline"}})["ok"], true);

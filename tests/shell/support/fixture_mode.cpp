@@ -100,7 +100,8 @@ void GameController::ReportState(eng::Json& mode) const {
 }
 
 void Register(const std::string& sceneName) {
-    Quorrel::RegisterModeScene(sceneName, [](eng::Scene& scene) { scene.create("GameController")->add<GameController>(); });
+    Quorrel::RegisterModeScene(
+        sceneName, [](eng::Scene& scene) { scene.create("GameController")->add<GameController>(); });
 }
 
 } // namespace FixtureMode

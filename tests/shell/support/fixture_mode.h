@@ -21,7 +21,7 @@ struct Options {
 };
 
 class GameController : public eng::ComponentOf<GameController>, public Quorrel::ModeStateReporter {
-public:
+  public:
     static GameController* I() { return instance_.get(); }
 
     GameState gameState = GameState::Loading;
@@ -45,12 +45,12 @@ public:
 
     void ReportState(eng::Json& mode) const override;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
     void onUpdate(float dt) override;
 
-private:
+  private:
     void clearAttempt();
     static inline eng::Ref<GameController> instance_;
     Quorrel::ModeEvents events_;

@@ -46,8 +46,10 @@ std::string writeAssets(const std::string& name, const std::vector<GamePlayConfi
 } // namespace
 
 std::vector<GamePlayConfig> DefaultRows() {
-    return {row(ModeName::RedLightGreenLight, "FixtureRed", true, 0), row(ModeName::GlassBridge, "FixtureGlass", true, 0),
-            row(ModeName::SugarHoneyCombs, "FixtureCandy", true, 2), row(ModeName::TugOfWar, "FixtureTug", false, 5)};
+    return {row(ModeName::RedLightGreenLight, "FixtureRed", true, 0),
+            row(ModeName::GlassBridge, "FixtureGlass", true, 0),
+            row(ModeName::SugarHoneyCombs, "FixtureCandy", true, 2),
+            row(ModeName::TugOfWar, "FixtureTug", false, 5)};
 }
 
 namespace {
@@ -74,7 +76,8 @@ ShellRun::ShellRun(const std::string& baseName, ShellRunDef def) {
     o.height = def.height;
     dataDir_ = def.dataDir.empty() ? freshDataDir(name) : def.dataDir;
     o.dataDir = dataDir_;
-    if (def.settings.is_object()) eng::writeFileAtomic((fs::path(o.dataDir) / "settings.json").string(), def.settings.dump());
+    if (def.settings.is_object())
+        eng::writeFileAtomic((fs::path(o.dataDir) / "settings.json").string(), def.settings.dump());
     o.seed = def.seed;
     o.seedGiven = true;
     o.network = app::NetworkMode::Online;
@@ -84,24 +87,30 @@ ShellRun::ShellRun(const std::string& baseName, ShellRunDef def) {
     // After the start, which registers the real modes: the fixtures stand in for them.
     if (def.registerFixtures) {
         if (def.fixtureScenes.empty())
-            for (const auto& r : def.rows) def.fixtureScenes.push_back(r.sceneName);
-        for (const auto& sc : def.fixtureScenes) FixtureMode::Register(sc);
+            for (const auto& r : def.rows)
+                def.fixtureScenes.push_back(r.sceneName);
+        for (const auto& sc : def.fixtureScenes)
+            FixtureMode::Register(sc);
     }
-    for (const auto& [key, value] : def.prefsInts) host_->prefs().setInt(key, value);
-    for (const auto& [key, value] : def.prefsStrings) host_->prefs().setString(key, value);
+    for (const auto& [key, value] : def.prefsInts)
+        host_->prefs().setInt(key, value);
+    for (const auto& [key, value] : def.prefsStrings)
+        host_->prefs().setString(key, value);
 }
 
 ShellRun::~ShellRun() {
     host_.reset();
     eng::Resources::global().setAssetRoot("");
     eng::Settings::global().clearOverrides(); // a settings file of this run must not reach the next
-
 }
 
-Quorrel::GameManager& ShellRun::gm() { return *Quorrel::GameManager::Find(); }
+Quorrel::GameManager& ShellRun::gm() {
+    return *Quorrel::GameManager::Find();
+}
 
 void ShellRun::frames(int n) {
-    for (int i = 0; i < n; ++i) host_->frame();
+    for (int i = 0; i < n; ++i)
+        host_->frame();
 }
 
 bool ShellRun::until(const std::function<bool()>& p, double seconds) {
@@ -113,11 +122,14 @@ bool ShellRun::until(const std::function<bool()>& p, double seconds) {
     return true;
 }
 
-bool ShellRun::shown(const std::string& identifier) const { return CanvasManager::IsSpecificUIShown(identifier) != nullptr; }
+bool ShellRun::shown(const std::string& identifier) const {
+    return CanvasManager::IsSpecificUIShown(identifier) != nullptr;
+}
 
 std::vector<std::string> ShellRun::layer(Orvane::UI::eUILayer l) const {
     std::vector<std::string> ids;
-    for (auto* s : CanvasManager::OpenedInLayer(l)) ids.push_back(s->UIIdentifier);
+    for (auto* s : CanvasManager::OpenedInLayer(l))
+        ids.push_back(s->UIIdentifier);
     return ids;
 }
 
@@ -134,7 +146,8 @@ std::string ShellRun::click(const std::string& path) {
 bool ShellRun::untilReady(double seconds) {
     return until(
         [this] {
-            return Quorrel::GameManager::isLoad && mode() && mode()->gameState == FixtureMode::GameState::Ready &&
+            return Quorrel::GameManager::isLoad && mode() &&
+                   mode()->gameState == FixtureMode::GameState::Ready &&
                    !shown(Quorrel::GlobalInfo::LoadingPopup);
         },
         seconds);

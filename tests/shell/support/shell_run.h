@@ -38,7 +38,7 @@ struct ShellRunDef {
 std::vector<GamePlayConfig> DefaultRows();
 
 class ShellRun {
-public:
+  public:
     explicit ShellRun(const std::string& name, ShellRunDef def = {});
     ~ShellRun();
 
@@ -69,7 +69,7 @@ public:
     // Ready, then taps to play.
     void play();
 
-private:
+  private:
     std::unique_ptr<app::Host> host_;
     std::string dataDir_;
 };

@@ -32,7 +32,8 @@ struct DemoTest : ::testing::Test {
         frames(3);
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.tick(1.0 / 60.0);
+        for (int i = 0; i < n; ++i)
+            engine.tick(1.0 / 60.0);
     }
     Image render() {
         presenter.renderer()->render(world, *stage.camera, &ui.drawList());
@@ -73,7 +74,8 @@ TEST_F(DemoTest, TheStageThePanelItsTextAndTheNameTagsAreOnScreen) {
     int green = 0, samples = 0;
     for (float fx = 0.1f; fx < 0.35f; fx += 0.05f)
         for (float fy = 0.2f; fy < 0.8f; fy += 0.1f, ++samples)
-            green += close(img.pixel(int(button.x + button.width * fx), int(button.y + button.height * fy)), demo::kGreen, 12);
+            green += close(img.pixel(int(button.x + button.width * fx), int(button.y + button.height * fy)),
+                           demo::kGreen, 12);
     EXPECT_GT(green, samples * 3 / 4) << "button at " << c.x << "," << c.y;
 
     // The rich-text title draws light pixels (yellow and green) inside its rect on the navy panel.
@@ -89,7 +91,8 @@ TEST_F(DemoTest, TheStageThePanelItsTextAndTheNameTagsAreOnScreen) {
     EXPECT_GT(greenText, 30);
 
     // The player's name tag sits over the ball and is drawn in white.
-    const Vec3 tag = stage.camera->worldToScreenPoint(stage.floatingBall->object()->position() + Vec3(0, 1.1f, 0));
+    const Vec3 tag =
+        stage.camera->worldToScreenPoint(stage.floatingBall->object()->position() + Vec3(0, 1.1f, 0));
     int white = 0;
     for (int y = int(tag.y) - 20; y < int(tag.y) + 20; ++y)
         for (int x = int(tag.x) - 40; x < int(tag.x) + 40; ++x) {

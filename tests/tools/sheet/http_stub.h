@@ -21,7 +21,8 @@ class HttpStub {
     // The paths asked for, in order.
     std::vector<std::string> requestPaths() const {
         std::vector<std::string> paths;
-        for (const eng::test::HttpRequest& r : server_.requests()) paths.push_back(r.path);
+        for (const eng::test::HttpRequest& r : server_.requests())
+            paths.push_back(r.path);
         return paths;
     }
 

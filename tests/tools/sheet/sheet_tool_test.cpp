@@ -95,8 +95,9 @@ TEST_F(SheetTool, DownloadsTheTabFromTheCheckedAddress) {
                    file("GamePlayConfigs.json")}),
               0)
         << err_.str();
-    EXPECT_EQ(server.requestPaths(), (std::vector<std::string>{"/spreadsheet/ccc?key=" + kKey +
-                                                              "&usp=sharing&output=csv&id=" + kKey + "&gid=7"}));
+    EXPECT_EQ(server.requestPaths(),
+              (std::vector<std::string>{"/spreadsheet/ccc?key=" + kKey +
+                                        "&usp=sharing&output=csv&id=" + kKey + "&gid=7"}));
     EXPECT_EQ(eng::parseJson(read("GamePlayConfigs.json"))->at("Items").size(), 2u);
 }
 

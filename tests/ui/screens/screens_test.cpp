@@ -15,8 +15,10 @@ TEST(GamePlayMenu, TheClockCutsToWholeSeconds) {
     const struct {
         float seconds;
         const char* shown;
-    } cases[] = {{29.9f, "0:29"}, {75, "1:15"}, {0, "0:00"}, {-3, "0:00"}, {600.5f, "10:00"}, {59.999f, "0:59"}};
-    for (const auto& c : cases) EXPECT_EQ(Quorrel::GamePlayMenu::FormatClock(c.seconds), c.shown) << c.seconds;
+    } cases[] = {{29.9f, "0:29"}, {75, "1:15"},      {0, "0:00"},
+                 {-3, "0:00"},    {600.5f, "10:00"}, {59.999f, "0:59"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Quorrel::GamePlayMenu::FormatClock(c.seconds), c.shown) << c.seconds;
 }
 
 TEST(UICompleted, TheClaimTextNamesTheMultiplierFromTwo) {
@@ -42,8 +44,8 @@ TEST(HomeMenu, ALockedModeShowsItsBadgesAndOffersTheCurrentModeInstead) {
     ASSERT_EQ(run.click("HomeMenu/SugarHoneyCombs"), "");
     auto* locked = run.screen<Quorrel::ModeLockedPopup>(GlobalInfo::ModeLockedPopup);
     ASSERT_NE(locked, nullptr);
-    EXPECT_EQ(locked->content->text,
-              "Collect <color=yellow>1</color> more <color=yellow>Badge</color>\nto unlock this <color=yellow>game!</color>");
+    EXPECT_EQ(locked->content->text, "Collect <color=yellow>1</color> more <color=yellow>Badge</color>\nto "
+                                     "unlock this <color=yellow>game!</color>");
     // Play starts the mode offered instead (the one being played), not the locked one.
     ASSERT_EQ(run.click("ModeLockedPopup/buttonPlay"), "");
     EXPECT_EQ(Quorrel::GameManager::currentMode, ModeName::RedLightGreenLight);

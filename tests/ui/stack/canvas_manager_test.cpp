@@ -13,7 +13,7 @@ namespace {
 
 // A screen that counts what the stack does to it.
 class CountingScreen : public UIMenuOf<CountingScreen> {
-public:
+  public:
     int inits = 0;
     int backs = 0;
     InitParams last;
@@ -34,7 +34,7 @@ void addScreen(const std::string& id, eUILayer layer) {
 }
 
 class Stack : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         addScreen("Bg", eUILayer::Background);
         addScreen("MenuA", eUILayer::Menu);
@@ -42,7 +42,8 @@ protected:
         addScreen("PopA", eUILayer::Popup);
         addScreen("PopB", eUILayer::Popup);
         addScreen("Top", eUILayer::AlwaysOnTop);
-        eng::SceneRegistry::global().add("StackTest", 1, [](eng::Scene& s) { s.create("UICanvas")->add<CanvasManager>(); });
+        eng::SceneRegistry::global().add("StackTest", 1,
+                                         [](eng::Scene& s) { s.create("UICanvas")->add<CanvasManager>(); });
         scene = engine.scenes().loadImmediate("StackTest");
         engine.scenes().setResident(scene);
         CanvasManager::Init("StackTest/", "Bg");
@@ -52,11 +53,13 @@ protected:
     }
     std::vector<std::string> ids(eUILayer layer) {
         std::vector<std::string> out;
-        for (auto* s : CanvasManager::OpenedInLayer(layer)) out.push_back(s->UIIdentifier);
+        for (auto* s : CanvasManager::OpenedInLayer(layer))
+            out.push_back(s->UIIdentifier);
         return out;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.tick(1.0 / 60.0);
+        for (int i = 0; i < n; ++i)
+            engine.tick(1.0 / 60.0);
     }
 
     eng::Engine engine;
@@ -72,7 +75,8 @@ TEST_F(Stack, AMenuClosesEveryPopupTopFirstWhilePopupsStack) {
     EXPECT_EQ(ids(eUILayer::Popup), (std::vector<std::string>{"PopA", "PopB"}));
     EXPECT_TRUE(CanvasManager::IsPopupShown());
     std::vector<std::string> popped;
-    const int id = CanvasManager::EventOnMenuPopped.add([&](BaseUIMenu* s) { popped.push_back(s->UIIdentifier); });
+    const int id =
+        CanvasManager::EventOnMenuPopped.add([&](BaseUIMenu* s) { popped.push_back(s->UIIdentifier); });
     push("MenuB");
     CanvasManager::EventOnMenuPopped.remove(id);
     EXPECT_EQ(popped, (std::vector<std::string>{"PopB", "PopA"}));
@@ -189,6 +193,8 @@ TEST(SystemLoadingPopup, TheWaitTextCyclesEveryThreeSeconds) {
     const struct {
         double t;
         const char* text;
-    } cases[] = {{0, "Loading.  "}, {0.99, "Loading.  "}, {1, "Loading.. "}, {2.5, "Loading..."}, {3.2, "Loading.  "}};
-    for (const auto& c : cases) EXPECT_EQ(SystemLoadingPopup::WaitTextAt(c.t), c.text) << c.t;
+    } cases[] = {
+        {0, "Loading.  "}, {0.99, "Loading.  "}, {1, "Loading.. "}, {2.5, "Loading..."}, {3.2, "Loading.  "}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SystemLoadingPopup::WaitTextAt(c.t), c.text) << c.t;
 }
