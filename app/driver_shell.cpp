@@ -9,13 +9,13 @@
 #include "engine/ui/ui_system.h"
 #include "framework/core/application_pause.h"
 #include "framework/core/call_record.h"
+#include "framework/ui/canvas_manager.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
 #include "shell/game/mode_contract.h"
 #include "ui/screens/game_play_menu.h"
 #include "ui/screens/popup_parts.h"
 #include "ui/screens/ui_effects.h"
-#include "ui/stack/canvas_manager.h"
 
 namespace app {
 

@@ -26,6 +26,7 @@
 #include "framework/core/player_filter.h"
 #include "framework/core/player_prefs.h"
 #include "framework/core/utility.h"
+#include "framework/ui/canvas_manager.h"
 #include "gameplay/character/avatar_template.h"
 #include "gameplay/effects/effect_templates.h"
 #include "platform/ads/local_mediation_sdk.h"
@@ -47,7 +48,6 @@
 #include "ui/screens/cheat_menu.h"
 #include "ui/screens/rate_popup.h"
 #include "ui/screens/shell_screens.h"
-#include "ui/stack/canvas_manager.h"
 
 namespace app {
 

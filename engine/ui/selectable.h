@@ -1,9 +1,9 @@
 #pragma once
 // Buttons and toggles: interactable elements that tint their target graphic by state
 // (normal, pressed, disabled) and answer clicks.
+#include "engine/core/signal.h"
 #include "engine/ui/events.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/signal.h"
 
 namespace eng {
 

@@ -4,6 +4,7 @@
 // RectMask, ScrollRect, ListLayout, Joystick, or components of the screen's own that
 // implement the pointer handler interfaces. UISystem runs it all each frame and hands the
 // renderer drawList().
+#include "engine/core/signal.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/events.h"
 #include "engine/ui/graphic.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
-#include "engine/ui/signal.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/sprites.h"
 #include "engine/ui/text.h"

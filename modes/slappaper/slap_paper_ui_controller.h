@@ -3,7 +3,7 @@
 // needle (rotator) swings from +84 to -84 degrees and back, 1 s each way, until stopped.
 #include "engine/core/tween.h"
 #include "engine/ui/selectable.h"
-#include "ui/stack/base_ui_menu.h"
+#include "framework/ui/base_ui_menu.h"
 
 class SlapPaper_UiController : public Orvane::UI::UICompOf<SlapPaper_UiController> {
   public:

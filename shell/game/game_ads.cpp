@@ -2,7 +2,7 @@
 
 #include "data/remote/game_remote_config.h"
 #include "framework/ads/base_ads_adapter.h"
-#include "ui/stack/canvas_manager.h"
+#include "framework/ui/canvas_manager.h"
 
 using Orvane::Ads::AdsManager;
 using Orvane::Ads::BannerPosition;

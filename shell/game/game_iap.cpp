@@ -1,7 +1,7 @@
 #include "shell/game/game_iap.h"
 
 #include "framework/ads/ads_manager.h"
-#include "ui/stack/canvas_manager.h"
+#include "framework/ui/canvas_manager.h"
 
 void GameIAP::HandleReward(const std::string& rewardName, int32_t) {
     if (rewardName != REMOVE_ADS_PACK) return;

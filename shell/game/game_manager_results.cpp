@@ -5,6 +5,7 @@
 #include "data/remote/game_remote_config.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "framework/ui/canvas_manager.h"
 #include "shell/game/game_ads.h"
 #include "shell/game/game_consts.h"
 #include "shell/game/game_manager.h"
@@ -12,7 +13,6 @@
 #include "shell/game/global_info.h"
 #include "shell/game/screen_hooks.h"
 #include "shell/game/sound_hooks.h"
-#include "ui/stack/canvas_manager.h"
 
 namespace Quorrel {
 

@@ -6,11 +6,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "framework/ui/canvas_manager.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
 #include "shell/game/screen_hooks.h"
 #include "shell/game/sound_hooks.h"
-#include "ui/stack/canvas_manager.h"
 
 namespace Quorrel {
 

@@ -11,11 +11,11 @@
 #include "framework/ads/ads_manager.h"
 #include "framework/analytics/tracking_manager.h"
 #include "framework/core/utility.h"
+#include "framework/ui/canvas_manager.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
 #include "shell/game/screen_hooks.h"
 #include "shell/game/sound_hooks.h"
-#include "ui/stack/canvas_manager.h"
 
 namespace Quorrel {
 

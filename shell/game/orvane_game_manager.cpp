@@ -3,9 +3,9 @@
 #include "engine/core/resources.h"
 #include "framework/ads/ads_manager.h"
 #include "framework/core/save_game_manager.h"
+#include "framework/ui/canvas_manager.h"
 #include "shell/game/game_data.h"
 #include "shell/game/global_info.h"
-#include "ui/stack/canvas_manager.h"
 
 namespace Orvane {
 

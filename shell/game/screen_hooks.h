@@ -2,7 +2,7 @@
 // What the shell needs of screens that live in the UI layer above it: flags the screens
 // read when they open next, and the HUD operations the shell calls. The screens implement
 // IGamePlayMenu; the shell reaches the HUD through the UI stack.
-#include "ui/stack/base_ui_menu.h"
+#include "framework/ui/base_ui_menu.h"
 
 namespace Quorrel {
 

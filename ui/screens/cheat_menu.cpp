@@ -5,6 +5,7 @@
 
 #include "data/remote/game_remote_config.h"
 #include "engine/core/scene.h"
+#include "framework/ui/canvas_manager.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
 #include "shell/game/screen_hooks.h"
@@ -12,7 +13,6 @@
 #include "ui/screens/home_menu.h"
 #include "ui/screens/popup_parts.h"
 #include "ui/screens/skin_popup.h"
-#include "ui/stack/canvas_manager.h"
 
 namespace Quorrel {
 

@@ -4,7 +4,7 @@
 // never opens it; `quorrel --cheats` does (see the README). Opening it once turns
 // isCheat on for the rest of the run (modes read it).
 #include "engine/ui/text.h"
-#include "ui/stack/base_ui_menu.h"
+#include "framework/ui/base_ui_menu.h"
 
 namespace Quorrel {
 

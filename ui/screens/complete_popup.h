@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/ui/text.h"
-#include "ui/stack/base_ui_menu.h"
+#include "framework/ui/base_ui_menu.h"
 
 namespace Quorrel {
 

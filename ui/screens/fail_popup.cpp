@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/engine.h"
+#include "framework/ui/canvas_manager.h"
 #include "shell/game/game_ads.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/game_tracking.h"
@@ -13,7 +14,6 @@
 #include "shell/game/sound_hooks.h"
 #include "ui/screens/screen_kit.h"
 #include "ui/screens/ui_effects.h"
-#include "ui/stack/canvas_manager.h"
 
 namespace Quorrel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // "FloatTextPopup": a short message that closes itself after half a second. Init takes [text].
 #include "engine/ui/text.h"
-#include "ui/stack/base_ui_menu.h"
+#include "framework/ui/base_ui_menu.h"
 
 namespace Quorrel {
 

@@ -5,13 +5,13 @@
 #include <fmt/format.h>
 
 #include "data/remote/game_remote_config.h"
+#include "framework/ui/canvas_manager.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/game_tracking.h"
 #include "shell/game/global_info.h"
 #include "ui/screens/pictures.h"
 #include "ui/screens/screen_kit.h"
 #include "ui/screens/ui_effects.h"
-#include "ui/stack/canvas_manager.h"
 
 namespace Quorrel {
 

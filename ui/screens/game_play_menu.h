@@ -1,8 +1,8 @@
 #pragma once
 // The in-game HUD: tap-to-play, the clock, pause, the skin button and the tutorial hint.
 #include "engine/ui/text.h"
+#include "framework/ui/base_ui_menu.h"
 #include "shell/game/screen_hooks.h"
-#include "ui/stack/base_ui_menu.h"
 
 namespace Quorrel {
 

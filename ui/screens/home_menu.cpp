@@ -4,13 +4,13 @@
 
 #include "engine/core/scene.h"
 #include "engine/ui/scroll_rect.h"
+#include "framework/ui/canvas_manager.h"
 #include "shell/game/game_ads.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
 #include "ui/screens/money_bar.h"
 #include "ui/screens/pictures.h"
 #include "ui/screens/screen_kit.h"
-#include "ui/stack/canvas_manager.h"
 
 namespace Quorrel {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/ui/text.h"
+#include "framework/ui/base_ui_menu.h"
 #include "shell/game/screen_hooks.h"
 #include "ui/screens/ui_game_button.h"
-#include "ui/stack/base_ui_menu.h"
 
 namespace Quorrel {
 

@@ -2,7 +2,7 @@
 // The loading cover shown while a mode scene loads: a blue contestant and a red guard
 // that swap between their two pictures every 0.5 s, in opposite time.
 #include "engine/ui/image.h"
-#include "ui/stack/base_ui_menu.h"
+#include "framework/ui/base_ui_menu.h"
 
 namespace Quorrel {
 

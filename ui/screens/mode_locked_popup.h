@@ -2,8 +2,8 @@
 // "ModeLockedPopup": the chosen mode needs more badges; play offers another mode instead.
 // Init takes [selected GamePlayConfig, fallback GamePlayConfig or empty].
 #include "engine/ui/text.h"
+#include "framework/ui/base_ui_menu.h"
 #include "ui/screens/my_progress.h"
-#include "ui/stack/base_ui_menu.h"
 
 namespace Quorrel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The coin total in a pill with the coin icon; it follows the record while enabled.
 #include "engine/ui/text.h"
-#include "ui/stack/base_ui_menu.h"
+#include "framework/ui/base_ui_menu.h"
 
 namespace Quorrel {
 

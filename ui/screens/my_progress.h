@@ -2,7 +2,7 @@
 // A horizontal bar filled by sliding its own rectangle inside its parent: full at x = 0,
 // empty one parent width to the left.
 #include "engine/core/tween.h"
-#include "ui/stack/base_ui_menu.h"
+#include "framework/ui/base_ui_menu.h"
 
 namespace Quorrel {
 

@@ -6,11 +6,11 @@
 
 #include "data/remote/game_remote_config.h"
 #include "engine/core/engine.h"
+#include "framework/ui/canvas_manager.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
 #include "ui/screens/pictures.h"
 #include "ui/screens/screen_kit.h"
-#include "ui/stack/canvas_manager.h"
 
 namespace Quorrel {
 

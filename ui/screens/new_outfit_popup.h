@@ -4,7 +4,7 @@
 // unlocked when it opens; "get it" also puts it on.
 #include <functional>
 
-#include "ui/stack/base_ui_menu.h"
+#include "framework/ui/base_ui_menu.h"
 
 namespace Quorrel {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The no-connection notice ("NoInternetPopup", from the shell's connection watch). Its
 // button asks the shell to close it; the shell opens it again while the network is away.
-#include "ui/stack/base_ui_menu.h"
+#include "framework/ui/base_ui_menu.h"
 
 namespace Quorrel {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Pause ("PausePopup", from the HUD's pause button; the shell pauses before pushing it):
 // resume, home, and the sound switches. Close resumes too.
+#include "framework/ui/base_ui_menu.h"
 #include "ui/screens/sound_toggles.h"
-#include "ui/stack/base_ui_menu.h"
 
 namespace Quorrel {
 

@@ -6,8 +6,8 @@
 
 #include "engine/ui/selectable.h"
 #include "engine/ui/sprites.h"
+#include "framework/ui/base_ui_menu.h"
 #include "ui/screens/screen_kit.h"
-#include "ui/stack/base_ui_menu.h"
 
 namespace Quorrel::PopupParts {
 

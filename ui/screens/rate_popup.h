@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/core/routine.h"
+#include "framework/ui/base_ui_menu.h"
 #include "ui/screens/star_group_controller.h"
-#include "ui/stack/base_ui_menu.h"
 
 namespace eng {
 class Settings;

@@ -3,7 +3,7 @@
 // offer): the store's price of "removeads" and a buy button; a bought pack closes it, a
 // failed or cancelled purchase leaves it open.
 #include "engine/ui/text.h"
-#include "ui/stack/base_ui_menu.h"
+#include "framework/ui/base_ui_menu.h"
 
 namespace Quorrel {
 

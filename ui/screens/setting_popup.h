@@ -1,7 +1,7 @@
 #pragma once
 // Settings ("SettingPopup", from the home menu): music, sound and vibration switches.
+#include "framework/ui/base_ui_menu.h"
 #include "ui/screens/sound_toggles.h"
-#include "ui/stack/base_ui_menu.h"
 
 namespace Quorrel {
 

@@ -5,12 +5,12 @@
 #include "engine/anim/animator.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "framework/ui/canvas_manager.h"
 #include "gameplay/avatar/skin_dressing.h"
 #include "shell/game/game_ads.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
 #include "ui/screens/popup_parts.h"
-#include "ui/stack/canvas_manager.h"
 
 namespace Quorrel {
 

@@ -14,9 +14,9 @@
 #include "data/tables/skin_config.h"
 #include "engine/core/routine.h"
 #include "engine/ui/text.h"
+#include "framework/ui/base_ui_menu.h"
 #include "shell/game/screen_hooks.h"
 #include "ui/screens/skin_items.h"
-#include "ui/stack/base_ui_menu.h"
 
 namespace eng {
 class Animator;

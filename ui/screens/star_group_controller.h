@@ -6,7 +6,7 @@
 #include "engine/core/tween.h"
 #include "engine/ui/events.h"
 #include "engine/ui/image.h"
-#include "ui/stack/base_ui_menu.h"
+#include "framework/ui/base_ui_menu.h"
 
 namespace Quorrel {
 

@@ -4,7 +4,7 @@
 // screen feel alive. All run on real time, so they also play over a paused game.
 #include "engine/core/math.h"
 #include "engine/ui/events.h"
-#include "ui/stack/base_ui_menu.h"
+#include "framework/ui/base_ui_menu.h"
 
 namespace eng {
 class Selectable;

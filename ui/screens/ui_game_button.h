@@ -4,8 +4,8 @@
 #include "data/record/user_data.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "framework/ui/base_ui_menu.h"
 #include "ui/screens/my_progress.h"
-#include "ui/stack/base_ui_menu.h"
 
 namespace Quorrel {
 

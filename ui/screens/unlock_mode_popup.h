@@ -1,8 +1,8 @@
 #pragma once
 // "UnlockModePopup": a mode has just been unlocked. Init takes [GamePlayConfig].
 #include "engine/ui/text.h"
+#include "framework/ui/base_ui_menu.h"
 #include "ui/screens/my_progress.h"
-#include "ui/stack/base_ui_menu.h"
 
 namespace Quorrel {
 

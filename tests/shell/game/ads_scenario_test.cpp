@@ -6,10 +6,10 @@
 
 #include "data/remote/game_remote_config.h"
 #include "framework/core/call_record.h"
+#include "framework/ui/canvas_manager.h"
 #include "shell/game/game_ads.h"
 #include "shell/game/global_info.h"
 #include "shell/support/shell_run.h"
-#include "ui/stack/canvas_manager.h"
 
 using eng::Json;
 using Quorrel::GlobalInfo;

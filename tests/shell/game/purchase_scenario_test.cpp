@@ -5,12 +5,12 @@
 #include "framework/ads/ads_manager.h"
 #include "framework/core/call_record.h"
 #include "framework/core/save_game_manager.h"
+#include "framework/ui/canvas_manager.h"
 #include "shell/game/game_ads.h"
 #include "shell/game/game_iap.h"
 #include "shell/game/global_info.h"
 #include "shell/support/shell_run.h"
 #include "ui/screens/remove_ads_popup.h"
-#include "ui/stack/canvas_manager.h"
 
 using Orvane::CallRecord;
 using Quorrel::GlobalInfo;

@@ -8,9 +8,9 @@
 
 #include "app/host.h"
 #include "data/tables/game_play_config.h"
+#include "framework/ui/canvas_manager.h"
 #include "shell/game/game_manager.h"
 #include "shell/support/fixture_mode.h"
-#include "ui/stack/canvas_manager.h"
 
 namespace testing_support {
 

@@ -4,8 +4,8 @@
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "framework/analytics/tracking_manager.h"
-#include "ui/stack/canvas_manager.h"
-#include "ui/stack/system_loading_popup.h"
+#include "framework/ui/canvas_manager.h"
+#include "framework/ui/system_loading_popup.h"
 
 using namespace Orvane::UI;
 

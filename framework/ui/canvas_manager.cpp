@@ -1,4 +1,4 @@
-#include "ui/stack/canvas_manager.h"
+#include "framework/ui/canvas_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/image.h"
 #include "framework/analytics/tracking_manager.h"
-#include "ui/stack/system_loading_popup.h"
+#include "framework/ui/system_loading_popup.h"
 
 namespace Orvane::UI {
 namespace {

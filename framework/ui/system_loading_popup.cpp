@@ -1,4 +1,4 @@
-#include "ui/stack/system_loading_popup.h"
+#include "framework/ui/system_loading_popup.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,7 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "framework/core/event.h"
 #include "framework/core/singleton.h"
-#include "ui/stack/base_ui_menu.h"
+#include "framework/ui/base_ui_menu.h"
 
 namespace Orvane::UI {
 
