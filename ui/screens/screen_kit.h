@@ -15,6 +15,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/sprites.h"
 #include "engine/ui/text.h"
+#include "ui/screens/icons.h"
 
 namespace Orvane::UI::Kit {
 
@@ -75,7 +76,7 @@ eng::UIImage* Image(eng::SceneObject* parent, const std::string& name, const Pla
 eng::SceneObject* Panel(eng::SceneObject* parent, const std::string& name, const Place& place,
                         eng::Color color = kPanel, int radius = 40);
 eng::SceneObject* Icon(eng::SceneObject* parent, const std::string& name, const Place& place,
-                       eng::sprites::Icon icon, eng::Color color = Palette::White);
+                       Quorrel::GameIcon icon, eng::Color color = Palette::White);
 // The game's bold font; white by default, with an outline when outline > 0.
 eng::SceneObject* Label(eng::SceneObject* parent, const std::string& name, const Place& place,
                         const std::string& text, float fontSize = 56, eng::Color color = Palette::White,
@@ -86,7 +87,7 @@ eng::SceneObject* ButtonObj(eng::SceneObject* parent, const std::string& name, c
                             const std::string& label, eng::Color color = kButton);
 // A round button with an icon.
 eng::SceneObject* IconButton(eng::SceneObject* parent, const std::string& name, const Place& place,
-                             eng::sprites::Icon icon, eng::Color color);
+                             Quorrel::GameIcon icon, eng::Color color);
 // A quiet text button ("No, thanks"): a light pill with muted text.
 eng::SceneObject* TextButton(eng::SceneObject* parent, const std::string& name, const Place& place,
                              const std::string& label);
