@@ -1,0 +1,31 @@
+#pragma once
+// The game's modes, one entry each: a mode's Register() (modes/<mode>/<mode>_mode.h) adds
+// its entry here, which also registers its scene with the shell. Tools and tests go over
+// the list: the contract test plays every entry, the soak tool drives each with its random
+// player.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/tables/mode_name.h"
+#include "engine/core/scene.h"
+#include "modes/kit/random_player.h"
+
+namespace Quorrel::kit {
+
+struct ModeEntry {
+    std::string scene; // the scene name its table row gives
+    ModeName mode = ModeName::RedLightGreenLight;
+    eng::SceneBuilder build;
+    std::function<std::unique_ptr<RandomPlayer>(uint64_t seed)> randomPlayer;
+};
+
+// Adds the entry (replacing one of the same scene) and registers its scene.
+void RegisterMode(ModeEntry entry);
+// Every registered mode, in registration order.
+const std::vector<ModeEntry>& RegisteredModes();
+// The entry of that scene, or null.
+const ModeEntry* FindMode(const std::string& scene);
+
+} // namespace Quorrel::kit
