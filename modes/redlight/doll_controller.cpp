@@ -20,11 +20,6 @@ void playHead(eng::Animator* animator, const char* state) {
 }
 } // namespace
 
-void DollController::remap(const eng::CloneMap& map) {
-    animator = map.find(animator);
-    guards = map.find(guards);
-}
-
 void DollController::Init() {
     curAttackCooldown = curAttackCooldownTiming = attackCooldown;
     Revive();

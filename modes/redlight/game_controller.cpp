@@ -27,17 +27,6 @@ void setTint(PlayerController& runner, const eng::Color& colour) {
 }
 } // namespace
 
-void GameController::remap(const eng::CloneMap& map) {
-    redImage = map.find(redImage), redScreen = map.find(redScreen);
-    greenImage = map.find(greenImage), greenScreen = map.find(greenScreen);
-    dollController = map.find(dollController);
-    goal = map.find(goal);
-    startPart = map.find(startPart);
-    for (auto& r : roads)
-        r = map.find(r);
-    sounds = map.find(sounds);
-}
-
 // --- the contract's hooks
 
 void GameController::SetUpAttempt() {

@@ -75,8 +75,6 @@ class GameController : public Quorrel::ModeController<GameController, GameState>
     void ActiveRedImage();
     void ActiveGreenImage();
 
-    void remap(const eng::CloneMap& map) override;
-
   protected:
     void onUpdate(float dt) override;
 

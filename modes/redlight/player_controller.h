@@ -88,8 +88,6 @@ class PlayerController : public eng::ComponentOf<PlayerController> {
     void Blance() { blance = true; }
     void LoseBlance() { blance = false; }
 
-    void remap(const eng::CloneMap& map) override;
-
   protected:
     void onFixedUpdate(float dt) override;
 

@@ -46,8 +46,6 @@ class SlapPaper_GameController : public Quorrel::ModeController<SlapPaper_GameCo
     void OnMeterStopped(float angle);
     int Shot() const { return shot_; } // 1, 2 or 3: the shot the camera is on or moving to
 
-    void remap(const eng::CloneMap& map) override;
-
   protected:
     void onCreate() override;
     void onDestroy() override;
