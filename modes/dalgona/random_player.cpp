@@ -16,21 +16,18 @@ RandomPlayer::Move RandomPlayer::Next(const eng::Json& mode) {
     Move move;
     const bool canPress = mode.value("canPress", true);
     // The needle went back to rest (a crack) and lost the finger: lift and press again.
-    if (pressing_ && canPress && !mode.value("isPress", false)) {
+    if (Holding() && canPress && !mode.value("isPress", false)) {
         move.requests.push_back(Touch("up", at_.x, at_.y));
-        pressing_ = false;
         return move;
     }
-    if (!pressing_) {
+    if (!Holding()) {
         const eng::Json& tip = mode.value("needleTipScreen", eng::Json::array({0.5, 0.8}));
         at_ = {tip.at(0).get<float>(), tip.at(1).get<float>()};
         move.requests.push_back(Touch("down", at_.x, at_.y));
-        pressing_ = true;
         return move;
     }
     if (random_.value() < kLiftChance) {
         move.requests.push_back(Touch("up", at_.x, at_.y));
-        pressing_ = false;
         move.frames = random_.range(5, 20);
         return move;
     }

@@ -11,7 +11,6 @@ class RandomPlayer : public Quorrel::kit::RandomPlayer {
     Move Next(const eng::Json& mode) override;
 
   private:
-    bool pressing_ = false;
     eng::Vec2 at_{0.5f, 0.5f}; // the finger, screen 0..1
     float heading_ = 0;        // radians
 };

@@ -1,8 +1,22 @@
 #include "modes/kit/random_player.h"
 
+#include <string_view>
+
 namespace Quorrel::kit {
 
+std::vector<eng::Json> RandomPlayer::LetGo() {
+    std::vector<eng::Json> ups;
+    for (const auto& [id, at] : held_)
+        ups.push_back({{"cmd", "touch"}, {"phase", "up"}, {"x", at.x}, {"y", at.y}, {"id", id}});
+    held_.clear();
+    return ups;
+}
+
 eng::Json RandomPlayer::Touch(const char* phase, float x, float y, int id) {
+    if (std::string_view(phase) == "up")
+        held_.erase(id);
+    else
+        held_[id] = {x, y};
     return {{"cmd", "touch"}, {"phase", phase}, {"x", x}, {"y", y}, {"id", id}};
 }
 

@@ -127,7 +127,7 @@ void GameController::onUpdate(float dt) {
         if (timePlaying > kTutorialAfter && !alreadyShowTutorial && Shell().FirstTimePlayingGame()) {
             alreadyShowTutorial = true;
             gameState = GameState::Tutorial;
-            Shell().StartTutorial();
+            StartTutorial();
         }
         PressureRule(dt);
         if (CountDown(dt))
@@ -136,7 +136,7 @@ void GameController::onUpdate(float dt) {
     }
     if (gameState == GameState::Tutorial && (input.touchCount() > 0 || input.mouseButton(0))) {
         gameState = GameState::Playing;
-        Shell().FinishTutorial();
+        FinishTutorial();
     }
 }
 

@@ -13,10 +13,7 @@ RandomPlayer::Move RandomPlayer::Next(const eng::Json& mode) {
     const bool tutorial = mode.value("gameState", "") == "Tutorial";
     const bool hold = tutorial || random_.value() < (watched ? kHeedShare : 1 - kHeedShare);
     Move move;
-    if (hold != holding_) {
-        move.requests.push_back(Touch(hold ? "down" : "up", 0.5f, 0.6f, 1));
-        holding_ = hold;
-    }
+    if (hold != Holding(1)) move.requests.push_back(Touch(hold ? "down" : "up", 0.5f, 0.6f, 1));
     move.frames = random_.range(kMinFrames, kMaxFrames);
     return move;
 }

@@ -9,9 +9,6 @@ class RandomPlayer : public Quorrel::kit::RandomPlayer {
   public:
     using Quorrel::kit::RandomPlayer::RandomPlayer;
     Move Next(const eng::Json& mode) override;
-
-  private:
-    bool holding_ = false;
 };
 
 } // namespace RedLightGreenLight

@@ -19,6 +19,7 @@
 //     this attempt (player: Shell().GetPlayerSkin(); bots: GetRandomSkin(), GetUsersName);
 //     the clock shown; Ready; Shell().LoadingCompleted(), once; OnReady().
 //   StartGame (tap to play): only from Ready: play (State value 2), OnPlay().
+//   StartTutorial / FinishTutorial (a first-game hint): play frozen through the shell.
 //   ReportWin / ReportLoss (the mode's rules): End, and the attempt's one result.
 //   Revive (the revive ad was watched): only from End, in a mode that offers one: play
 //     again, OnRevive() puts the player back; its next loss is reported again.
@@ -69,6 +70,7 @@ class ModeController : public eng::ComponentOf<Derived>, public ModeControllerBa
     // --- the contract's handlers
     void Initialize() {
         this->stopAllRoutines();
+        FinishTutorial();
         reported_ = false;
         gameState = as(ModeGameState::Loading);
         reviveLeft = Derived::kTraits.offersRevive ? 1 : 0;
@@ -100,6 +102,7 @@ class ModeController : public eng::ComponentOf<Derived>, public ModeControllerBa
     // --- for the mode's rules
     // End, and LevelCompleted(reviveLeft > 0) unless this attempt already has its result.
     void ReportWin() {
+        FinishTutorial();
         gameState = as(ModeGameState::End);
         if (reported_) return;
         reported_ = true;
@@ -107,12 +110,25 @@ class ModeController : public eng::ComponentOf<Derived>, public ModeControllerBa
     }
     // End, and LevelFailed(canRevive) unless this attempt already has its result.
     void ReportLoss(bool canRevive) {
+        FinishTutorial();
         gameState = as(ModeGameState::End);
         if (reported_) return;
         reported_ = true;
         Shell().LevelFailed(canRevive);
     }
     bool ResultReported() const { return reported_; }
+    // Freezes play for a first-game hint through the shell (its hint shown, sound paused,
+    // time scale 0), and lifts it. A result or a new set-up lifts it too.
+    void StartTutorial() {
+        if (tutorial_) return;
+        tutorial_ = true;
+        Shell().StartTutorial();
+    }
+    void FinishTutorial() {
+        if (!tutorial_) return;
+        tutorial_ = false;
+        Shell().FinishTutorial();
+    }
     // Offers a revive when one is left and also holds, using it up: ReportLoss(TakeRevive()).
     bool TakeRevive(bool also = true) {
         if (reviveLeft <= 0 || !also) return false;
@@ -165,6 +181,7 @@ class ModeController : public eng::ComponentOf<Derived>, public ModeControllerBa
     static inline eng::Ref<Derived> instance_;
     ModeEvents events_;
     bool reported_ = false;
+    bool tutorial_ = false;
 };
 
 } // namespace Quorrel
