@@ -134,7 +134,7 @@ void registerGameSettings(eng::Settings& settings) {
     settings.setDefault(kRemoteConfigMaxBytes, 1 << 20);
     settings.setDefault(kConversionData, "");
     Orvane::IAP::IAPManager::RegisterSettings(settings);
-    Platform::InAppReview::RegisterSettings(settings);
+    platform::InAppReview::RegisterSettings(settings);
     Quorrel::RatePopup::RegisterSettings(settings);
 }
 
@@ -177,7 +177,7 @@ void registerGameContent(Host& host) {
         host.engine(), platform::ads::LocalAdNetworkDef::FromSettings(eng::Settings::global())));
     // Links open in the system's browser or mail client only when a player can see them.
     const bool windowed = !host.options().headless && !host.options().offscreen;
-    Platform::UrlOpener::SetMode(windowed ? Platform::UrlOpenMode::System : Platform::UrlOpenMode::LogOnly);
+    platform::UrlOpener::SetMode(windowed ? platform::UrlOpenMode::System : platform::UrlOpenMode::LogOnly);
 
     Quorrel::RegisterShellScreens();
     // The boot scene: the player filter on a plain screen; it loads the resident scene.
