@@ -4,6 +4,13 @@
 // "DalgonaCandy": a camera looking along x at a candy on a tray in the plane x = 1.11, the
 // four authored candies, the needle, crumbs, the progress bar, the hand hint and the
 // controller wired to all of it.
+#include <cstdint>
+#include <memory>
+
+namespace Quorrel::kit {
+class RandomPlayer;
+}
+
 namespace eng {
 class Scene;
 }
@@ -28,6 +35,8 @@ struct Def {
 };
 
 void BuildScene(eng::Scene& scene, const Def& def = {});
+// The mode's random player for soak runs (see modes/kit/random_player.h).
+std::unique_ptr<Quorrel::kit::RandomPlayer> MakeRandomPlayer(uint64_t seed);
 // Registers the mode with the kit (its scene and its random player); once at start-up.
 void Register();
 

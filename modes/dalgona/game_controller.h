@@ -54,13 +54,13 @@ class DalgonaCandy_GameController : public Quorrel::ModeController<DalgonaCandy_
     int candyIndex = -1;
 
     // --- the contract's hooks
-    void SetUpAttempt();
-    void OnReady();
-    void OnPlay();
-    void OnReset();
-    void OnCheat();
-    Quorrel::ModePlayer ReportedPlayer() const;
-    void ReportMode(eng::Json& mode) const;
+    void SetUpAttempt();                        // the needle at rest, a candy whole again, the progress at 0
+    void OnReady();                             // the mode's music when the HUD is already up
+    void OnPlay();                              // the clock, and the hand hint on the first play ever
+    void OnReset();                             // no cut counts any more
+    void OnCheat();                             // the groove cut but for its last piece
+    Quorrel::ModePlayer ReportedPlayer() const; // the needle's tip; dead once the candy broke
+    void ReportMode(eng::Json& mode) const;     // the candy, the cut, the cracks, the needle
 
     // From the tip's trigger.
     void OnTouchPath(eng::SceneObject& piece);

@@ -14,7 +14,6 @@
 #include "modes/dalgona/candy_builder.h"
 #include "modes/dalgona/dalgona_mode.h"
 #include "modes/dalgona/game_controller.h"
-#include "modes/dalgona/random_player.h"
 #include "modes/kit/mode_canvas.h"
 #include "modes/kit/mode_registry.h"
 #include "modes/kit/mode_sounds.h"
@@ -194,10 +193,7 @@ void BuildScene(eng::Scene& scene, const Def& def) {
 }
 
 void Register() {
-    kit::RegisterMode({.scene = kSceneName,
-                       .mode = ModeName::SugarHoneyCombs,
-                       .build = [](eng::Scene& scene) { BuildScene(scene); },
-                       .randomPlayer = [](uint64_t seed) { return std::make_unique<RandomPlayer>(seed); }});
+    kit::RegisterMode(kSceneName, ModeName::SugarHoneyCombs, BuildScene, MakeRandomPlayer);
 }
 
 } // namespace Dalgona_Candy

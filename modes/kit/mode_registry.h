@@ -23,6 +23,15 @@ struct ModeEntry {
 
 // Adds the entry (replacing one of the same scene) and registers its scene.
 void RegisterMode(ModeEntry entry);
+// A mode's Register() in one call: its scene built with the default Def.
+template <typename Def>
+void RegisterMode(std::string scene, ModeName mode, void (*build)(eng::Scene&, const Def&),
+                  std::unique_ptr<RandomPlayer> (*randomPlayer)(uint64_t seed)) {
+    RegisterMode({.scene = std::move(scene),
+                  .mode = mode,
+                  .build = [build](eng::Scene& s) { build(s, Def{}); },
+                  .randomPlayer = randomPlayer});
+}
 // Every registered mode, in registration order.
 const std::vector<ModeEntry>& RegisteredModes();
 // The entry of that scene, or null.

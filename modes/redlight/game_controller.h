@@ -54,13 +54,13 @@ class GameController : public Quorrel::ModeController<GameController, GameState>
     int pressureAttacks = 0; // forced watches the pressure rule asked for (tests and the driver read it)
 
     // --- the contract's hooks
-    void SetUpAttempt();
-    void OnPlay();
-    void OnRevive();
-    void OnReset();
-    void OnCheat();
+    void SetUpAttempt(); // overlays off, the doll looking away, eleven runners on their spawn points
+    void OnPlay();       // the clock ticks
+    void OnRevive();     // the player stands up where it fell; a fresh green light
+    void OnReset();      // the clock silenced, the music restarted, a new set-up
+    void OnCheat();      // the player is never seen moving, and turns red
     Quorrel::ModePlayer ReportedPlayer() const;
-    void ReportMode(eng::Json& mode) const;
+    void ReportMode(eng::Json& mode) const; // the doll, the pressure rule, every runner
 
     // --- called by the doll and the runners
     bool CheckIsSuccess(float z) const;

@@ -4,7 +4,14 @@
 // moves while it watches. The scene: a sand course between high walls, the start area with
 // its spawn points, the finish line, the giant doll with its head states, the guards, the
 // red and green overlays, the camera following the player's name tag, and the controller.
+#include <cstdint>
+#include <memory>
+
 #include "engine/core/math.h"
+
+namespace Quorrel::kit {
+class RandomPlayer;
+}
 
 namespace eng {
 class Scene;
@@ -32,6 +39,8 @@ struct Def {
 
 // Builds the scene (its builder, also used by tests and benchmarks).
 void BuildScene(eng::Scene& scene, const Def& def = {});
+// The mode's random player for soak runs (see modes/kit/random_player.h).
+std::unique_ptr<Quorrel::kit::RandomPlayer> MakeRandomPlayer(uint64_t seed);
 // Registers the mode with the kit (its scene and its random player); once at start-up.
 void Register();
 

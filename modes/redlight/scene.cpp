@@ -20,7 +20,6 @@
 #include "modes/redlight/number_3d.h"
 #include "modes/redlight/player_controller.h"
 #include "modes/redlight/props.h"
-#include "modes/redlight/random_player.h"
 #include "modes/redlight/redlight_mode.h"
 
 namespace RedLightGreenLight {
@@ -196,10 +195,7 @@ void BuildScene(eng::Scene& s, const Def& def) {
 }
 
 void Register() {
-    kit::RegisterMode({.scene = kSceneName,
-                       .mode = ModeName::RedLightGreenLight,
-                       .build = [](eng::Scene& scene) { BuildScene(scene); },
-                       .randomPlayer = [](uint64_t seed) { return std::make_unique<RandomPlayer>(seed); }});
+    kit::RegisterMode(kSceneName, ModeName::RedLightGreenLight, BuildScene, MakeRandomPlayer);
 }
 
 } // namespace RedLightGreenLight

@@ -36,11 +36,11 @@ class SlapPaper_GameController : public Quorrel::ModeController<SlapPaper_GameCo
     eng::Ref<eng::SceneObject> scrapTemplate;
 
     // --- the contract's hooks
-    void SetUpAttempt();
-    void OnPlay();
-    void OnReset();
+    void SetUpAttempt(); // the first shot, the meter hidden, the two dressed, the tiles back
+    void OnPlay();       // to the second shot, the hit button shown
+    void OnReset();      // the scraps gone
     Quorrel::ModePlayer ReportedPlayer() const;
-    void ReportMode(eng::Json& mode) const;
+    void ReportMode(eng::Json& mode) const; // the shot, the camera, the hit button, the meter
 
     // The meter was tapped with the needle at angle degrees.
     void OnMeterStopped(float angle);

@@ -7,7 +7,6 @@
 #include "modes/kit/scene_physics.h"
 #include "modes/kit/stage.h"
 #include "modes/slappaper/game_controller.h"
-#include "modes/slappaper/random_player.h"
 #include "modes/slappaper/slappaper_mode.h"
 #include "modes/slappaper/ui_controller.h"
 
@@ -137,10 +136,7 @@ void BuildScene(eng::Scene& scene, const Def& def) {
 }
 
 void Register() {
-    kit::RegisterMode({.scene = kSceneName,
-                       .mode = ModeName::Game12,
-                       .build = [](eng::Scene& scene) { BuildScene(scene); },
-                       .randomPlayer = [](uint64_t seed) { return std::make_unique<RandomPlayer>(seed); }});
+    kit::RegisterMode(kSceneName, ModeName::Game12, BuildScene, MakeRandomPlayer);
 }
 
 } // namespace SlapPaper

@@ -5,6 +5,13 @@
 // and the level is won at once, wherever the needle stopped. The scene "SlapPaper": the
 // stage, the two contestants, the camera and its three shots, and the canvas with the hit
 // button and the meter.
+#include <cstdint>
+#include <memory>
+
+namespace Quorrel::kit {
+class RandomPlayer;
+}
+
 namespace eng {
 class Scene;
 class SceneObject;
@@ -22,6 +29,8 @@ struct Def {
 };
 
 void BuildScene(eng::Scene& scene, const Def& def = {});
+// The mode's random player for soak runs (see modes/kit/random_player.h).
+std::unique_ptr<Quorrel::kit::RandomPlayer> MakeRandomPlayer(uint64_t seed);
 // Registers the mode with the kit (its scene and its random player); once at start-up.
 void Register();
 
