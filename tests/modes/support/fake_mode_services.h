@@ -21,7 +21,7 @@ class FakeModeServices : public Quorrel::ModeServices {
     FakeModeServices(const FakeModeServices&) = delete;
     FakeModeServices& operator=(const FakeModeServices&) = delete;
 
-    int loadingCompleted = 0, completed = 0, failed = 0, tutorials = 0;
+    int loadingCompleted = 0, completed = 0, failed = 0, tutorials = 0, tutorialsLifted = 0;
     bool lastCanRevive = false;
     float clock = -1;
     bool firstTime = false;
@@ -32,6 +32,7 @@ class FakeModeServices : public Quorrel::ModeServices {
     void LevelFailed(bool canRevive) override { ++failed, lastCanRevive = canRevive; }
     void SetClock(float timeLeft, bool) override { clock = timeLeft; }
     void StartTutorial() override { ++tutorials; }
+    void FinishTutorial() override { ++tutorialsLifted; }
     const Data::SkinConfigs& Skins() const override { return skins_; }
     bool FirstTimePlayingGame() const override { return firstTime; }
     int32_t GetInt(const std::string& key, int32_t fallback) const override {

@@ -66,6 +66,20 @@ TEST(ModeController, AnAttemptReportsOneResultAndARevivedOneReportsItsNextLoss) 
     EXPECT_FALSE(b.shell.lastCanRevive) << "no revive left";
 }
 
+TEST(ModeController, AResultLiftsTheFreezeOfAFirstGameHint) {
+    Bare b;
+    auto* c = b.add<Probe<false>>();
+    ShellEvents::loadSceneCompleted.invoke();
+    ShellEvents::onClickButtonTapToPlay.invoke();
+    c->StartTutorial();
+    c->StartTutorial();
+    EXPECT_EQ(b.shell.tutorials, 1);
+    c->ForceResult(true);
+    EXPECT_EQ(b.shell.tutorialsLifted, 1);
+    ShellEvents::loadSceneCompleted.invoke();
+    EXPECT_EQ(b.shell.tutorialsLifted, 1) << "lifted once";
+}
+
 TEST(ModeController, AModeWithoutARevivePaysNoHeedToTheReviveEvent) {
     Bare b;
     auto* c = b.add<Probe<false>>();
