@@ -11,6 +11,7 @@
 //       void OnReady(); void OnPlay(); void OnRevive(); void OnReset(); void OnCheat();
 //       void ReportMode(eng::Json& mode) const;     // each of these optional
 //   };
+// The hooks are public: the base finds them by name, and skips one it cannot see.
 //
 // The handlers, in the order an attempt meets them:
 //   Initialize (loadSceneCompleted, also for a replay on the live scene, from any state):
