@@ -80,7 +80,7 @@ endfunction()
 function(quorrel_test target)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS;ENV;LABELS" ${ARGN})
   add_executable(${target} ${T_SOURCES})
-  target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main quorrel_warnings quorrel_sanitize)
+  target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main quorrel_warnings quorrel_sanitize)
   # Test helpers are shared by path from tests/ ("support/driver_process.h"); the game's
   # headers come only from what the test links.
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
