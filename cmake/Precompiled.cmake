@@ -17,7 +17,7 @@ set(QUORREL_PCH_HEADERS
   <fmt/format.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <glm/gtx/quaternion.hpp> <nlohmann/json.hpp>)
 
 if(QUORREL_PCH)
-  file(WRITE ${PROJECT_BINARY_DIR}/pch/carrier.cpp "// Compiled only to make the precompiled headers.\n")
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/pch/carrier.cpp CONTENT "// Compiled only to make the precompiled headers.\n")
   # The carriers have only the project-wide definitions (Deps.cmake), which every file has;
   # the tests' one adds GoogleTest's, which every test has.
   add_library(quorrel_pch OBJECT ${PROJECT_BINARY_DIR}/pch/carrier.cpp)
