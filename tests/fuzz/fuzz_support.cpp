@@ -28,7 +28,10 @@ TargetFn findTarget(std::string_view name) {
 
 void quietLog() {
     static const bool once = [] {
-        eng::log::init("", false, eng::log::Level::Error);
+        // A level above every real one: nothing is formatted or kept. Kept lines would
+        // also make each input look like a leak to libFuzzer, which then checks every run.
+        const auto off = static_cast<eng::log::Level>(static_cast<int>(eng::log::Level::Error) + 1);
+        eng::log::init("", false, off);
         return true;
     }();
     (void)once;
