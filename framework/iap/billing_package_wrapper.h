@@ -19,7 +19,7 @@ class IAPBaseWrapper {
     virtual ~IAPBaseWrapper() = default;
     virtual void PurchaseItem(const std::string& id) = 0;
     virtual bool IsBoughtPackage(const std::string& id) const = 0;
-    virtual bool GetProductInfo(const std::string& id, ::Platform::Billing::ProductData& out) const = 0;
+    virtual bool GetProductInfo(const std::string& id, ::platform::Billing::ProductData& out) const = 0;
     // Blocks until the back-end's answers so far are on their way to the main thread, for
     // at most timeout; false on time-out.
     virtual bool WaitForAnswers(std::chrono::milliseconds) const { return true; }
@@ -31,12 +31,12 @@ class BillingPackageWrapper : public IAPBaseWrapper {
     explicit BillingPackageWrapper(IAPManager& manager);
     void PurchaseItem(const std::string& id) override;
     bool IsBoughtPackage(const std::string& id) const override;
-    bool GetProductInfo(const std::string& id, ::Platform::Billing::ProductData& out) const override;
+    bool GetProductInfo(const std::string& id, ::platform::Billing::ProductData& out) const override;
     bool WaitForAnswers(std::chrono::milliseconds timeout) const override;
 
   private:
     eng::Ref<IAPManager> manager_;
-    std::unique_ptr<::Platform::Billing::LocalBillingStore> store_;
+    std::unique_ptr<::platform::Billing::LocalBillingStore> store_;
 };
 
 } // namespace Orvane::IAP

@@ -214,6 +214,7 @@ eng::Routine GameManager::RoutineLoadScene(std::string sceneName) {
         co_await eng::wait::endOfFrame();
     }
     SoundHooks::Get().ResetMusic();
+    clockShown_.reset();
     loadSceneCompleted.invoke();
 }
 
@@ -236,6 +237,7 @@ eng::Routine GameManager::RoutineLoadingCompleted() {
         if (auto* menu = dynamic_cast<IGamePlayMenu*>(hud)) {
             menu->ShowButtonSkin();
             menu->ShowTapToPlay();
+            if (clockShown_) menu->SetClock(*clockShown_);
         }
     }
     CheckAdsRemove();
