@@ -39,31 +39,38 @@ template <typename T> void roundTrip(std::string_view cell) {
 
 QUORREL_FUZZ_TARGET(sheet_cells) {
     fuzz::quietLog();
-    const std::string_view text = fuzz::text(data, size);
-    // A cell as the reader gets it: not empty, carriage returns gone.
-    std::string cell(text);
-    std::erase(cell, '\r');
-    if (!cell.empty()) {
-        roundTrip<int32_t>(cell);
-        roundTrip<float>(cell);
-        roundTrip<bool>(cell);
-        roundTrip<std::string>(cell);
-        roundTrip<eng::Color>(cell);
-        roundTrip<ModeName>(cell);
-        roundTrip<UnlockType>(cell);
-        roundTrip<std::vector<std::string>>(cell);
-        roundTrip<std::vector<int32_t>>(cell);
-        roundTrip<std::vector<float>>(cell);
-    }
-    for (const SheetTableKind kind :
-         {SheetTableKind::Modes, SheetTableKind::Skins, SheetTableKind::Outfits}) {
+    if (size == 0) return 0;
+    // The first byte chooses what the rest is read as: one cell type, or one sheet tab.
+    const uint8_t choice = data[0] % 13;
+    const std::string_view text = fuzz::text(data + 1, size - 1);
+    if (choice >= 10) {
+        const SheetTableKind kind = choice == 10   ? SheetTableKind::Modes
+                                    : choice == 11 ? SheetTableKind::Skins
+                                                   : SheetTableKind::Outfits;
         const SheetImport imported = ImportSheet(kind, text);
-        if (!imported.ok()) continue;
+        if (!imported.ok()) return 0;
         const SheetExport exported = ExportSheet(kind, eng::Json{{SheetListKey(kind), imported.list}});
-        if (!exported.ok()) continue;
+        if (!exported.ok()) return 0;
         const SheetImport again = ImportSheet(kind, exported.csv);
         FUZZ_CHECK(again.ok());
         FUZZ_CHECK(again.list == imported.list);
+        return 0;
     }
+    // A cell as the reader gets it: not empty, carriage returns gone.
+    std::string cell(text);
+    std::erase(cell, '\r');
+    if (cell.empty()) return 0;
+    using Check = void (*)(std::string_view);
+    static constexpr Check kTypes[] = {roundTrip<int32_t>,
+                                       roundTrip<float>,
+                                       roundTrip<bool>,
+                                       roundTrip<std::string>,
+                                       roundTrip<eng::Color>,
+                                       roundTrip<ModeName>,
+                                       roundTrip<UnlockType>,
+                                       roundTrip<std::vector<std::string>>,
+                                       roundTrip<std::vector<int32_t>>,
+                                       roundTrip<std::vector<float>>};
+    kTypes[choice](cell);
     return 0;
 }
