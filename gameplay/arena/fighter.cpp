@@ -62,6 +62,7 @@ void Fighter::Init(eng::Joystick* stick, PlayerType type, const FighterLook& loo
         w->timeCooldown = 0;
     }
     if (c) {
+        if (const Weapon* w = weapon.get(); w && !w->holdState.empty()) c->PlayAnimName(w->holdState, 1);
         c->SetWeightLayer(1, 1);
         if (type == PlayerType::Player || rules.ragdollBots) c->StartRun();
     }

@@ -90,6 +90,7 @@ MeleeWeapon* AttachMeleeWeapon(eng::Scene& s, Fighter& fighter, const MeleeWeapo
     weapon->damage = def.damage;
     weapon->attackRange = def.attackRange;
     weapon->timeBetweenUses = def.timeBetweenUses;
+    weapon->holdState = def.holdState;
     weapon->sfx = def.sfx;
     weapon->hitSfx = def.hitSfx;
 

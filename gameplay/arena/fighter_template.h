@@ -19,7 +19,7 @@ namespace Quorrel::Arena {
 
 struct FighterPartsDef {
     std::string bodyTag = "Enemy";
-    eng::Vec3 healthOffset{0, 2.45f, 0}; // m
+    eng::Vec3 healthOffset{0, 2.25f, 0}; // m, the bar's bottom edge over the body
     eng::Color nameTagColor{1, 1, 1, 1};
     eng::Color ringColor = eng::Color::rgb(0xe23b3b, 0.55f);
     float ringRadius = 0.62f; // m
@@ -55,6 +55,7 @@ struct MeleeWeaponDef {
     eng::Vec3 volumeSize{1.6f, 1.8f, 2.4f}; // m, the hit box in front of the body
     float volumeReach = 0.4f;               // m from the body to the box's near face
     std::vector<SwingDef> swings;
+    std::string holdState = "Hold_Melee"; // the arms' pose between swings
     std::string enemyTag = "Enemy";
     PlayerType enemyType = PlayerType::BOT;
     float damage = 4;

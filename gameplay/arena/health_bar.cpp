@@ -56,7 +56,9 @@ HealthBar* HealthBar::Build(eng::Scene& scene, eng::SceneObject* parent) {
     auto* canvas = root->add<eng::Canvas>();
     canvas->mode = eng::CanvasMode::World;
     canvas->raycasts = false;
-    root->add<eng::RectTransform>()->sizeDelta = kCanvasSize;
+    auto* rect = root->add<eng::RectTransform>();
+    rect->sizeDelta = kCanvasSize;
+    rect->pivot = {0.5f, 0}; // the object marks the bar's bottom edge
     auto* bar = root->add<HealthBar>();
     bar->canvasGroup = root->add<eng::CanvasGroup>();
 

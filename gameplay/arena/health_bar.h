@@ -1,7 +1,8 @@
 #pragma once
 // The bar that floats over an arena fighter: a world-space canvas (turned to face the
 // camera) with the health fill, the fighter's name tag above it and, over the player's own
-// fighter, an arrow pointing down at it. The fighter places it every physics step.
+// fighter, an arrow pointing down at it. The fighter places it every physics step; its
+// object marks the bar's bottom edge, in canvas units of 1 cm.
 //
 //   HealthBar     Canvas (world), CanvasGroup, HealthBar
 //     Arrow       the down arrow (player only)
@@ -27,7 +28,7 @@ class HealthBar : public eng::ComponentOf<HealthBar> {
     static constexpr float kTweenSeconds = 0.1f;
 
     // --- authored
-    eng::Vec3 healthOffset{0, 2.5f, 0}; // m from the fighter's body (how it is applied is the fighter's)
+    eng::Vec3 healthOffset{0, 2.25f, 0}; // m from the fighter's body (how it is applied is the fighter's)
     eng::Ref<eng::UIImage> imgBackground;
     eng::Ref<eng::UIImage> imgFill; // fillAmount is the health fraction
     eng::Ref<eng::CanvasGroup> canvasGroup;

@@ -2,6 +2,7 @@
 // What a fighter holds: a melee weapon or a gun. The fighter asks it to swing or fire at
 // its aim point whenever a target is in attackRange; the weapon refuses while its
 // cooldown runs. Every sound it plays takes a random volume and pitch from its ranges.
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -25,6 +26,7 @@ class Weapon : public eng::Component {
     float maxVolume = 1, minVolume = 0.8f;
     float maxPitch = 1.1f, minPitch = 0.9f;
     float attackRange = 5; // m: the owner uses the weapon on targets this close
+    std::string holdState; // the owner's upper-body animator state while holding it ("": none)
 
     // --- state
     float timeCooldown = 0; // s until the next use; counts down every frame, below zero too

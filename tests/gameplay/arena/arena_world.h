@@ -9,10 +9,12 @@
 #include "engine/camera/camera_noise.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/resources.h"
+#include "engine/render/components.h"
 #include "gameplay/arena/arena_controller.h"
 #include "gameplay/arena/fighter_template.h"
 #include "gameplay/effects/effect_templates.h"
 #include "gameplay/gameplay_world.h"
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace arena_test {
 
@@ -102,6 +104,11 @@ struct ArenaWorld {
                                             PlayerType enemyType, float damage) {
         Fighter* f = BuildFighterTemplate(*world.scene, name, {.bodyTag = tag});
         MeleeWeaponDef weapon;
+        // A plain stick, its grip at the origin.
+        weapon.mesh = std::make_shared<eng::Mesh>();
+        weapon.mesh->append(*eng::meshes::box({0.05f, 0.8f, 0.05f}),
+                            glm::translate(eng::Mat4(1.0f), eng::Vec3(0, 0.3f, 0)));
+        weapon.material = eng::makeMaterial(eng::Color::rgb(0xc8904f));
         weapon.swings = {{"Melee_Swing_1"}, {"Melee_Swing_2", 0.4f}};
         weapon.enemyTag = enemyTag;
         weapon.enemyType = enemyType;
