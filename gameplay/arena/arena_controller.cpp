@@ -16,33 +16,25 @@ constexpr int kRingSteps = 8; // candidate spots per ring around a spawn point
 constexpr int kRings = 4;     // rings tried before giving up on a clear spot
 } // namespace
 
-void ArenaMode::ArenaTimeUp(ArenaController& arena) {
-    const Fighter* player = arena.playerController.get();
-    arena.ExecutePlayer(player ? -player->Body()->forward() : eng::Vec3(0, 0, -1));
-}
-
 ArenaMode* ArenaController::mode() const {
     return dynamic_cast<ArenaMode*>(mode_.get());
 }
 
 // --- the match
 
+bool ArenaController::Playing() const {
+    const ArenaMode* m = mode();
+    return m && m->ArenaPhase() == ModeGameState::Play;
+}
+
 void ArenaController::Initialize() {
     stopAllRoutines(); // a result still on its way belongs to the last match
     resultDecided_ = false;
-    gameState = GameState::Loading;
-    timeLeft = gameDuration;
-    if (ArenaMode* m = mode()) m->ArenaClock(timeLeft);
     InitPlayerController();
     SpawnEnemies();
-    gameState = GameState::Ready;
     ResetHitBlood();
     FillPools();
     ShowKills();
-}
-
-void ArenaController::StartGame() {
-    gameState = GameState::Play;
 }
 
 void ArenaController::FillPools() {
@@ -54,31 +46,16 @@ void ArenaController::FillPools() {
         InitBulletImpact();
 }
 
-void ArenaController::onUpdate(float dt) {
+void ArenaController::onUpdate(float /*dt*/) {
     ShowKills();
-    if (gameState != GameState::Play) return;
-    timeLeft -= dt;
-    if (timeLeft > 0) {
-        if (ArenaMode* m = mode()) m->ArenaClock(timeLeft);
-    } else {
-        timeLeft = 0;
-        if (ArenaMode* m = mode()) m->ArenaClock(0);
-        TimeUp();
-        return;
-    }
-    const Fighter* player = playerController.get();
-    const Fighter* first = enemies.empty() ? nullptr : enemies.front().get();
-    if (rules.cameraFollowsDuel && cameraController && player && first)
-        cameraController->UpdateCameraDistance(
-            2 * glm::distance(player->Body()->position(), first->Body()->position()));
+    if (rules.cameraFollowsDuel && Playing()) FollowDuel();
 }
 
-void ArenaController::TimeUp() {
-    gameState = GameState::End;
-    if (ArenaMode* m = mode())
-        m->ArenaTimeUp(*this);
-    else
-        ExecutePlayer({0, 0, -1});
+void ArenaController::FollowDuel() {
+    const Fighter* player = playerController.get();
+    const Fighter* first = enemies.empty() ? nullptr : enemies.front().get();
+    if (CameraController* cam = cameraController.get(); cam && player && first)
+        cam->UpdateCameraDistance(2 * glm::distance(player->Body()->position(), first->Body()->position()));
 }
 
 void ArenaController::ShowKills() {
@@ -94,20 +71,20 @@ void ArenaController::KillEnemy(Fighter& fighter) {
     --enemiesAlive;
     if (CameraController* cam = cameraController.get()) cam->Shaking();
     if (ArenaMode* m = mode()) m->ArenaKill(fighter);
-    if (enemiesAlive <= 0 && gameState == GameState::Play) WinGame();
+    if (enemiesAlive <= 0 && Playing()) WinGame();
 }
 
 void ArenaController::LoseGame() {
     if (resultDecided_) return;
     resultDecided_ = true;
-    gameState = GameState::End;
+    if (ArenaMode* m = mode()) m->ArenaEnded();
     startRoutine(RoutineResult(false));
 }
 
 void ArenaController::WinGame() {
     if (resultDecided_) return;
     resultDecided_ = true;
-    gameState = GameState::End;
+    if (ArenaMode* m = mode()) m->ArenaEnded();
     startRoutine(RoutineResult(true));
 }
 
@@ -122,7 +99,6 @@ eng::Routine ArenaController::RoutineResult(bool won) {
 }
 
 void ArenaController::ExecutePlayer(const eng::Vec3& direction) {
-    gameState = GameState::End;
     if (Fighter* player = playerController.get(); player && player->alive())
         player->Kill(SafeNormalize(direction) * kExecutionForce);
     LoseGame();
