@@ -1,5 +1,7 @@
 #include "gameplay/arena/arena_controller.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/engine.h"
@@ -229,6 +231,18 @@ eng::Vec3 ArenaController::GetTargetPosition() const {
     const float x = rng.range(c.x - runningAreaSize.x / 2, c.x + runningAreaSize.x / 2);
     const float z = rng.range(c.z - runningAreaSize.z / 2, c.z + runningAreaSize.z / 2);
     return {x, 0, z};
+}
+
+eng::Vec3 ArenaController::KeepInside(const eng::Vec3& position, const eng::Vec3& delta) const {
+    if (fightSize.x <= 0 || fightSize.y <= 0) return delta;
+    const eng::Vec3 to = position + delta;
+    const float hx = fightSize.x / 2, hz = fightSize.y / 2;
+    // A fighter already outside is let back in, never further out.
+    const float x =
+        std::clamp(to.x, std::min(fightCenter.x - hx, position.x), std::max(fightCenter.x + hx, position.x));
+    const float z =
+        std::clamp(to.z, std::min(fightCenter.z - hz, position.z), std::max(fightCenter.z + hz, position.z));
+    return {x - position.x, delta.y, z - position.z};
 }
 
 // --- pools

@@ -77,6 +77,10 @@ class ArenaController : public eng::ComponentOf<ArenaController> {
     eng::Ref<eng::SceneObject> enemyRunningArea;     // centre of the wanderers' box
     eng::Vec3 runningAreaSize{20, 0, 20};            // m; its x and z bound the box
     eng::Ref<eng::Text> enemyKill;                   // "kills/total"; may be absent
+    // The floor the walking fighters stay on: x and z around fightCenter (m). Walls alone do
+    // not hold a body moved step by step; zero size: no bound.
+    eng::Vec3 fightCenter{0, 0, 0};
+    eng::Vec2 fightSize{0, 0};
     const eng::SceneObject* templateHitBlood = nullptr;
     const eng::SceneObject* templateBulletImpact = nullptr;
     ArenaRules rules;
@@ -106,6 +110,8 @@ class ArenaController : public eng::ComponentOf<ArenaController> {
     Fighter* FindNearbyEnemy(const eng::Vec3& position) const;
     // A random point of the running area, on the ground.
     eng::Vec3 GetTargetPosition() const;
+    // The step delta from position, shortened so that it ends on the fighting floor.
+    eng::Vec3 KeepInside(const eng::Vec3& position, const eng::Vec3& delta) const;
 
     eng::ParticleSystem* GetHitBlood();
     BulletImpact* GetBulletImpact();

@@ -13,14 +13,14 @@ namespace {
 using eng::Color;
 using eng::Vec2;
 
-// Authored look, in canvas units (100 to the metre).
-constexpr float kUnitsPerMetre = 100;
-const Vec2 kCanvasSize{220, 140};
+// Authored look, in canvas units (130 to the metre: the bar is 1.15 m wide).
+constexpr float kUnitsPerMetre = 130;
+const Vec2 kCanvasSize{300, 150};
 const Vec2 kBarSize{150, 22};
 constexpr float kBarInset = 3;
-constexpr float kNameSize = 30, kNameOutline = 3;
-const Vec2 kNameBox{220, 40};
-const Vec2 kArrowSize{44, 44};
+constexpr float kNameSize = 44, kNameOutline = 4;
+const Vec2 kNameBox{300, 50};
+const Vec2 kArrowSize{56, 56};
 const Color kBarBack = Color::rgb(0x1b1f2a, 0.85f);
 const Color kBarFill = Color::rgb(0xe23b3b);
 const Color kArrow = Color::rgb(0xffd84a);
@@ -55,6 +55,7 @@ HealthBar* HealthBar::Build(eng::Scene& scene, eng::SceneObject* parent) {
     root->setLocalScale(eng::Vec3(1 / kUnitsPerMetre));
     auto* canvas = root->add<eng::Canvas>();
     canvas->mode = eng::CanvasMode::World;
+    canvas->sortOrder = kSortOrder;
     canvas->raycasts = false;
     auto* rect = root->add<eng::RectTransform>();
     rect->sizeDelta = kCanvasSize;
@@ -117,6 +118,7 @@ void HealthBar::SetHealth(float value, bool force) {
 
 void HealthBar::ShowArrow(bool show) {
     if (arrow) arrow->object()->setActive(show);
+    if (auto* canvas = object()->get<eng::Canvas>()) canvas->sortOrder = show ? kPlayerSortOrder : kSortOrder;
 }
 
 void HealthBar::onLateUpdate(float /*dt*/) {

@@ -93,7 +93,7 @@ TEST_F(ArenaShots, FaceOffAndMidFight) {
     expectBar(before, a->enemy());
     // The player's arrow: yellow above its name.
     const Vec3 arrow =
-        camera->worldToScreenPoint(a->player().healthBar->object()->transformPoint({0, 88, 0}));
+        camera->worldToScreenPoint(a->player().healthBar->object()->transformPoint({0, 104, 0}));
     const Rgb y = at(before, arrow);
     EXPECT_GT(y.r, 180) << "the arrow at " << arrow.x << "," << arrow.y;
     EXPECT_GT(y.g, 150);
