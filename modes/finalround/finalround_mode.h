@@ -24,13 +24,13 @@ inline constexpr const char* kSceneName = "FinalRound";
 
 // The mode's authored numbers.
 struct Def {
-    float gameDuration = 45;           // s on the clock
+    float gameDuration = 40;           // s on the clock
     int totalEnemies = 1;              // opponents in the duel
     eng::Vec2 courtSize{22, 26};       // m, x by z
     eng::Vec3 startPosition{0, 0, -6}; // m, the player's spot, facing +z
     float spawnZ = 6;                  // m, the row of the opponents' spawn points
     int spawnPoints = 5;               // along that row
-    float spawnSpacing = 3.2f;         // m between them
+    float spawnSpacing = 2.5f;         // m between them
     float playerDamage = 0.3f;         // health per hit of the player's weapon (of 10)
     float opponentDamage = 0.6f;       // health per hit of an opponent's weapon
     float opponentSpeed = 4;           // m/s, a heavy, slow opponent (the player: 10)

@@ -21,7 +21,7 @@ class GameController : public Quorrel::ModeController<GameController>, public Qu
     static constexpr float kAimAbove = 1; // m above the body the guards aim at
 
     // --- authored
-    float gameDuration = 45; // s
+    float gameDuration = 40; // s
     eng::Ref<Quorrel::Arena::ArenaController> arena;
     eng::Ref<Quorrel::kit::ArmedGuards> guards;
     eng::Ref<Quorrel::kit::ModeSounds> sounds;

@@ -66,7 +66,7 @@ Arena::CameraController* buildCamera(eng::Scene& s, const Def& def) {
     vcam->cameraDistance = kCameraRange.min;
     vcam->positionDamping = {0.25f, 0.25f, 0.25f};
     vcam->lookAtOffset = {0, 1, 0};
-    vcam->screenPosition = {0.5f, 0.38f}; // the player low on screen: the duel is in front
+    vcam->screenPosition = {0.5f, 0.34f}; // the player low on screen: the duel is in front
     vcam->lookAtDamping = 0.15f;
     auto* noise = o->add<eng::CameraNoise>();
     noise->seed = 5;
