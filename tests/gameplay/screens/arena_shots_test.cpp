@@ -10,7 +10,7 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/ui_system.h"
 #include "gameplay/arena/health_bar.h"
-#include "tests/gameplay/arena/arena_world.h"
+#include "gameplay/arena/arena_world.h"
 
 using namespace arena_test;
 using eng::Vec3;
