@@ -75,6 +75,13 @@ void addEngineCommands(Driver& d, eng::Engine& engine, eng::Prefs& prefs,
         engine.input().queueMouse(button, phase, p);
         (void)a;
     });
+    d.addCommand("scroll", [&engine](const Json& req, Json& a) {
+        const eng::Vec2 p = screenPoint(engine, req);
+        const double dx = hasArg(req, "dx") ? argNumber(req, "dx", -100, 100) : 0;
+        const double dy = hasArg(req, "dy") ? argNumber(req, "dy", -100, 100) : 0;
+        engine.input().queueScroll({static_cast<float>(dx), static_cast<float>(dy)}, p);
+        (void)a;
+    });
     d.addCommand("key", [&engine](const Json& req, Json& a) {
         const std::string key = argString(req, "key");
         if (key.empty() || key.size() > 32) throw DriverError("key: 'key' must be a key name");

@@ -121,7 +121,10 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
         // A frame first, so what just opened is laid out where the press will land, and
         // the popup it sits on has finished popping in.
         runFrame();
-        for (int i = 0; i < 120 && !o->isDestroyed() && Quorrel::PopupParts::PopIn::AnyRunningAt(*o); ++i)
+        const auto poppingIn = [o] {
+            return Quorrel::PopupParts::PopIn::AnyRunningAt(*o) || Quorrel::ScaleOnEnable::AnyRunningAt(*o);
+        };
+        for (int i = 0; i < 120 && !o->isDestroyed() && poppingIn(); ++i)
             runFrame();
         if (o->isDestroyed() || !o->activeInHierarchy()) throw DriverError("click: '" + path + "' went away");
         bringIntoView(ui, *o, runFrame);

@@ -10,6 +10,7 @@
 
 #include "app/host.h"
 #include "app/options.h"
+#include "app/realtime_loop.h"
 
 namespace {
 
@@ -49,16 +50,11 @@ int runPaced(app::Host& host) {
     return 0;
 }
 
-// Windowed: real frame times (vsync paces the loop), clamped by the engine.
-int runWindowed(app::Host& host) {
+// Windowed and offscreen: real frame times, capped at the display's refresh rate.
+int runRealtime(app::Host& host) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    auto last = std::chrono::steady_clock::now();
-    while (!gStop && !host.engine().quitRequested()) {
-        const auto now = std::chrono::steady_clock::now();
-        host.frame(std::chrono::duration<double>(now - last).count());
-        last = now;
-    }
+    app::runRealtime(host, [] { return gStop != 0; });
     return 0;
 }
 
@@ -91,5 +87,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options->driver) return runDriver(host);
-    return options->headless || options->offscreen ? runPaced(host) : runWindowed(host);
+    return options->headless ? runPaced(host) : runRealtime(host);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/tween.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "ui/screens/screen_kit.h"
 
 namespace Quorrel {
 
@@ -52,9 +53,22 @@ void ScaleOnEnable::onEnable() {
     engine().tweens().killAll(o);
     o->setLocalScale({0, 0, 0});
     endsAt_ = engine().time().unscaledTime + kSeconds;
+    blocked_ = true;
+    Orvane::UI::Kit::TakePresses(*o, false);
     engine().tweens().to([o] { return o->localScale(); }, [o](const eng::Vec3& s) { o->setLocalScale(s); },
                          eng::Vec3(1, 1, 1),
                          {.duration = kSeconds, .ease = eng::Ease::OutBack, .unscaled = true, .target = o});
+}
+
+void ScaleOnEnable::onDisable() {
+    if (blocked_) Orvane::UI::Kit::TakePresses(*object(), true);
+    blocked_ = false;
+}
+
+void ScaleOnEnable::onUpdate(float) {
+    if (blocked_ == running()) return;
+    blocked_ = !blocked_;
+    Orvane::UI::Kit::TakePresses(*object(), !blocked_);
 }
 
 bool ScaleOnEnable::running() const {

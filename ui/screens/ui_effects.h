@@ -38,6 +38,7 @@ class UIButtonScaleOnTouch : public Orvane::UI::UICompOf<UIButtonScaleOnTouch>,
 };
 
 // Whenever its object is enabled: scale 0, then to 1 over kSeconds with an overshoot.
+// Until it has arrived it takes no presses.
 class ScaleOnEnable : public Orvane::UI::UICompOf<ScaleOnEnable> {
   public:
     static constexpr float kSeconds = 0.5f;
@@ -48,9 +49,12 @@ class ScaleOnEnable : public Orvane::UI::UICompOf<ScaleOnEnable> {
 
   protected:
     void onEnable() override;
+    void onDisable() override;
+    void onUpdate(float dt) override;
 
   private:
     double endsAt_ = 0; // unscaled seconds
+    bool blocked_ = false;
 };
 
 // Breathes the scale between 1 and 1 + amount, period in seconds.

@@ -1,4 +1,6 @@
 #include "ui_fixture.h"
+#include <algorithm>
+#include <cmath>
 
 using namespace eng;
 using eng::test::UiFixture;
@@ -118,6 +120,38 @@ TEST_F(WidgetsTest, AListScrollsWithTheThumbGlidesOnAndStaysInBounds) {
     EXPECT_TRUE(clipped);
 }
 
+TEST_F(WidgetsTest, TheWheelScrollsTheListUnderTheMouseWithinItsEnds) {
+    SceneObject* root = canvas("Canvas");
+    SceneObject* view = box(root, "View", {0, 0}, {0, 200}, {1080, 1000});
+    view->add<RectMask>();
+    auto* scroll = view->add<ScrollRect>(); // elastic: the wheel still stops at the ends
+    SceneObject* content = view->createChild("Content");
+    auto* crt = content->add<RectTransform>();
+    crt->anchorMin = {0, 1};
+    crt->anchorMax = {1, 1};
+    crt->pivot = {0.5f, 1};
+    crt->sizeDelta = {0, 3000};
+    scroll->content = crt;
+    frame();
+    const auto wheel = [&](Vec2 at, Vec2 notches) {
+        engine.input().queueScroll(notches, at);
+        frame();
+    };
+    wheel(px(500, 700), {0, -1}); // towards the user: further down the list
+    EXPECT_NEAR(crt->anchoredPosition.y, scroll->scrollSensitivity, 0.01f);
+    wheel(px(500, 700), {0, 0.25f}); // a touchpad's fraction of a notch back
+    EXPECT_NEAR(crt->anchoredPosition.y, 0.75f * scroll->scrollSensitivity, 0.01f);
+    wheel(px(500, 700), {0, 40});
+    EXPECT_NEAR(crt->anchoredPosition.y, 0, 0.01f);
+    wheel(px(500, 700), {0, -40});
+    EXPECT_NEAR(crt->anchoredPosition.y, 2000, 0.01f);
+    wheel(px(500, 1500), {0, 5}); // above the list: nothing under the mouse scrolls
+    EXPECT_NEAR(crt->anchoredPosition.y, 2000, 0.01f);
+    for (int i = 0; i < 60; ++i)
+        frame();
+    EXPECT_NEAR(crt->anchoredPosition.y, 2000, 0.01f); // no glide or spring after a wheel
+}
+
 TEST_F(WidgetsTest, TheDriverFindsCentresInteractabilityTextAndComponents) {
     SceneObject* root = canvas("Canvas");
     int clicks = 0;
@@ -173,6 +207,28 @@ TEST_F(WidgetsTest, NameTagsFollowTheirObjectAndHideBehindTheCamera) {
     frame();
     EXPECT_FALSE(tag->visible());
     EXPECT_TRUE(ui.drawList().vertices.empty());
+
+    // At the screen's edges a long tag slides in so none of it is cut off.
+    tag->text = "A rather long name";
+    const float halfWidth = 10 * std::tan(glm::radians(30.0f)) * 1080.0f / 1920.0f;
+    for (const Vec3 at : {Vec3(halfWidth, 0, 10), Vec3(-halfWidth * 1.05f, 0, 10), Vec3(0, 5.7f, 10)}) {
+        guy->setPosition(at);
+        frame();
+        ASSERT_TRUE(tag->visible()) << at.x;
+        ASSERT_FALSE(ui.drawList().vertices.empty());
+        for (const Vertex2D& v : ui.drawList().vertices) {
+            EXPECT_GE(v.position.x, 0) << at.x;
+            EXPECT_LE(v.position.x, 1080) << at.x;
+            EXPECT_GE(v.position.y, 0) << at.y;
+        }
+    }
+    tag->keepOnScreen = false; // a tag that may leave the screen still can
+    guy->setPosition({halfWidth, 0, 10});
+    frame();
+    float right = 0;
+    for (const Vertex2D& v : ui.drawList().vertices)
+        right = std::max(right, v.position.x);
+    EXPECT_GT(right, 1080);
 }
 
 TEST_F(WidgetsTest, AWorldCanvasProjectsAndTakesHitsWhereItIsSeen) {
