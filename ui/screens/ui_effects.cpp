@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/tween.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "ui/screens/screen_kit.h"
@@ -94,6 +95,53 @@ void Pulse::onUpdate(float) {
 void Spin::onUpdate(float) {
     const float a = static_cast<float>(std::fmod(engine().time().unscaledTime * degreesPerSecond, 360.0));
     object()->setLocalEuler({0, 0, a});
+}
+
+// --- feedback
+
+void Shake::Play() {
+    auto* rt = object()->get<eng::RectTransform>();
+    if (!rt) return;
+    if (left_ <= 0) restX_ = rt->anchoredPosition.x;
+    left_ = seconds;
+}
+
+void Shake::onUpdate(float) {
+    if (left_ <= 0) return;
+    auto* rt = object()->get<eng::RectTransform>();
+    left_ = std::max(0.0f, left_ - static_cast<float>(engine().time().unscaledDeltaTime));
+    const float t = 1 - left_ / seconds; // 0..1
+    // Four swings that die away.
+    rt->anchoredPosition.x = restX_ + amplitude * (1 - t) * std::sin(t * 8 * 3.14159265f);
+}
+
+void Shake::onDisable() {
+    if (left_ <= 0) return;
+    left_ = 0;
+    if (auto* rt = object()->get<eng::RectTransform>()) rt->anchoredPosition.x = restX_;
+}
+
+void Flash::Play() {
+    auto* g = object()->get<eng::UIImage>();
+    if (!g) return;
+    if (left_ <= 0) rest_ = g->color;
+    left_ = seconds;
+}
+
+void Flash::onUpdate(float) {
+    if (left_ <= 0) return;
+    auto* g = object()->get<eng::UIImage>();
+    left_ = std::max(0.0f, left_ - static_cast<float>(engine().time().unscaledDeltaTime));
+    const float t = 1 - left_ / seconds;
+    const float k = std::abs(std::sin(t * 2 * 3.14159265f)); // up and down twice
+    g->color = {glm::mix(rest_.r, color.r, k), glm::mix(rest_.g, color.g, k), glm::mix(rest_.b, color.b, k),
+                rest_.a};
+}
+
+void Flash::onDisable() {
+    if (left_ <= 0) return;
+    left_ = 0;
+    if (auto* g = object()->get<eng::UIImage>()) g->color = rest_;
 }
 
 void DropOnEnable::onEnable() {

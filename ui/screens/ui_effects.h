@@ -76,6 +76,41 @@ class Spin : public Orvane::UI::UICompOf<Spin> {
     void onUpdate(float dt) override;
 };
 
+// A short side-to-side shake of its element ("no": a price the player cannot pay), on
+// real time; it ends where it started.
+class Shake : public Orvane::UI::UICompOf<Shake> {
+  public:
+    float amplitude = 22; // canvas units
+    float seconds = 0.4f;
+    void Play();
+    bool playing() const { return left_ > 0; }
+
+  protected:
+    void onUpdate(float dt) override;
+    void onDisable() override;
+
+  private:
+    float left_ = 0;
+    float restX_ = 0;
+};
+
+// Blinks its graphic to a colour and back (a coin bar saying "not enough"), on real time.
+class Flash : public Orvane::UI::UICompOf<Flash> {
+  public:
+    eng::Color color{0.91f, 0.22f, 0.31f, 1};
+    float seconds = 0.6f; // two blinks
+    void Play();
+    bool playing() const { return left_ > 0; }
+
+  protected:
+    void onUpdate(float dt) override;
+    void onDisable() override;
+
+  private:
+    float left_ = 0;
+    eng::Color rest_{1, 1, 1, 1};
+};
+
 // Whenever enabled, falls from height units above its place with a small bounce.
 class DropOnEnable : public Orvane::UI::UICompOf<DropOnEnable> {
   public:

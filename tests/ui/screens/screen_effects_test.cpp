@@ -11,6 +11,7 @@
 #include "ui/screens/home_menu.h"
 #include "ui/screens/loading_popup.h"
 #include "ui/screens/mode_locked_popup.h"
+#include "ui/screens/money_bar.h"
 #include "ui/screens/ui_effects.h"
 
 namespace {
@@ -122,14 +123,45 @@ TEST(FailPopup, TheReviveRingEmptiesEvenlyOverFiveSeconds) {
     EXPECT_FLOAT_EQ(fail->fillCountDown->fillAmount, 0.0f);
 }
 
-TEST(HomeMenu, TheCoinBarFollowsTheRecordWhileOpen) {
+TEST(HomeMenu, TheCoinBarCountsARewardUpAsItsCoinsLandAndShowsSpendingAtOnce) {
     ShellRun run("effects-coins", {.prefsInts = {{"no_menu", 0}}});
     ASSERT_TRUE(run.untilReady());
     CanvasManager::Push(GlobalInfo::HomeMenu);
     auto* home = run.screen<Quorrel::HomeMenu>(GlobalInfo::HomeMenu);
     ASSERT_NE(home, nullptr);
+    auto* bar = home->moneyText->object()->parent()->get<Quorrel::MoneyBar>();
+    ASSERT_NE(bar, nullptr);
+    run.frames(2);
+    ASSERT_EQ(home->moneyText->text, "0");
     run.gm().userData.setMoney(777);
+    EXPECT_TRUE(bar->arriving());
+    // The number only ever climbs, and reaches the total once the last coin is in.
+    int64_t last = 0;
+    bool coinInFlight = false;
+    const double end = run.now() + 3;
+    while (bar->arriving() && run.now() < end) {
+        run.frames(1);
+        const int64_t shown = std::stoll(home->moneyText->text);
+        EXPECT_GE(shown, last);
+        EXPECT_LE(shown, 777);
+        last = shown;
+        coinInFlight = coinInFlight || home->object()->findDeep("FlyingCoin0")->activeSelf();
+    }
+    EXPECT_FALSE(bar->arriving());
+    EXPECT_TRUE(coinInFlight);
     EXPECT_EQ(home->moneyText->text, "777");
+    // Spending shows at once; a reward gained while the menu was away arrives on its return.
+    run.gm().userData.setMoney(500);
+    EXPECT_EQ(home->moneyText->text, "500");
+    CanvasManager::Pop(GlobalInfo::HomeMenu);
+    run.gm().userData.setMoney(800);
+    CanvasManager::Push(GlobalInfo::HomeMenu);
+    EXPECT_TRUE(bar->arriving());
+    EXPECT_EQ(home->moneyText->text, "500");
+    for (int i = 0; i < 300 && bar->arriving(); ++i) // 5 s of game time at most
+        run.frames(1);
+    EXPECT_FALSE(bar->arriving());
+    EXPECT_EQ(home->moneyText->text, "800");
 }
 
 TEST(HomeMenu, TheDriverScrollsTheListToAModeButtonOutOfView) {
