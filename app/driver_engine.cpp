@@ -1,6 +1,8 @@
 // Driver commands over the engine itself: time, input, scenes, objects, the store, the log.
 #include "app/driver_engine.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 
@@ -135,6 +137,12 @@ void addEngineCommands(Driver& d, eng::Engine& engine, eng::Prefs& prefs,
 
     d.addState([&engine](Json& s) {
         timeFields(engine, s);
+        // Where the pointer is (0..1 of the screen) and whether it is held: a test driving
+        // a real mouse waits on this for its events to arrive.
+        const eng::Input& in = engine.input();
+        s["pointer"] = {{"x", in.pointerPosition().x / std::max(1, in.screenWidth())},
+                        {"y", in.pointerPosition().y / std::max(1, in.screenHeight())},
+                        {"held", in.pointerHeld()}};
         s["timeScale"] = engine.time().timeScale;
         Json scenes = Json::array();
         for (const auto& sc : engine.scenes().loaded())

@@ -26,10 +26,11 @@ void writeLine(const std::string& s) {
     std::fflush(stdout);
 }
 
-// Headless with the driver: time moves only when a request says so.
+// With the driver: time moves only when a request says so. A window closed meanwhile
+// ends the run after that request's answer.
 int runDriver(app::Host& host) {
     std::string line;
-    while (!host.driver().quitRequested() && std::getline(std::cin, line)) {
+    while (!host.driver().quitRequested() && !host.engine().quitRequested() && std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         writeLine(host.driver().handle(line));
     }
