@@ -112,7 +112,8 @@ void Shake::onUpdate(float) {
     left_ = std::max(0.0f, left_ - static_cast<float>(engine().time().unscaledDeltaTime));
     const float t = 1 - left_ / seconds; // 0..1
     // Four swings that die away.
-    rt->anchoredPosition.x = restX_ + amplitude * (1 - t) * std::sin(t * 8 * 3.14159265f);
+    rt->anchoredPosition.x =
+        left_ > 0 ? restX_ + amplitude * (1 - t) * std::sin(t * 8 * 3.14159265f) : restX_;
 }
 
 void Shake::onDisable() {
@@ -136,6 +137,7 @@ void Flash::onUpdate(float) {
     const float k = std::abs(std::sin(t * 2 * 3.14159265f)); // up and down twice
     g->color = {glm::mix(rest_.r, color.r, k), glm::mix(rest_.g, color.g, k), glm::mix(rest_.b, color.b, k),
                 rest_.a};
+    if (left_ <= 0) g->color = rest_;
 }
 
 void Flash::onDisable() {

@@ -1,17 +1,23 @@
 // The screens' motion and the widgets they share, on headless runs with fixture modes:
 // the loading cover's half-second swap, the pop-in, press-to-grow, the revive ring, the
-// coin bar, and the driver reaching a mode button scrolled out of view.
+// coin bar, the revive's way on, the win's confetti, and the driver reaching a mode button
+// scrolled out of view.
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
 #include "shell/game/global_info.h"
 #include "shell/support/shell_run.h"
+#include "ui/screens/complete_popup.h"
+#include "ui/screens/confetti.h"
 #include "ui/screens/fail_popup.h"
 #include "ui/screens/home_menu.h"
 #include "ui/screens/loading_popup.h"
 #include "ui/screens/mode_locked_popup.h"
 #include "ui/screens/money_bar.h"
+#include "ui/screens/screen_kit.h"
 #include "ui/screens/ui_effects.h"
 
 namespace {
@@ -121,6 +127,52 @@ TEST(FailPopup, TheReviveRingEmptiesEvenlyOverFiveSeconds) {
     }
     advanceTo(run, opened + Quorrel::FailPopup::kCountdown + 0.1);
     EXPECT_FLOAT_EQ(fail->fillCountDown->fillAmount, 0.0f);
+}
+
+TEST(FailPopup, OnceTheReviveTimeIsUpNoThanksTakesItsPlaceAsTheWayOn) {
+    ShellRun run("effects-nothanks");
+    run.play();
+    run.mode()->Lose();
+    auto* fail = run.screen<Quorrel::FailPopup>(GlobalInfo::FailPopup);
+    ASSERT_NE(fail, nullptr);
+    eng::SceneObject* button = fail->noThanksButton.get();
+    const auto look = [&] {
+        const eng::SceneObject* face = button->findChild("Face");
+        return std::tuple{button->get<eng::RectTransform>()->anchoredPosition.y,
+                          face->get<eng::UIImage>()->color, face->get<Quorrel::Pulse>()->enabled()};
+    };
+    run.frames(150); // 2.5 s: "No, thanks" has come, quiet, under the revive
+    ASSERT_TRUE(button->activeInHierarchy());
+    const auto [quietY, quietColour, quietPulse] = look();
+    EXPECT_FALSE(quietPulse);
+    EXPECT_TRUE(fail->reviveButton->activeSelf());
+    run.frames(160); // past the 5 s countdown
+    EXPECT_FALSE(fail->reviveButton->activeSelf());
+    const auto [y, colour, pulse] = look();
+    EXPECT_GT(y, quietY) << "it moves up into the revive's place";
+    EXPECT_EQ(colour, Orvane::UI::Kit::Palette::Blue);
+    EXPECT_NE(colour, quietColour);
+    EXPECT_TRUE(pulse);
+    ASSERT_EQ(run.click("FailPopup/noThanksButton"), "");
+    EXPECT_FALSE(fail->reviveGroup->activeSelf()); // on to the lose screen, as before
+}
+
+TEST(UICompleted, AWinBurstsWithConfettiThatTakesNoTapsAndClearsAway) {
+    ShellRun run("effects-confetti");
+    run.play();
+    run.mode()->Win();
+    ASSERT_TRUE(run.shown(GlobalInfo::CompletePopup));
+    auto* popup = run.screen<Quorrel::UICompleted>(GlobalInfo::CompletePopup);
+    auto* confetti = popup->object()->getInChildren<Quorrel::Confetti>();
+    ASSERT_NE(confetti, nullptr);
+    run.frames(2);
+    EXPECT_EQ(confetti->alive(), Quorrel::Confetti::kPieces);
+    EXPECT_FALSE(confetti->raycastTarget);
+    run.frames(static_cast<int>(Quorrel::Confetti::kLife * 60) + 10);
+    EXPECT_EQ(confetti->alive(), 0);
+    // What the popup offers still takes its taps through where the bits flew.
+    ASSERT_EQ(run.click("CompletePopup/NoThanksButton"), "");
+    EXPECT_FALSE(run.shown(GlobalInfo::CompletePopup));
 }
 
 TEST(HomeMenu, TheCoinBarCountsARewardUpAsItsCoinsLandAndShowsSpendingAtOnce) {
