@@ -138,8 +138,9 @@ void WindowPresenter::close() {
         context_ = nullptr;
     }
     renderer_.reset();
-    x11::unwatchWindow();
     if (window_) SDL_DestroyWindow(win(window_));
+    x11::sync();
+    x11::unwatchWindow();
     window_ = nullptr;
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     sdlStarted_ = false;

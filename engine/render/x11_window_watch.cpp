@@ -13,6 +13,7 @@ namespace {
 
 std::atomic<unsigned long> gWatched{0};
 std::atomic<bool> gLost{false};
+Display* gDisplay = nullptr;
 XErrorHandler gPrevious = nullptr;
 bool gInstalled = false;
 
@@ -42,6 +43,7 @@ void watchWindow(SDL_Window* window) {
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
     gWatched = info.info.x11.window;
+    gDisplay = info.info.x11.display;
     gLost = false;
     if (gInstalled) return;
     gInstalled = true;
@@ -49,8 +51,13 @@ void watchWindow(SDL_Window* window) {
     XSetIOErrorHandler(onIoError);
 }
 
+void sync() {
+    if (gDisplay) XSync(gDisplay, False);
+}
+
 void unwatchWindow() {
     gWatched = 0;
+    gDisplay = nullptr;
 }
 
 bool windowLost() {

@@ -10,6 +10,10 @@ namespace eng::x11 {
 // Watches the SDL window when it is an X11 one (nothing otherwise); errors about other
 // resources still go to the handler installed before (SDL's, then Xlib's).
 void watchWindow(SDL_Window* window);
+// Sends what is queued to the server and takes its answers while the watch still stands:
+// after the window is destroyed (SDL puts Xlib's own handler back before it closes the
+// connection, and a late BadWindow would then end the process).
+void sync();
 void unwatchWindow();
 // True once a request failed because the watched window no longer exists.
 bool windowLost();

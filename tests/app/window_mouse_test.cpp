@@ -37,7 +37,13 @@ class WindowMouse : public ::testing::Test {
     std::unique_ptr<XServer> x;
     std::unique_ptr<DriverProcess> game;
     std::string window;
+    std::string errors;                 // the game's standard error, for a failure's message
     float scale = 1, left = 0, top = 0; // frame pixels to window pixels
+
+    std::string errorsTail() const {
+        const std::string text = eng::readFile(errors).value_or("");
+        return text.size() > 3000 ? text.substr(text.size() - 3000) : text;
+    }
 
     void SetUp() override {
         if (!testing_support::onPath("Xvfb") || !testing_support::onPath("xdotool"))
@@ -47,12 +53,14 @@ class WindowMouse : public ::testing::Test {
         if (!x->running()) GTEST_SKIP() << "no private X server: " << x->error();
         // GL drivers keep worker threads the leak checker cannot stop in a child (as in
         // the offscreen screenshot tests); headless runs keep the leak check.
+        const std::string dir = returningPlayerDir("window-" + name());
+        errors = dir + "/stderr.txt";
         game = std::make_unique<DriverProcess>(
-            std::vector<std::string>{"--data-dir", returningPlayerDir("window-" + name()), "--seed", "3",
-                                     "--network", "online"},
+            std::vector<std::string>{"--data-dir", dir, "--seed", "3", "--network", "online"},
             testing_support::DriverProcessDef{
                 .windowed = true,
-                .env = {"DISPLAY=" + x->display(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}});
+                .env = {"DISPLAY=" + x->display(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"},
+                .stderrPath = errors});
         ASSERT_EQ(until({{"screen", "HomeMenu"}, {"noScreen", "LoadingPopup"}}, 10)["met"], true);
         std::string out;
         ASSERT_EQ(x->xdotool({"search", "--name", "Quorrel 3D"}, &out), 0) << "no game window";
@@ -195,5 +203,5 @@ TEST_F(WindowMouse, TheWheelScrollsTheModeListAndClosingTheWindowQuits) {
     ASSERT_EQ(x->xdotool({"windowclose", window}), 0);
     for (int i = 0; i < 300 && request({{"cmd", "step"}, {"frames", 1}}).value("ok", false); ++i) {
     }
-    EXPECT_EQ(game->finish(), 0);
+    EXPECT_EQ(game->finish(), 0) << errorsTail();
 }

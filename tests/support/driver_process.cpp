@@ -55,7 +55,8 @@ DriverProcess::DriverProcess(const std::vector<std::string>& args, const DriverP
     posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
     posix_spawn_file_actions_addclose(&fa, toChild[1]);
     posix_spawn_file_actions_addclose(&fa, fromChild[0]);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    const std::string errors = def.stderrPath.empty() ? std::string("/dev/null") : def.stderrPath;
+    posix_spawn_file_actions_addopen(&fa, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> env = environmentWith(def.env);
     std::vector<char*> envp;
     for (auto& e : env)

@@ -11,6 +11,7 @@ namespace testing_support {
 struct DriverProcessDef {
     bool windowed = false;        // a real window: neither --headless nor --offscreen
     std::vector<std::string> env; // "NAME=value" for the child, over the test's own
+    std::string stderrPath;       // where the child's standard error goes (empty: nowhere)
 };
 
 class DriverProcess {
