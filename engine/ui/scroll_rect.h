@@ -36,8 +36,6 @@ class ScrollRect : public ComponentOf<ScrollRect>,
     void onEndDrag(const PointerEvent& e) override;
     void onScroll(const PointerEvent& e) override;
 
-    void remap(const CloneMap& map) override { content = map.find(content); }
-
   protected:
     void onLateUpdate(float dt) override;
 
