@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
@@ -63,6 +64,21 @@ bool treeLess(const SceneObject* a, const SceneObject* b) {
     int pa[64], pb[64];
     const int na = treePath(a, pa), nb = treePath(b, pb);
     return std::lexicographical_compare(pa, pa + na, pb, pb + nb);
+}
+
+// The first of hits, from the top, whose rectangle holds the point and that accept takes:
+// accept answers the object hit, or nothing to look further down.
+template <typename H, typename Accept>
+SceneObject* topmostAt(const std::vector<H>& hits, Vec2 screen, Accept&& accept) {
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+        if (!inClip(it->clip, screen)) continue;
+        const Vec3 h = it->fromScreen * Vec3(screen, 1.0f);
+        if (std::abs(h.z) < 1e-12f) continue;
+        const Vec2 local{h.x / h.z, h.y / h.z};
+        if (!it->rect.contains(local)) continue;
+        if (const std::optional<SceneObject*> o = accept(*it, local)) return *o;
+    }
+    return nullptr;
 }
 
 template <typename H> SceneObject* findHandler(SceneObject* from) {
@@ -245,31 +261,21 @@ void UISystem::drawLabels(Vec2 screen, const Mat4* vp) {
 }
 
 SceneObject* UISystem::raycast(Vec2 screen) const {
-    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
-        if (!inClip(it->clip, screen)) continue;
-        const Vec3 h = it->fromScreen * Vec3(screen, 1.0f);
-        if (std::abs(h.z) < 1e-12f) continue;
-        const Vec2 local{h.x / h.z, h.y / h.z};
-        if (!it->rect.contains(local) || !it->graphic->hitTest(local, it->rect)) continue;
-        SceneObject* o = it->graphic->object();
-        if (o->activeInHierarchy() && it->graphic->isActiveAndEnabled()) return o;
-    }
-    return nullptr;
+    return topmostAt(hits_, screen, [](const Hit& h, Vec2 local) -> std::optional<SceneObject*> {
+        if (!h.graphic->hitTest(local, h.rect)) return std::nullopt;
+        SceneObject* o = h.graphic->object();
+        if (o->activeInHierarchy() && h.graphic->isActiveAndEnabled()) return o;
+        return std::nullopt;
+    });
 }
 
 SceneObject* UISystem::raycastShown(Vec2 screen) const {
-    for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) {
-        if (!inClip(it->clip, screen)) continue;
-        const Vec3 h = it->fromScreen * Vec3(screen, 1.0f);
-        if (std::abs(h.z) < 1e-12f) continue;
-        const Vec2 local{h.x / h.z, h.y / h.z};
-        if (!it->rect.contains(local)) continue;
-        const Graphic* g = it->graphic.get();
+    return topmostAt(shown_, screen, [](const ShownHit& h, Vec2 local) -> std::optional<SceneObject*> {
+        const Graphic* g = h.graphic.get();
         if (!g) return nullptr; // what the player saw there is gone
-        if (!g->hitTest(local, it->rect)) continue;
+        if (!g->hitTest(local, h.rect)) return std::nullopt;
         return g->object();
-    }
-    return nullptr;
+    });
 }
 
 UISystem::Pointer& UISystem::pointer(int id) {

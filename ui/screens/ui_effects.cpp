@@ -102,47 +102,46 @@ void Spin::onUpdate(float) {
 void Shake::Play() {
     auto* rt = object()->get<eng::RectTransform>();
     if (!rt) return;
-    if (left_ <= 0) restX_ = rt->anchoredPosition.x;
-    left_ = seconds;
+    if (!playing()) restX_ = rt->anchoredPosition.x;
+    clock.restart();
 }
 
 void Shake::onUpdate(float) {
-    if (left_ <= 0) return;
-    auto* rt = object()->get<eng::RectTransform>();
-    left_ = std::max(0.0f, left_ - static_cast<float>(engine().time().unscaledDeltaTime));
-    const float t = 1 - left_ / seconds; // 0..1
+    if (!playing()) return;
+    const float t = clock.advance(static_cast<float>(engine().time().unscaledDeltaTime));
     // Four swings that die away.
-    rt->anchoredPosition.x =
-        left_ > 0 ? restX_ + amplitude * (1 - t) * std::sin(t * 8 * 3.14159265f) : restX_;
+    if (auto* rt = object()->get<eng::RectTransform>())
+        rt->anchoredPosition.x =
+            playing() ? restX_ + amplitude * (1 - t) * std::sin(t * 8 * 3.14159265f) : restX_;
 }
 
 void Shake::onDisable() {
-    if (left_ <= 0) return;
-    left_ = 0;
+    if (!playing()) return;
+    clock.left = 0;
     if (auto* rt = object()->get<eng::RectTransform>()) rt->anchoredPosition.x = restX_;
 }
 
 void Flash::Play() {
     auto* g = object()->get<eng::UIImage>();
     if (!g) return;
-    if (left_ <= 0) rest_ = g->color;
-    left_ = seconds;
+    if (!playing()) rest_ = g->color;
+    clock.restart();
 }
 
 void Flash::onUpdate(float) {
-    if (left_ <= 0) return;
+    if (!playing()) return;
+    const float t = clock.advance(static_cast<float>(engine().time().unscaledDeltaTime));
     auto* g = object()->get<eng::UIImage>();
-    left_ = std::max(0.0f, left_ - static_cast<float>(engine().time().unscaledDeltaTime));
-    const float t = 1 - left_ / seconds;
+    if (!g) return;
     const float k = std::abs(std::sin(t * 2 * 3.14159265f)); // up and down twice
-    g->color = {glm::mix(rest_.r, color.r, k), glm::mix(rest_.g, color.g, k), glm::mix(rest_.b, color.b, k),
-                rest_.a};
-    if (left_ <= 0) g->color = rest_;
+    g->color = playing() ? eng::Color{glm::mix(rest_.r, color.r, k), glm::mix(rest_.g, color.g, k),
+                                      glm::mix(rest_.b, color.b, k), rest_.a}
+                         : rest_;
 }
 
 void Flash::onDisable() {
-    if (left_ <= 0) return;
-    left_ = 0;
+    if (!playing()) return;
+    clock.left = 0;
     if (auto* g = object()->get<eng::UIImage>()) g->color = rest_;
 }
 

@@ -2,6 +2,8 @@
 // Small motion effects the screens share: the press-to-grow feedback on buttons, the
 // pop-in of popups, and the idle motions (a pulse, a slow spin, a drop) that make a
 // screen feel alive. All run on real time, so they also play over a paused game.
+#include <algorithm>
+
 #include "engine/core/math.h"
 #include "engine/ui/events.h"
 #include "framework/ui/base_ui_menu.h"
@@ -76,38 +78,49 @@ class Spin : public Orvane::UI::UICompOf<Spin> {
     void onUpdate(float dt) override;
 };
 
+// The clock of a short effect: restart() runs it from the beginning, advance() moves it
+// on by a frame's real seconds and says how far along it is (0..1; 1 on its last frame).
+struct EffectClock {
+    float seconds = 0.4f;
+    float left = 0;
+    bool running() const { return left > 0; }
+    void restart() { left = seconds; }
+    float advance(float dt) {
+        left = std::max(0.0f, left - dt);
+        return seconds > 0 ? 1 - left / seconds : 1;
+    }
+};
+
 // A short side-to-side shake of its element ("no": a price the player cannot pay), on
 // real time; it ends where it started.
 class Shake : public Orvane::UI::UICompOf<Shake> {
   public:
     float amplitude = 22; // canvas units
-    float seconds = 0.4f;
+    EffectClock clock{0.4f};
     void Play();
-    bool playing() const { return left_ > 0; }
+    bool playing() const { return clock.running(); }
 
   protected:
     void onUpdate(float dt) override;
     void onDisable() override;
 
   private:
-    float left_ = 0;
     float restX_ = 0;
 };
 
-// Blinks its graphic to a colour and back (a coin bar saying "not enough"), on real time.
+// Blinks its image to a colour and back twice (a coin bar saying "not enough").
 class Flash : public Orvane::UI::UICompOf<Flash> {
   public:
     eng::Color color{0.91f, 0.22f, 0.31f, 1};
-    float seconds = 0.6f; // two blinks
+    EffectClock clock{0.6f};
     void Play();
-    bool playing() const { return left_ > 0; }
+    bool playing() const { return clock.running(); }
 
   protected:
     void onUpdate(float dt) override;
     void onDisable() override;
 
   private:
-    float left_ = 0;
     eng::Color rest_{1, 1, 1, 1};
 };
 

@@ -6,8 +6,22 @@ using namespace eng;
 using eng::test::UiFixture;
 
 namespace {
-using WidgetsTest = UiFixture;
-}
+struct WidgetsTest : UiFixture {
+    // A 1000-unit view 200 units up the screen, masked, scrolling a 3000-unit column.
+    std::pair<ScrollRect*, RectTransform*> list() {
+        SceneObject* view = box(canvas("Canvas"), "View", {0, 0}, {0, 200}, {1080, 1000});
+        view->add<RectMask>();
+        auto* scroll = view->add<ScrollRect>();
+        auto* crt = view->createChild("Content")->add<RectTransform>();
+        crt->anchorMin = {0, 1};
+        crt->anchorMax = {1, 1};
+        crt->pivot = {0.5f, 1};
+        crt->sizeDelta = {0, 3000};
+        scroll->content = crt;
+        return {scroll, crt};
+    }
+};
+} // namespace
 
 TEST_F(WidgetsTest, TheJoystickAppearsUnderTheThumbAndClampsToItsRadius) {
     SceneObject* root = canvas("Canvas");
@@ -56,18 +70,9 @@ TEST_F(WidgetsTest, TheJoystickAppearsUnderTheThumbAndClampsToItsRadius) {
 }
 
 TEST_F(WidgetsTest, AListScrollsWithTheThumbGlidesOnAndStaysInBounds) {
-    SceneObject* root = canvas("Canvas");
-    SceneObject* view = box(root, "View", {0, 0}, {0, 200}, {1080, 1000});
-    view->add<RectMask>();
-    auto* scroll = view->add<ScrollRect>();
+    auto [scroll, crt] = list();
+    SceneObject* content = crt->object();
     scroll->movement = ScrollMovement::Clamped;
-    SceneObject* content = view->createChild("Content");
-    auto* crt = content->add<RectTransform>();
-    crt->anchorMin = {0, 1};
-    crt->anchorMax = {1, 1};
-    crt->pivot = {0.5f, 1};
-    crt->sizeDelta = {0, 3000};
-    scroll->content = crt;
     frame();
     EXPECT_NEAR(scroll->verticalPosition(), 1, 1e-4f);
 
@@ -121,17 +126,7 @@ TEST_F(WidgetsTest, AListScrollsWithTheThumbGlidesOnAndStaysInBounds) {
 }
 
 TEST_F(WidgetsTest, TheWheelScrollsTheListUnderTheMouseWithinItsEnds) {
-    SceneObject* root = canvas("Canvas");
-    SceneObject* view = box(root, "View", {0, 0}, {0, 200}, {1080, 1000});
-    view->add<RectMask>();
-    auto* scroll = view->add<ScrollRect>(); // elastic: the wheel still stops at the ends
-    SceneObject* content = view->createChild("Content");
-    auto* crt = content->add<RectTransform>();
-    crt->anchorMin = {0, 1};
-    crt->anchorMax = {1, 1};
-    crt->pivot = {0.5f, 1};
-    crt->sizeDelta = {0, 3000};
-    scroll->content = crt;
+    auto [scroll, crt] = list(); // elastic: the wheel still stops at the ends
     frame();
     const auto wheel = [&](Vec2 at, Vec2 notches) {
         engine.input().queueScroll(notches, at);
