@@ -99,50 +99,49 @@ void Spin::onUpdate(float) {
 
 // --- feedback
 
-void Shake::Play() {
-    auto* rt = object()->get<eng::RectTransform>();
-    if (!rt) return;
-    if (!playing()) restX_ = rt->anchoredPosition.x;
-    clock.restart();
+void FeedbackEffect::Play() {
+    if (!playing() && !begin()) return;
+    left_ = seconds;
 }
 
-void Shake::onUpdate(float) {
+void FeedbackEffect::onUpdate(float) {
     if (!playing()) return;
-    const float t = clock.advance(static_cast<float>(engine().time().unscaledDeltaTime));
+    left_ = std::max(0.0f, left_ - static_cast<float>(engine().time().unscaledDeltaTime));
+    apply(seconds > 0 && left_ > 0 ? 1 - left_ / seconds : 1);
+}
+
+void FeedbackEffect::onDisable() {
+    if (!playing()) return;
+    left_ = 0;
+    apply(1);
+}
+
+bool Shake::begin() {
+    auto* rt = object()->get<eng::RectTransform>();
+    if (rt) restX_ = rt->anchoredPosition.x;
+    return rt != nullptr;
+}
+
+void Shake::apply(float t) {
     // Four swings that die away.
     if (auto* rt = object()->get<eng::RectTransform>())
         rt->anchoredPosition.x =
-            playing() ? restX_ + amplitude * (1 - t) * std::sin(t * 8 * 3.14159265f) : restX_;
+            t < 1 ? restX_ + amplitude * (1 - t) * std::sin(t * 8 * 3.14159265f) : restX_;
 }
 
-void Shake::onDisable() {
-    if (!playing()) return;
-    clock.left = 0;
-    if (auto* rt = object()->get<eng::RectTransform>()) rt->anchoredPosition.x = restX_;
+bool Flash::begin() {
+    auto* g = object()->get<eng::UIImage>();
+    if (g) rest_ = g->color;
+    return g != nullptr;
 }
 
-void Flash::Play() {
+void Flash::apply(float t) {
     auto* g = object()->get<eng::UIImage>();
     if (!g) return;
-    if (!playing()) rest_ = g->color;
-    clock.restart();
-}
-
-void Flash::onUpdate(float) {
-    if (!playing()) return;
-    const float t = clock.advance(static_cast<float>(engine().time().unscaledDeltaTime));
-    auto* g = object()->get<eng::UIImage>();
-    if (!g) return;
-    const float k = std::abs(std::sin(t * 2 * 3.14159265f)); // up and down twice
-    g->color = playing() ? eng::Color{glm::mix(rest_.r, color.r, k), glm::mix(rest_.g, color.g, k),
-                                      glm::mix(rest_.b, color.b, k), rest_.a}
-                         : rest_;
-}
-
-void Flash::onDisable() {
-    if (!playing()) return;
-    clock.left = 0;
-    if (auto* g = object()->get<eng::UIImage>()) g->color = rest_;
+    const float k = t < 1 ? std::abs(std::sin(t * 2 * 3.14159265f)) : 0; // up and down twice
+    g->color = {glm::mix(rest_.r, color.r, k), glm::mix(rest_.g, color.g, k), glm::mix(rest_.b, color.b, k),
+                rest_.a};
+    if (t >= 1) g->color = rest_;
 }
 
 void DropOnEnable::onEnable() {

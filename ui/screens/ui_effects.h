@@ -2,7 +2,7 @@
 // Small motion effects the screens share: the press-to-grow feedback on buttons, the
 // pop-in of popups, and the idle motions (a pulse, a slow spin, a drop) that make a
 // screen feel alive. All run on real time, so they also play over a paused game.
-#include <algorithm>
+#include <memory>
 
 #include "engine/core/math.h"
 #include "engine/ui/events.h"
@@ -78,47 +78,54 @@ class Spin : public Orvane::UI::UICompOf<Spin> {
     void onUpdate(float dt) override;
 };
 
-// The clock of a short effect: restart() runs it from the beginning, advance() moves it
-// on by a frame's real seconds and says how far along it is (0..1; 1 on its last frame).
-struct EffectClock {
+// A short feedback effect on real time. Play starts it (again) from the beginning; each
+// frame it applies how far along it is, and it ends (or is disabled) back at rest.
+class FeedbackEffect : public Orvane::UI::BaseUIComp {
+  public:
     float seconds = 0.4f;
-    float left = 0;
-    bool running() const { return left > 0; }
-    void restart() { left = seconds; }
-    float advance(float dt) {
-        left = std::max(0.0f, left - dt);
-        return seconds > 0 ? 1 - left / seconds : 1;
+    void Play();
+    bool playing() const { return left_ > 0; }
+
+  protected:
+    // Takes the look to return to; false when there is nothing to move.
+    virtual bool begin() = 0;
+    // t in 0..1 of the way; t = 1 puts it back at rest.
+    virtual void apply(float t) = 0;
+    void onUpdate(float dt) override;
+    void onDisable() override;
+
+  private:
+    float left_ = 0;
+};
+template <typename T> class FeedbackOf : public FeedbackEffect {
+  public:
+    std::unique_ptr<eng::Component> clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
     }
 };
 
-// A short side-to-side shake of its element ("no": a price the player cannot pay), on
-// real time; it ends where it started.
-class Shake : public Orvane::UI::UICompOf<Shake> {
+// A side-to-side shake of its element ("no": a price the player cannot pay).
+class Shake : public FeedbackOf<Shake> {
   public:
     float amplitude = 22; // canvas units
-    EffectClock clock{0.4f};
-    void Play();
-    bool playing() const { return clock.running(); }
 
   protected:
-    void onUpdate(float dt) override;
-    void onDisable() override;
+    bool begin() override;
+    void apply(float t) override;
 
   private:
     float restX_ = 0;
 };
 
 // Blinks its image to a colour and back twice (a coin bar saying "not enough").
-class Flash : public Orvane::UI::UICompOf<Flash> {
+class Flash : public FeedbackOf<Flash> {
   public:
     eng::Color color{0.91f, 0.22f, 0.31f, 1};
-    EffectClock clock{0.6f};
-    void Play();
-    bool playing() const { return clock.running(); }
+    Flash() { seconds = 0.6f; }
 
   protected:
-    void onUpdate(float dt) override;
-    void onDisable() override;
+    bool begin() override;
+    void apply(float t) override;
 
   private:
     eng::Color rest_{1, 1, 1, 1};
