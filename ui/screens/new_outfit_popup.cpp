@@ -49,7 +49,7 @@ std::unique_ptr<eng::SceneObject> NewOutfitPopup::Build() {
         Kit::Image(c, "Floor", At(0, -110, 180, 40), eng::sprites::circle(128), {0, 0, 0, 0.18f})
             ->raycastTarget = false;
         eng::UIImage* fig =
-            Kit::Image(c, "Figure", At(0, 10, 200, 250), SkinPictures::Figure(kPreviewSkins[0], 0));
+            Kit::Image(c, "Figure", At(0, 14, 236, 292), SkinPictures::Figure(kPreviewSkins[0], 0));
         fig->preserveAspect = true;
         fig->raycastTarget = false;
         c->add<OutfitPreview>();
