@@ -25,7 +25,7 @@ constexpr float kFrameW = 720, kFrameH = 1280; // the game's screen, letterboxed
 // A returning player (the first game is behind them) whose store answers at once.
 std::string returningPlayerDir(const std::string& name) {
     const std::string dir = testing_support::freshDataDir(name);
-    eng::DataDirResult opened = eng::openDataDir(dir);
+    eng::DataDirResult opened = eng::openDataDirAt(dir);
     eng::Prefs prefs(opened.dir.prefsPath());
     prefs.setString(UserData::kSaveKey, R"({"_firstTimePlayingGame":false})");
     eng::writeFileAtomic(dir + "/settings.json", R"({"billing_local_delay":0})");

@@ -8,7 +8,6 @@ namespace Quorrel {
 
 using namespace Orvane::UI;
 namespace P = PopupParts;
-using eng::sprites::Icon;
 
 std::unique_ptr<eng::SceneObject> RemoveAdsPopup::Build() {
     auto root = Kit::Root(GlobalInfo::RemoveAdsPopup);
@@ -24,7 +23,7 @@ std::unique_ptr<eng::SceneObject> RemoveAdsPopup::Build() {
         eng::SceneObject* art = P::Rounded(panel, name, P::At(0, 290, 500, 330), P::Colors::Navy, 60);
         art->get<eng::UIImage>()->raycastTarget = false;
         eng::SceneObject* tv = P::Rounded(art, "Screen", P::At(0, 25, 320, 200), {1, 1, 1, 1}, 30);
-        P::IconImage(tv, "Ad", P::At(0, 0, 160, 160), Icon::Ad, P::Colors::Red);
+        P::IconImage(tv, "Ad", P::At(0, 0, 160, 160), GameIcon::Ad, P::Colors::Red);
         // A red bar crossing the ad out.
         eng::SceneObject* bar = P::Rounded(art, "Cross", P::At(0, 25, 380, 36), P::Colors::Red, 18);
         bar->setLocalEuler({0, 0, -32});

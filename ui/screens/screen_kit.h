@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/selectable.h"
 #include "framework/ui/ui_kit.h"
+#include "ui/screens/icons.h"
 
 namespace Orvane::UI::Kit {
 
@@ -21,14 +22,14 @@ const eng::Color kTextButtonLip = eng::Color::rgb(0xB9B4A6);
 
 // An icon image that lets presses through.
 eng::SceneObject* Icon(eng::SceneObject* parent, const std::string& name, const Place& place,
-                       eng::sprites::Icon icon, eng::Color color = Palette::White);
+                       Quorrel::GameIcon icon, eng::Color color = Palette::White);
 // A chunky button: a darker lip under a rounded face ("Face"), a white outlined label
 // ("Label"), the press-to-grow effect. The label sits on the face.
 eng::SceneObject* ButtonObj(eng::SceneObject* parent, const std::string& name, const Place& place,
                             const std::string& label, eng::Color color = kButton);
 // A round button with an icon.
 eng::SceneObject* IconButton(eng::SceneObject* parent, const std::string& name, const Place& place,
-                             eng::sprites::Icon icon, eng::Color color);
+                             Quorrel::GameIcon icon, eng::Color color);
 // A secondary button ("No, thanks"): a white face on a grey lip with navy text, plainly
 // a button, quieter than the coloured one it sits under.
 eng::SceneObject* TextButton(eng::SceneObject* parent, const std::string& name, const Place& place,

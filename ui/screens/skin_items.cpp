@@ -14,7 +14,6 @@ namespace Quorrel {
 
 using namespace Orvane::UI;
 namespace P = PopupParts;
-using eng::sprites::Icon;
 
 namespace {
 
@@ -61,17 +60,17 @@ eng::SceneObject* buildTile(eng::SceneObject* parent, const std::string& name, b
     // The lock sits in the corner, so the face it locks stays in view.
     eng::SceneObject* badge = P::Rounded(lock, "LockBadge", P::At(50, 50, 54, 54), P::Colors::Navy, 27);
     badge->get<eng::UIImage>()->raycastTarget = false;
-    P::IconImage(badge, "Lock", P::At(0, 1, 34, 34), Icon::Lock);
+    P::IconImage(badge, "Lock", P::At(0, 1, 34, 34), GameIcon::Lock);
     if (withPrice) {
         eng::SceneObject* tag = P::Rounded(lock, "PriceTag", P::At(0, -50, 140, 46), P::Colors::Navy, 23);
         tag->get<eng::UIImage>()->raycastTarget = false;
-        P::IconImage(tag, "Coin", P::At(-46, 0, 36, 36), Icon::Coin);
+        P::IconImage(tag, "Coin", P::At(-46, 0, 36, 36), GameIcon::Coin);
         P::Caption(tag, "textPrice", P::At(16, 0, 90, 40), "", 30, P::Colors::Yellow)->alignment =
             eng::TextAnchor::MiddleLeft;
     }
     eng::SceneObject* free = P::Rounded(tile, "groupFree", P::At(0, -56, 128, 46), P::Colors::Green, 23);
     free->get<eng::UIImage>()->raycastTarget = false;
-    P::IconImage(free, "Ad", P::At(-38, 0, 38, 38), Icon::Ad);
+    P::IconImage(free, "Ad", P::At(-38, 0, 38, 38), GameIcon::Ad);
     P::Caption(free, "Label", P::At(14, 0, 74, 40), "FREE", 28, {1, 1, 1, 1});
     eng::SceneObject* ring =
         P::Rounded(tile, "objSelected", P::At(0, 0, kTile + 16, kTile + 16), {1, 1, 1, 1}, 40);

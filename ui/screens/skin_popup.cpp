@@ -18,7 +18,6 @@ namespace Quorrel {
 
 using namespace Orvane::UI;
 namespace P = PopupParts;
-using eng::sprites::Icon;
 
 namespace {
 
@@ -74,7 +73,7 @@ void fitContent(eng::SceneObject* content, size_t count, int columns, float step
     rt->sizeDelta.y = 2 * kListPad + static_cast<float>(rows) * step;
 }
 
-eng::SceneObject* tab(eng::SceneObject* panel, const char* name, float x, const char* label, Icon icon) {
+eng::SceneObject* tab(eng::SceneObject* panel, const char* name, float x, const char* label, GameIcon icon) {
     eng::SceneObject* t =
         P::Rounded(panel, name, {.anchor = {0.5f, 1}, .position = {x, -20}, .size = {440, 120}},
                    ShopColors::TabDeActive, 40);
@@ -107,12 +106,12 @@ std::unique_ptr<eng::SceneObject> SkinPopup::Build() {
                P::Darker(P::Colors::Navy, 0.5f));
     eng::SceneObject* back =
         P::RoundButton(r, "buttonBack", {.anchor = {0, 1}, .position = {30, -40}, .size = {150, 150}},
-                       Icon::Arrow, P::Colors::Blue);
+                       GameIcon::Arrow, P::Colors::Blue);
     if (eng::SceneObject* arrow = P::FaceOf(back)->findChild("Icon")) arrow->setLocalEuler({0, 0, 180});
     eng::SceneObject* money = P::Rounded(
         r, "moneyBar", {.anchor = {1, 1}, .position = {-30, -60}, .size = {330, 110}}, P::Colors::Navy, 55);
     money->add<Flash>();
-    P::IconImage(money, "Coin", P::At(-115, 0, 92, 92), Icon::Coin);
+    P::IconImage(money, "Coin", P::At(-115, 0, 92, 92), GameIcon::Coin);
     P::Caption(money, "textMoney", P::At(40, 0, 210, 90), "0", 60, {1, 1, 1, 1})->alignment =
         eng::TextAnchor::MiddleCenter;
     // The name sits under the top bar, clear of the tallest hat on the stage.
@@ -123,22 +122,22 @@ std::unique_ptr<eng::SceneObject> SkinPopup::Build() {
         P::Button(r, "buttonUnlockByCoin",
                   {.anchor = {0.5f, 0}, .position = {0, kPanelHeight + 100}, .size = {480, 160}}, "",
                   P::Colors::Yellow);
-    P::IconImage(P::FaceOf(coin), "Coin", P::At(-150, 0, 100, 100), Icon::Coin);
+    P::IconImage(P::FaceOf(coin), "Coin", P::At(-150, 0, 100, 100), GameIcon::Coin);
     P::Caption(P::FaceOf(coin), "textCoinPrice", P::At(50, 2, 300, 130), "0", 76, {1, 1, 1, 1}, 5,
                P::Darker(P::Colors::Yellow, 0.45f));
     coin->add<Shake>();
     eng::SceneObject* ads =
         P::Button(r, "buttonUnlockByAds",
                   {.anchor = {0.5f, 0}, .position = {0, kPanelHeight + 100}, .size = {480, 160}}, "UNLOCK",
-                  P::Colors::Green, true, Icon::Ad);
+                  P::Colors::Green, true, GameIcon::Ad);
     (void)ads;
     // The panel with the tabs and the lists.
     eng::SceneObject* panel =
         P::Rounded(r, "Panel", {.anchor = {0.5f, 0}, .position = {0, -40}, .size = {1080, kPanelHeight + 40}},
                    P::Colors::Cream, 60);
     panel->get<eng::RectTransform>()->pivot = {0.5f, 0};
-    tab(panel, "buttonSkin", -240, "SKINS", Icon::Heart);
-    tab(panel, "buttonOutfit", 240, "OUTFITS", Icon::Star);
+    tab(panel, "buttonSkin", -240, "SKINS", GameIcon::Heart);
+    tab(panel, "buttonOutfit", 240, "OUTFITS", GameIcon::Star);
     SkinItemUi::BuildTemplate(listView(panel, "listSkins", "skinsContent"), "skinItemTemplate");
     eng::SceneObject* outfits = listView(panel, "listOutfits", "outfitContainer")->parent();
     OutfitItemUi::BuildTemplate(outfits, "outfitItemTemplate");
