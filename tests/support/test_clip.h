@@ -1,0 +1,26 @@
+#pragma once
+// Small movie files made by the tests themselves (no binary fixtures): one solid colour
+// per frame, optionally with a sine tone as the sound track, encoded with libavcodec
+// (H.264 when this FFmpeg can encode it, MPEG-4 otherwise) into an MP4 file.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng::test {
+
+using Rgb = std::array<uint8_t, 3>;
+
+struct TestClipDef {
+    std::string path;
+    int width = 64;  // pixels, even
+    int height = 48; // pixels, even
+    int fps = 10;
+    std::vector<Rgb> colours; // one frame each, in order
+    bool withTone = false;    // a 440 Hz stereo tone as long as the pictures
+};
+
+// Empty on success, else what went wrong.
+std::string writeTestClip(const TestClipDef& def);
+
+} // namespace eng::test
