@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -20,6 +22,8 @@ namespace {
 constexpr double kDefaultFrameRate = 30;
 constexpr double kMaxFrameRate = 240;
 constexpr int kMaxBadPackets = 64; // corrupt packets skipped before the file counts as broken
+constexpr size_t kRowAlign = 64;   // bytes
+constexpr int kSlackRows = 2;
 
 double frameRateOf(const AVStream& s) {
     for (AVRational r : {s.avg_frame_rate, s.r_frame_rate}) {
@@ -49,6 +53,7 @@ struct VideoFile::Impl {
     int64_t framesRead = 0;
     int64_t firstTimestamp = AV_NOPTS_VALUE;
     double lastSeconds = -1;
+    std::vector<uint8_t> scratch; // the scaler's output, padded
     std::string error;
 
     ~Impl() { sws_freeContext(scaler); }
@@ -82,9 +87,18 @@ struct VideoFile::Impl {
         const int space = f.colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : f.colorspace;
         sws_setColorspaceDetails(scaler, sws_getCoefficients(space), f.color_range == AVCOL_RANGE_JPEG,
                                  sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
-        uint8_t* planes[4] = {rgba, nullptr, nullptr, nullptr};
-        const int strides[4] = {outW * 4, 0, 0, 0};
-        return sws_scale(scaler, f.data, f.linesize, 0, f.height, planes, strides) == outH;
+        // The scaler's vector code writes a little past the end of rows and of the picture:
+        // it gets padded rows of its own, copied out tight.
+        const size_t row = static_cast<size_t>(outW) * 4;
+        const size_t stride = (row + kRowAlign - 1) / kRowAlign * kRowAlign;
+        scratch.resize(stride * static_cast<size_t>(outH + kSlackRows));
+        uint8_t* planes[4] = {scratch.data(), nullptr, nullptr, nullptr};
+        const int strides[4] = {static_cast<int>(stride), 0, 0, 0};
+        if (sws_scale(scaler, f.data, f.linesize, 0, f.height, planes, strides) != outH) return false;
+        for (int y = 0; y < outH; ++y)
+            std::memcpy(rgba + static_cast<size_t>(y) * row, scratch.data() + static_cast<size_t>(y) * stride,
+                        row);
+        return true;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "support/test_clip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -72,12 +73,12 @@ std::string addVideo(Writer& w, const TestClipDef& def) {
     c->time_base = {1, def.fps};
     c->framerate = {def.fps, 1};
     c->pix_fmt = AV_PIX_FMT_YUV420P;
-    c->gop_size = 4;
-    c->max_b_frames = 0;
+    c->gop_size = def.bFrames ? 30 : 4;
+    c->max_b_frames = def.bFrames ? 2 : 0;
     c->bit_rate = 2'000'000;
     if (std::string(codec->name) == "libx264") {
-        av_opt_set(c->priv_data, "preset", "ultrafast", 0);
-        av_opt_set(c->priv_data, "crf", "4", 0);
+        av_opt_set(c->priv_data, "preset", def.bFrames ? "fast" : "ultrafast", 0);
+        av_opt_set(c->priv_data, "crf", def.bFrames ? "21" : "4", 0);
     }
     if (w.out->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(c, codec, nullptr) < 0) return "video encoder does not open";
@@ -113,14 +114,16 @@ std::string writeVideo(Writer& w, const TestClipDef& def) {
     if (av_frame_get_buffer(f, 0) < 0) return "out of memory";
     for (size_t i = 0; i < def.colours.size(); ++i) {
         if (av_frame_make_writable(f) < 0) return "frame not writable";
-        uint8_t y, u, v;
-        toYuv(def.colours[i], y, u, v);
         for (int row = 0; row < def.height; ++row)
-            std::fill_n(f->data[0] + row * f->linesize[0], def.width, y);
-        for (int row = 0; row < def.height / 2; ++row) {
-            std::fill_n(f->data[1] + row * f->linesize[1], def.width / 2, u);
-            std::fill_n(f->data[2] + row * f->linesize[2], def.width / 2, v);
-        }
+            for (int col = 0; col < def.width; ++col) {
+                uint8_t y, u, v;
+                toYuv(def.pixel ? def.pixel(col, row, static_cast<int>(i)) : def.colours[i], y, u, v);
+                f->data[0][row * f->linesize[0] + col] = y;
+                if (row % 2 == 0 && col % 2 == 0) {
+                    f->data[1][row / 2 * f->linesize[1] + col / 2] = u;
+                    f->data[2][row / 2 * f->linesize[2] + col / 2] = v;
+                }
+            }
         f->pts = static_cast<int64_t>(i);
         if (!w.encode(w.video, w.videoStream, f)) return "video encoding failed";
     }

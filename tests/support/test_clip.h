@@ -1,9 +1,11 @@
 #pragma once
 // Small movie files made by the tests themselves (no binary fixtures): one solid colour
-// per frame, optionally with a sine tone as the sound track, encoded with libavcodec
-// (H.264 when this FFmpeg can encode it, MPEG-4 otherwise) into an MP4 file.
+// per frame, or a picture drawn pixel by pixel, optionally with a sine tone as the sound
+// track, encoded with libavcodec (H.264 when this FFmpeg can encode it, MPEG-4
+// otherwise) into an MP4 file.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,9 @@ struct TestClipDef {
     int fps = 10;
     std::vector<Rgb> colours; // one frame each, in order
     bool withTone = false;    // a 440 Hz stereo tone as long as the pictures
+    // Set: draws every pixel of frame f instead (the colours still give the frame count).
+    std::function<Rgb(int x, int y, int f)> pixel;
+    bool bFrames = false; // pictures coded out of display order, as in real movies
 };
 
 // Empty on success, else what went wrong.

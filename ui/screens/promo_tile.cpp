@@ -17,6 +17,8 @@ namespace {
 constexpr eng::Vec2 kPosition{34, 62};
 constexpr eng::Vec2 kSize{186, 186};
 constexpr float kFrame = 7; // the white frame around the video
+constexpr int kRadius = 22; // small enough that the square video's corners stay inside the frame
+constexpr float kLipDrop = 12;
 
 } // namespace
 
@@ -24,7 +26,12 @@ void PromoTile::Build(eng::SceneObject* screenRoot) {
     eng::SceneObject* tile =
         Kit::Group(screenRoot, "promoTile", {.anchor = {0, 0}, .position = kPosition, .size = kSize});
     tile->add<eng::CanvasGroup>();
-    Kit::Panel(tile, "Frame", Kit::At(0, 0, kSize.x, kSize.y), Kit::Palette::White, 30)
+    // A darker lip under the frame, as under the buttons beside it.
+    Kit::Panel(tile, "Lip", Kit::At(0, -kLipDrop, kSize.x, kSize.y), Kit::Darker(Kit::Palette::Night, 0.8f),
+               kRadius)
+        ->get<eng::UIImage>()
+        ->raycastTarget = false;
+    Kit::Panel(tile, "Frame", Kit::At(0, 0, kSize.x, kSize.y), Kit::Palette::White, kRadius)
         ->get<eng::UIImage>()
         ->raycastTarget = false;
     eng::SceneObject* window =

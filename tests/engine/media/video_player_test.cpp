@@ -51,7 +51,9 @@ class VideoPlayerTest : public MediaFixture {
 };
 
 TEST_F(VideoPlayerTest, ShowsTheColoursInOrderAtTheClipsFrameRateAndEndsOnce) {
-    const std::string path = clip("colours.mp4", {.fps = 10, .colours = kColours, .withTone = true});
+    // Pictures coded out of display order, as real movies have them.
+    const std::string path =
+        clip("colours.mp4", {.fps = 10, .colours = kColours, .withTone = true, .bFrames = true});
     VideoPlayer* player = makePlayer(path, true);
     player->play();
     const Playback p = run(player, 90); // 1.5 s for a 0.6 s clip
