@@ -38,14 +38,6 @@ Character* Character::Spawn(eng::Scene& scene, const eng::Vec3& position, const 
     return o->get<Character>();
 }
 
-void Character::remap(const eng::CloneMap& map) {
-    audioSource = map.find(audioSource);
-    charRigidbody = map.find(charRigidbody);
-    puppet = map.find(puppet);
-    balanceBehaviour = map.find(balanceBehaviour);
-    hitReaction = map.find(hitReaction);
-}
-
 void Character::onEnable() {
     outfitListener_ = GameManager::onOutfitChanged.add([this] { OnOutfitChanged(); });
 }

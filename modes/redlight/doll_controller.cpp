@@ -34,13 +34,6 @@ void playHead(eng::Animator* animator, const char* state) {
 }
 } // namespace
 
-void DollController::remap(const eng::CloneMap& map) {
-    animator = map.find(animator);
-    gunsParent = map.find(gunsParent);
-    for (auto& g : guns)
-        g = map.find(g);
-}
-
 void DollController::Init() {
     if (guns.empty() && gunsParent) {
         std::vector<Quorrel::GunController*> found;

@@ -50,8 +50,6 @@ class DollController : public eng::ComponentOf<DollController> {
     // Starts a watch of `duration` seconds now; ignored unless looking away.
     void ForceAttack(float duration);
 
-    void remap(const eng::CloneMap& map) override;
-
   protected:
     void onUpdate(float dt) override;
     void onDisable() override;

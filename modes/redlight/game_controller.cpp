@@ -32,16 +32,6 @@ void setTint(PlayerController& runner, const eng::Color& colour) {
 }
 } // namespace
 
-void GameController::remap(const eng::CloneMap& map) {
-    redImage = map.find(redImage), redScreen = map.find(redScreen);
-    greenImage = map.find(greenImage), greenScreen = map.find(greenScreen);
-    dollController = map.find(dollController);
-    goal = map.find(goal);
-    startPart = map.find(startPart);
-    for (auto& r : roads)
-        r = map.find(r);
-}
-
 // --- mode contract
 
 void GameController::onEnable() {

@@ -91,7 +91,6 @@ class GameController : public eng::ComponentOf<GameController>, public Quorrel::
     void ResumeGame();
 
     void ReportState(eng::Json& mode) const override;
-    void remap(const eng::CloneMap& map) override;
 
   protected:
     void onEnable() override;

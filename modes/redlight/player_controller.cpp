@@ -32,17 +32,6 @@ bool playing() {
 }
 } // namespace
 
-void PlayerController::remap(const eng::CloneMap& map) {
-    ani = map.find(ani);
-    for (auto& c : characters)
-        c = map.find(c);
-    nameTag = map.find(nameTag);
-    audioSource = map.find(audioSource);
-    hitBlood = map.find(hitBlood);
-    deadBlood = map.find(deadBlood);
-    meshRenderer = map.find(meshRenderer);
-}
-
 eng::SceneObject* PlayerController::body() const {
     return character_ ? character_->RigidbodyTransform() : object();
 }

@@ -91,8 +91,6 @@ class PlayerController : public eng::ComponentOf<PlayerController> {
     void Blance() { blance = true; }
     void LoseBlance() { blance = false; }
 
-    void remap(const eng::CloneMap& map) override;
-
   protected:
     void onFixedUpdate(float dt) override;
 

@@ -39,19 +39,6 @@ eng::SpawnPool* SlapPaper_GameController::Pool() {
     return eng::SpawnPools::global().find(kPoolName);
 }
 
-void SlapPaper_GameController::remap(const eng::CloneMap& map) {
-    transCame1 = map.find(transCame1);
-    transCame2 = map.find(transCame2);
-    transCame3 = map.find(transCame3);
-    transMainCamera = map.find(transMainCamera);
-    ui = map.find(ui);
-    player = map.find(player);
-    opponent = map.find(opponent);
-    playerTile = map.find(playerTile);
-    targetTile = map.find(targetTile);
-    scrapTemplate = map.find(scrapTemplate);
-}
-
 void SlapPaper_GameController::onCreate() {
     if (eng::SceneObject* scrap = scrapTemplate.get())
         eng::SpawnPools::global().add(kPoolName, *object()->scene(), *scrap);

@@ -48,8 +48,6 @@ class SlapPaper_GameController : public eng::ComponentOf<SlapPaper_GameControlle
     int Shot() const { return shot_; } // 1, 2 or 3: the shot the camera is on or moving to
     void ReportState(eng::Json& mode) const override;
 
-    void remap(const eng::CloneMap& map) override;
-
   protected:
     void onCreate() override;
     void onEnable() override;

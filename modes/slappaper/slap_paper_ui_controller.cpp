@@ -12,14 +12,6 @@ void SlapPaper_UiController::onDestroy() {
     killTweens();
 }
 
-void SlapPaper_UiController::remap(const eng::CloneMap& map) {
-    rotator = map.find(rotator);
-    groupMeter = map.find(groupMeter);
-    groupTapToHit = map.find(groupTapToHit);
-    buttonGroupMeter = map.find(buttonGroupMeter);
-    buttonGroupTapToHit = map.find(buttonGroupTapToHit);
-}
-
 void SlapPaper_UiController::killTweens() {
     eng::TweenManager& tweens = engine().tweens();
     tweens.kill(needle_);

@@ -30,8 +30,6 @@ class SlapPaper_UiController : public Orvane::UI::UICompOf<SlapPaper_UiControlle
     bool MeterShown() const;
     bool TapToHitShown() const;
 
-    void remap(const eng::CloneMap& map) override;
-
   protected:
     void onCreate() override;
     void onDestroy() override;
