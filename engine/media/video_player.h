@@ -47,8 +47,6 @@ class VideoPlayer : public ComponentOf<VideoPlayer> {
     // The stream behind the player (tests and tools that must wait for its thread).
     VideoStream* stream() const { return stream_.get(); }
 
-    void remap(const CloneMap& map) override { audioOutput = map.find(audioOutput); }
-
   protected:
     void onUpdate(float dt) override;
     void onDisable() override { stop(); }

@@ -59,6 +59,14 @@ void OrvanePromoManager::onDestroy() {
     StopDownload();
 }
 
+bool OrvanePromoManager::IsDownloading() const {
+    return mDownloadThread && object() && engine().routines().isRunning(mDownloadThread);
+}
+
+bool OrvanePromoManager::IsPlayingFullscreen() const {
+    return mFullscreenRoutine && object() && engine().routines().isRunning(mFullscreenRoutine);
+}
+
 void OrvanePromoManager::StopDownload() {
     if (mDownloadThread) stopRoutine(mDownloadThread);
     mDownloadThread = {};
@@ -96,7 +104,6 @@ eng::Routine OrvanePromoManager::CRDownload(std::vector<std::shared_ptr<PromoDat
     const std::string folder = Utility::GetSavePath();
     if (folder.size() <= 1) {
         eng::log::warn("Cross-promotion: there is no save folder; nothing is downloaded");
-        mDownloadThread = {};
         co_return;
     }
     const fs::path temp = fs::path(folder) / PromoTempFile;
@@ -149,8 +156,13 @@ eng::Routine OrvanePromoManager::CRDownload(std::vector<std::shared_ptr<PromoDat
                                     .timeoutSeconds = timeout,
                                     .maxBytes = maxBytes,
                                     .downloadPath = temp.string()});
-            co_await eng::wait::until([this, web] { return web->isDone(mWebRequest); });
-            const std::optional<eng::WebResult> result = web->poll(mWebRequest);
+            // Looked up each frame: the system may go away first when the game shuts down.
+            co_await eng::wait::until([this] {
+                const eng::WebRequests* w = eng::WebRequests::find(engine());
+                return !w || w->isDone(mWebRequest);
+            });
+            web = eng::WebRequests::find(engine());
+            const std::optional<eng::WebResult> result = web ? web->poll(mWebRequest) : std::nullopt;
             mWebRequest = {};
             if (!result || !result->ok) {
                 eng::log::warn(
@@ -175,7 +187,6 @@ eng::Routine OrvanePromoManager::CRDownload(std::vector<std::shared_ptr<PromoDat
         removeQuietly(path);
         co_await eng::wait::nextFrame();
     }
-    mDownloadThread = {};
     EventOnDataDownloaded.invoke();
 }
 
@@ -216,7 +227,7 @@ std::unique_ptr<VideoHandler> OrvanePromoManager::PlayVideo(eng::SceneObject* vi
 void OrvanePromoManager::PlayVideoFullscreen(const std::string& location, std::function<void()> callback,
                                              float safeStateWaitTime) {
     std::shared_ptr<PromoData> data = GetPromoDataForLocation(location);
-    if (!data || mFullscreenRoutine) return;
+    if (!data || IsPlayingFullscreen()) return;
     mFullscreenRoutine =
         startRoutine(CRPlayFullscreen(std::move(data), std::move(callback), safeStateWaitTime));
 }
@@ -229,7 +240,6 @@ eng::Routine OrvanePromoManager::CRPlayFullscreen(std::shared_ptr<PromoData> dat
     }
     if (!IsSafeToShow()) {
         eng::log::warn("Current state does not safe to show cross promo");
-        mFullscreenRoutine = {};
         co_return;
     }
     UI::CanvasManager::ShowSystemLoadingPopup(true);
@@ -240,7 +250,6 @@ eng::Routine OrvanePromoManager::CRPlayFullscreen(std::shared_ptr<PromoData> dat
     if (FullScreenMovie* m = movie.get()) eng::destroy(m->object());
     co_await eng::wait::nextFrame();
     UI::CanvasManager::ShowSystemLoadingPopup(false);
-    mFullscreenRoutine = {};
     if (callback) callback();
 }
 

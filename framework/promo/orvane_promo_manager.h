@@ -65,7 +65,7 @@ class OrvanePromoManager : public eng::Component, public SingletonMono<OrvanePro
 
     // A new list (the remote value's text). A malformed one leaves no promotions.
     void OnReceivePromoData(const std::string& json);
-    bool IsDownloading() const { return static_cast<bool>(mDownloadThread); }
+    bool IsDownloading() const;
 
     bool IsDataReady(const std::string& location) const;
     // A promotion for the location drawn uniformly among those the stage allows; null
@@ -80,7 +80,7 @@ class OrvanePromoManager : public eng::Component, public SingletonMono<OrvanePro
     // IsSafeToShow, else gives up without calling back.
     void PlayVideoFullscreen(const std::string& location, std::function<void()> callback,
                              float safeStateWaitTime = 0);
-    bool IsPlayingFullscreen() const { return static_cast<bool>(mFullscreenRoutine); }
+    bool IsPlayingFullscreen() const;
 
     virtual bool IsSafeToDownload() const { return true; }
     virtual bool IsSafeToShow() const { return true; }

@@ -53,11 +53,6 @@ void PromoTile::Build(eng::SceneObject* screenRoot) {
     tile->add<PromoTile>();
 }
 
-void PromoTile::remap(const eng::CloneMap& map) {
-    player = map.find(player);
-    group = map.find(group);
-}
-
 void PromoTile::onCreate() {
     group = object()->get<eng::CanvasGroup>();
     if (eng::SceneObject* video = Kit::Part(object(), "promoPlayer"))

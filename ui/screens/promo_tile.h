@@ -19,8 +19,8 @@ class PromoTile : public eng::ComponentOf<PromoTile> {
     eng::Ref<eng::CanvasGroup> group;
 
     PromoTile() = default;
+    // The parts are bound when the tile is created, not copied from the template.
     PromoTile(const PromoTile& o) : eng::ComponentOf<PromoTile>(o) {}
-    void remap(const eng::CloneMap& map) override;
 
   protected:
     void onCreate() override;
