@@ -22,7 +22,7 @@
 #include "engine/media/video_file.h"
 #include "engine/media/video_stream.h"
 #include "engine/render/presenter.h"
-#include "support/test_clip.h"
+#include "support/test_media.h"
 
 using namespace eng;
 using Clock = std::chrono::steady_clock;

@@ -1,24 +1,9 @@
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb_image_write.h>
-
 #include "media_fixture.h"
 
 namespace mediatest {
 namespace {
 
-std::string png(int w, int h, Rgb colour) {
-    std::vector<uint8_t> rgb(static_cast<size_t>(w * h) * 3);
-    for (size_t i = 0; i < rgb.size(); i += 3)
-        std::copy(colour.begin(), colour.end(), rgb.begin() + static_cast<long>(i));
-    std::string out;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) {
-            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
-        },
-        &out, w, h, 3, rgb.data(), w * 3);
-    return out;
-}
+using eng::test::testPng;
 
 std::optional<Image> decode(const std::string& bytes, std::string* error = nullptr) {
     return decodeImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, error);
@@ -29,7 +14,7 @@ TEST(ImageFile, DecodesByContentWhateverTheName) {
         std::filesystem::temp_directory_path() / ("quorrel_image_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "1234.api").string();
-    std::ofstream(path, std::ios::binary) << png(6, 4, {10, 120, 250});
+    std::ofstream(path, std::ios::binary) << testPng(6, 4, {10, 120, 250});
     const std::optional<Image> image = loadImageFile(path);
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(image);
@@ -40,10 +25,10 @@ TEST(ImageFile, DecodesByContentWhateverTheName) {
 }
 
 TEST(ImageFile, RefusesWhatIsNotAPictureOrTooLarge) {
-    std::string huge = png(1, 1, {0, 0, 0});
+    std::string huge = testPng(1, 1, {0, 0, 0});
     // The PNG header's width (bytes 16..19, big endian) forged to 100000 pixels.
     huge[16] = 0, huge[17] = 0x01, huge[18] = static_cast<char>(0x86), huge[19] = static_cast<char>(0xa0);
-    const std::string cases[] = {"", "not a picture at all", png(8, 8, {1, 2, 3}).substr(0, 30), huge};
+    const std::string cases[] = {"", "not a picture at all", testPng(8, 8, {1, 2, 3}).substr(0, 30), huge};
     for (const std::string& bytes : cases) {
         std::string error;
         EXPECT_FALSE(decode(bytes, &error)) << bytes.size() << " bytes";

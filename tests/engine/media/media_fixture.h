@@ -17,7 +17,7 @@
 #include "engine/core/json.h"
 #include "engine/core/scene.h"
 #include "engine/media/media.h"
-#include "support/test_clip.h"
+#include "support/test_media.h"
 
 namespace mediatest {
 

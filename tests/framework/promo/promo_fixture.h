@@ -36,8 +36,8 @@
 #include "framework/ui/canvas_manager.h"
 #include "platform/device/network_kind.h"
 #include "platform/url/url_opener.h"
-#include "support/test_clip.h"
 #include "support/test_http_server.h"
+#include "support/test_media.h"
 
 namespace promotest {
 
@@ -132,9 +132,8 @@ struct PromoFixture : ::testing::Test {
             "");
         clipBytes = readAll(path);
         ASSERT_GT(clipBytes.size(), 100u);
-        pictureBytes = pngOf(30, 200, 40);
+        pictureBytes = eng::test::testPng(8, 6, {30, 200, 40});
     }
-    static std::string pngOf(uint8_t r, uint8_t g, uint8_t b);
 
     void installRoutes() {
         server.fallback([this](const HttpRequest& req, HttpConnection& c) {

@@ -12,8 +12,8 @@
 #include "platform/url/url_opener.h"
 #include "shell/game/global_info.h"
 #include "shell/support/shell_run.h"
-#include "support/test_clip.h"
 #include "support/test_http_server.h"
+#include "support/test_media.h"
 #include "ui/screens/promo_tile.h"
 
 namespace {

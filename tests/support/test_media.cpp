@@ -1,4 +1,8 @@
-#include "support/test_clip.h"
+#include "support/test_media.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -155,6 +159,19 @@ std::string writeTone(Writer& w, const TestClipDef& def) {
 }
 
 } // namespace
+
+std::string testPng(int width, int height, Rgb colour) {
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < width * height; ++i)
+        rgb.insert(rgb.end(), colour.begin(), colour.end());
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size);
+        },
+        &out, width, height, 3, rgb.data(), width * 3);
+    return out;
+}
 
 std::string writeTestClip(const TestClipDef& def) {
     // The encoders would describe every file on standard error; the level is the process's.

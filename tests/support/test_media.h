@@ -1,5 +1,6 @@
 #pragma once
-// Small movie files made by the tests themselves (no binary fixtures): one solid colour
+// Small media files made by the tests themselves (no binary fixtures): PNG pictures of one
+// colour, and movie files with one solid colour
 // per frame, or a picture drawn pixel by pixel, optionally with a sine tone as the sound
 // track, encoded with libavcodec (H.264 when this FFmpeg can encode it, MPEG-4
 // otherwise) into an MP4 file.
@@ -27,5 +28,8 @@ struct TestClipDef {
 
 // Empty on success, else what went wrong.
 std::string writeTestClip(const TestClipDef& def);
+
+// The bytes of a PNG picture of width x height pixels, all of one colour.
+std::string testPng(int width, int height, Rgb colour);
 
 } // namespace eng::test
