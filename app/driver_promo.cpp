@@ -26,7 +26,7 @@ Json playerState(const OrvanePromoPlayer& p) {
 
 Json promoState(eng::Engine& engine) {
     Json s = Json::object();
-    s["networkKind"] = Platform::DeviceNetwork::ToString(Platform::DeviceNetwork::Kind());
+    s["networkKind"] = platform::DeviceNetwork::ToString(platform::DeviceNetwork::Kind());
     const OrvanePromoManager* m = OrvanePromoManager::Find();
     s["running"] = m != nullptr;
     if (m) {

@@ -188,9 +188,9 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
         const std::string what = argString(req, "what");
         const std::string value = argString(req, "value");
         if (what == "networkKind") {
-            const std::optional<Platform::NetworkKind> kind = Platform::DeviceNetwork::Parse(value);
+            const std::optional<platform::NetworkKind> kind = platform::DeviceNetwork::Parse(value);
             if (!kind) throw DriverError("set: 'value' must be wifi, cellular or none, not '" + value + "'");
-            Platform::DeviceNetwork::SetKind(*kind);
+            platform::DeviceNetwork::SetKind(*kind);
             return;
         }
         if (what != "network")

@@ -139,7 +139,7 @@ void registerGameSettings(eng::Settings& settings) {
     settings.setDefault(kRemoteConfigMaxBytes, 1 << 20);
     settings.setDefault(kConversionData, "");
     settings.setDefault(kStoreUrl, "https://play.google.com/store/apps/details?id={id}");
-    Platform::DeviceNetwork::RegisterSettings(settings);
+    platform::DeviceNetwork::RegisterSettings(settings);
     Orvane::Promo::OrvanePromoManager::RegisterSettings(settings);
     Orvane::IAP::IAPManager::RegisterSettings(settings);
     platform::InAppReview::RegisterSettings(settings);
@@ -179,7 +179,7 @@ void registerGameContent(Host& host) {
     eng::Prefs* prefs = &host.prefs();
     Orvane::Utility::SetDeviceIdSource([prefs] { return deviceId(*prefs); });
     setNetwork(host.engine(), host.options().network);
-    Platform::DeviceNetwork::LoadFromSettings(eng::Settings::global());
+    platform::DeviceNetwork::LoadFromSettings(eng::Settings::global());
 
     // The ad-mediation SDK: the local test network, as the settings describe it.
     host.keep(std::make_unique<platform::ads::LocalMediationSdk>(

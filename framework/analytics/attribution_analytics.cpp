@@ -53,7 +53,7 @@ void AttributionAnalytics::onConversionDataSuccess(const std::string& data) {
 }
 
 void AttributionAnalytics::onStoreLinkGenerated(const std::string& url) {
-    if (const Platform::UrlOpenResult r = Platform::UrlOpener::Open(url); !r.ok)
+    if (const platform::UrlOpenResult r = platform::UrlOpener::Open(url); !r.ok)
         eng::log::warn("Attribution store link did not open ({})", r.error);
 }
 

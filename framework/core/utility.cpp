@@ -66,7 +66,7 @@ bool Utility::HasInternet() {
 }
 
 bool Utility::IsOnLocalAreaNetwork() {
-    return HasInternet() && Platform::DeviceNetwork::Kind() == Platform::NetworkKind::Wifi;
+    return HasInternet() && platform::DeviceNetwork::Kind() == platform::NetworkKind::Wifi;
 }
 
 bool Utility::DelayHasInternet() {

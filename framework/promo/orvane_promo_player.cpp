@@ -111,7 +111,7 @@ void OrvanePromoPlayer::HandlePromoClicked(const std::string& promoUrl) {
         else
             eng::log::warn("Cross-promotion: no attribution SDK to open the store page of {}", app);
     } else if (promoUrl.starts_with(kLinkPrefix)) {
-        if (const Platform::UrlOpenResult r = Platform::UrlOpener::Open(promoUrl.substr(kLinkPrefix.size()));
+        if (const platform::UrlOpenResult r = platform::UrlOpener::Open(promoUrl.substr(kLinkPrefix.size()));
             !r.ok)
             eng::log::warn("Cross-promotion: the link did not open ({})", r.error);
     }

@@ -59,7 +59,7 @@ void LocalAttribution::attributeAndOpenStore(const std::string& promotedAppId,
         eng::log::warn("Cross-promotion: '{}' is not a store identifier; no store page opens", promotedAppId);
         return;
     }
-    if (const Platform::UrlOpenResult r = Platform::UrlOpener::Open(link); !r.ok)
+    if (const platform::UrlOpenResult r = platform::UrlOpener::Open(link); !r.ok)
         eng::log::warn("Cross-promotion: the store page did not open ({})", r.error);
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 
-namespace Platform {
+namespace platform {
 namespace {
 
 NetworkKind& current() {
@@ -49,4 +49,4 @@ const char* DeviceNetwork::ToString(NetworkKind kind) {
     return "none";
 }
 
-} // namespace Platform
+} // namespace platform

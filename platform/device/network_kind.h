@@ -8,7 +8,7 @@
 
 #include "engine/core/settings.h"
 
-namespace Platform {
+namespace platform {
 
 enum class NetworkKind { None, Cellular, Wifi };
 
@@ -27,4 +27,4 @@ class DeviceNetwork {
     static const char* ToString(NetworkKind kind);
 };
 
-} // namespace Platform
+} // namespace platform

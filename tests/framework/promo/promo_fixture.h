@@ -86,9 +86,9 @@ struct PromoFixture : ::testing::Test {
         Orvane::Utility::SetDataFolder(save.string());
         Orvane::Utility::SetReachability([] { return true; });
         Orvane::PlayerPrefs::SetStore(&prefs);
-        Platform::DeviceNetwork::SetKind(Platform::NetworkKind::Wifi);
-        Platform::UrlOpener::SetMode(Platform::UrlOpenMode::LogOnly);
-        Platform::UrlOpener::ClearOpened();
+        platform::DeviceNetwork::SetKind(platform::NetworkKind::Wifi);
+        platform::UrlOpener::SetMode(platform::UrlOpenMode::LogOnly);
+        platform::UrlOpener::ClearOpened();
         OrvanePromoManager::RegisterSettings(eng::Settings::global());
         eng::Settings::global().loadText(
             fmt::format(R"({{"{}": {}}})", OrvanePromoManager::kMaxBytesSetting, kSizeLimit), "promo test");

@@ -8,8 +8,8 @@
 namespace promotest {
 namespace {
 
-using Platform::DeviceNetwork;
-using Platform::NetworkKind;
+using platform::DeviceNetwork;
+using platform::NetworkKind;
 
 TEST_F(PromoFixture, OnlyPromotionsTheStageAllowsAreChosen) {
     receiveAndDownload(listOf({{.game = "Open", .maxStage = 0, .video = url("/v/open.mp4")},

@@ -76,7 +76,7 @@ TEST_F(PromoPlayerTest, LinkPromotionsOpenThroughTheUrlOpenerAndReportNoImpressi
     player->Play();
     tap(*player->object());
     EXPECT_TRUE(attribution.events.empty());
-    EXPECT_EQ(Platform::UrlOpener::Opened(), std::vector<std::string>{"https://games.example/page"});
+    EXPECT_EQ(platform::UrlOpener::Opened(), std::vector<std::string>{"https://games.example/page"});
 }
 
 TEST_F(PromoPlayerTest, AVideoThatEndsMakesWayForThePicture) {
@@ -120,12 +120,12 @@ TEST_F(PromoPlayerTest, ALoopingSilentVideoGoesOnAndStopsWithItsElement) {
 TEST_F(PromoPlayerTest, KeptWhenClosedATapAfterStopStillOpensTheLink) {
     receiveAndDownload(listOf({{.image = url("/i/page.png"), .link = "link:https://games.example/kept"}}));
     for (bool free : {true, false}) {
-        Platform::UrlOpener::ClearOpened();
+        platform::UrlOpener::ClearOpened();
         OrvanePromoPlayer* player = makePlayer({.freeWhenClose = free});
         player->Play();
         player->Stop();
         player->OnClicked();
-        EXPECT_EQ(Platform::UrlOpener::Opened().size(), free ? 0u : 1u) << "freeWhenClose " << free;
+        EXPECT_EQ(platform::UrlOpener::Opened().size(), free ? 0u : 1u) << "freeWhenClose " << free;
         eng::destroy(player->object()->parent());
         tick();
     }

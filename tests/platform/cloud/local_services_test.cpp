@@ -130,14 +130,14 @@ TEST(LocalAttribution, ACrossPromotionTapOpensTheStorePageOfAPlainIdentifierOnly
     eng::Engine engine;
     platform::LocalAttribution sdk(engine,
                                    {.dataFolder = dir, .storeUrl = "https://store.example/app?id={id}"});
-    Platform::UrlOpener::SetMode(Platform::UrlOpenMode::LogOnly);
-    Platform::UrlOpener::ClearOpened();
+    platform::UrlOpener::SetMode(platform::UrlOpenMode::LogOnly);
+    platform::UrlOpener::ClearOpened();
     sdk.recordCrossPromoteImpression("com.example.tower", {});
     sdk.attributeAndOpenStore("com.example.tower", {});
     // An identifier from the remote list never shapes the link beyond its own place.
     for (const char* bad : {"", "com.example&ref=x", "a/../b", "tower id", "x#frag"})
         sdk.attributeAndOpenStore(bad, {});
-    EXPECT_EQ(Platform::UrlOpener::Opened(),
+    EXPECT_EQ(platform::UrlOpener::Opened(),
               std::vector<std::string>{"https://store.example/app?id=com.example.tower"});
     const auto log = lines(sdk.eventLogPath());
     ASSERT_EQ(log.size(), 7u);

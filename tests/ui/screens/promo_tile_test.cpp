@@ -116,9 +116,9 @@ TEST(PromoTile, HiddenUntilAHomePromotionShowsThenPlaysAndATapOpensTheStore) {
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(px[i], kClipColour[static_cast<size_t>(i)], 24) << "channel " << i;
 
-    Platform::UrlOpener::ClearOpened();
+    platform::UrlOpener::ClearOpened();
     ASSERT_EQ(run.click("HomeMenu/promoPlayer"), "");
-    EXPECT_EQ(Platform::UrlOpener::Opened(),
+    EXPECT_EQ(platform::UrlOpener::Opened(),
               std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.example.tower"});
     const Json events = run.request({{"cmd", "events"}})["events"];
     std::vector<std::string> promoEvents;
