@@ -13,12 +13,10 @@ namespace Orvane::Promo {
 
 namespace {
 
-constexpr int kMaxSide = 4096; // pixels
-
 int pixels(const std::string& text) {
     int v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < 1 || v > kMaxSide) return 0;
+    if (ec != std::errc() || end != text.data() + text.size() || v < 1 || v > eng::kMaxImageSide) return 0;
     return v;
 }
 
