@@ -3,6 +3,7 @@
 #include "modes/dalgona/dalgona_mode.h"
 #include "modes/redlight/redlight_mode.h"
 #include "modes/slappaper/slappaper_mode.h"
+#include "modes/tugofwar/tugofwar_mode.h"
 
 namespace app {
 
@@ -10,6 +11,7 @@ void registerGameModes() {
     Dalgona_Candy::Register();
     RedLightGreenLight::Register();
     SlapPaper::Register();
+    TugOfWar::Register();
 }
 
 } // namespace app

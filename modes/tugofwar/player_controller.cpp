@@ -1,0 +1,179 @@
+#include "modes/tugofwar/player_controller.h"
+
+#include <iterator>
+
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/world_label.h"
+#include "modes/kit/contestant.h"
+
+namespace TugOfWar {
+
+namespace {
+
+template <size_t N>
+const char* pick(const char* const (&names)[N]) {
+    return names[static_cast<size_t>(eng::Random::global().range(0, static_cast<int>(N)))];
+}
+
+float randomTime() {
+    return eng::Random::global().range(0.0f, 1.0f);
+}
+
+} // namespace
+
+void PlayerController::onCreate() {
+    if (Quorrel::Character* c = character.get()) {
+        avatar_ = c->object();
+        c->figure()->add<FloorContact>()->member = this;
+    }
+}
+
+void PlayerController::SetUp(eng::SceneObject& slot, eng::SceneObject& rope, bool faceForward) {
+    eng::SceneObject* self = object();
+    self->setActive(true);
+    self->setParent(&slot, false);
+    self->setLocalPosition({0, 0, 0});
+    self->setLocalRotation(faceForward ? eng::Quat(1, 0, 0, 0) : eng::eulerDegrees({0, 180, 0}));
+    self->setLocalScale(eng::Vec3(1));
+    self->setParent(&rope, true);
+    isStart = false;
+    _isGrounded = false;
+    fallen_ = false;
+    onRope_ = true;
+    aiPower = 0;
+    playerPower.Clear();
+    MarkAsPlayer(false);
+    Quorrel::Character* c = character.get();
+    if (!c) return;
+    eng::SceneObject* avatar = avatar_.get();
+    avatar->setParent(self, false);
+    avatar->setLocalPosition({0, 0, 0});
+    avatar->setLocalRotation(eng::Quat(1, 0, 0, 0));
+    eng::SceneObject* figure = c->figure();
+    figure->setLocalPosition({0, 0, 0});
+    figure->setLocalRotation(eng::Quat(1, 0, 0, 0));
+    if (eng::Rigidbody* rb = c->charRigidbody.get()) {
+        rb->setConstraints(eng::FreezeRotation);
+        rb->setKinematic(true);
+        rb->setVelocity({0, 0, 0});
+        rb->setAngularVelocity({0, 0, 0});
+    }
+    // Pure animation on the rope: the ragdoll has nothing to do here.
+    c->RespawnWithoutAnim(figure->position(), figure->rotation());
+    c->SetPauseAnim(false);
+}
+
+void PlayerController::MarkAsPlayer(bool player) {
+    isMyPlayer = player;
+    if (Quorrel::Character* c = character.get()) c->isPlayer = player;
+    if (eng::WorldLabel* tag = nameTag.get()) {
+        if (player)
+            Quorrel::kit::ShowNameTag(*tag, "Player", true);
+        else
+            tag->object()->setActive(false);
+    }
+}
+
+float PlayerController::CurrentPower(double now) {
+    return isMyPlayer ? playerPower.Current(now) : aiPower;
+}
+
+void PlayerController::PlayPull(bool anchor) {
+    originPos = BodyPosition();
+    isStart = true;
+    if (Quorrel::Character* c = character.get()) c->PlayAnimNameRandomTime(anchor ? kAnchorPull : kPull, randomTime(), 0);
+}
+
+void PlayerController::PlayIdle() {
+    originPos = BodyPosition();
+    if (Quorrel::Character* c = character.get()) c->PlayAnimNameRandomTime(pick(IdleAnims), randomTime(), 0);
+}
+
+void PlayerController::PlayWin() {
+    if (Quorrel::Character* c = character.get()) c->PlayAnimNameRandomTime(pick(WinAnims), randomTime(), 0);
+}
+
+eng::Vec3 PlayerController::BodyPosition() const {
+    const Quorrel::Character* c = character.get();
+    return c ? c->figure()->position() : object()->position();
+}
+
+void PlayerController::onUpdate(float /*dt*/) {
+    if (!isStart) return;
+    const eng::Vec3 at = BodyPosition();
+    if (onRope_ && (at.x - edgeX) * towardEdge > footReach) LetGo();
+    if (at.y < originPos.y - kFallDrop) Fall();
+}
+
+// Nothing under its feet: the hands slip off the rope and gravity takes the body, still
+// moving the way the rope dragged it.
+void PlayerController::LetGo() {
+    onRope_ = false;
+    Quorrel::Character* c = character.get();
+    if (!c) return;
+    eng::SceneObject* avatar = avatar_.get();
+    avatar->setParent(nullptr, true);
+    if (eng::Rigidbody* rb = c->charRigidbody.get()) {
+        rb->setKinematic(false);
+        rb->setVelocity({dragSpeed * towardEdge, 0, 0});
+    }
+}
+
+void PlayerController::Fall() {
+    isStart = false;
+    fallen_ = true;
+    if (eng::WorldLabel* tag = nameTag.get()) tag->object()->setActive(false);
+    Quorrel::Character* c = character.get();
+    if (!c) return;
+    if (onRope_) LetGo(); // pulled down some other way: it lets go all the same
+    c->figure()->setLocalEuler({0, 90, 0});
+    c->PlayAnimNameFromStart("Falling");
+    c->Screaming();
+    // It tumbles as it drops: the body turns freely, kicked a little off the straight line.
+    const eng::Vec3 u = eng::Random::global().insideUnitSphere();
+    if (eng::Rigidbody* rb = c->charRigidbody.get()) {
+        rb->setConstraints(eng::FreezeNone);
+        rb->setAngularVelocity(u * tumbleSpin);
+        rb->setVelocity(rb->velocity() + eng::Vec3(u.x, 0, u.z));
+    }
+}
+
+// Down on the chasm floor: the tumble stops and it collapses where it landed.
+void PlayerController::OnFloor() {
+    if (_isGrounded) return;
+    _isGrounded = true;
+    Quorrel::Character* c = character.get();
+    if (!c) return;
+    eng::SceneObject* figure = c->figure();
+    if (eng::Rigidbody* rb = c->charRigidbody.get()) {
+        rb->setKinematic(true);
+        rb->setConstraints(eng::FreezeRotation);
+    }
+    const eng::Vec3 forward = figure->rotation() * eng::Vec3(0, 0, 1);
+    const float yaw = glm::degrees(std::atan2(forward.x, forward.z));
+    figure->setPosition({figure->position().x, groundY, figure->position().z});
+    figure->setRotation(eng::eulerDegrees({0, yaw, 0}));
+    c->PlayAnimNameFromStart("Falling_Death");
+}
+
+void FloorContact::onCollisionEnter(const eng::Collision& collision) {
+    PlayerController* m = member.get();
+    if (!m || !collision.collider || m->_isGrounded) return;
+    if (collision.collider->object()->name() == "Ground") m->OnFloor();
+}
+
+eng::SceneObject* BuildMemberTemplate(eng::Scene& scene) {
+    eng::SceneObject* root = scene.create("MemberTemplate");
+    root->setActive(false);
+    auto* member = root->add<PlayerController>();
+    const Quorrel::kit::ContestantParts parts = Quorrel::kit::BuildContestant(scene, root);
+    member->character = parts.character;
+    member->nameTag = parts.nameTag;
+    return root;
+}
+
+} // namespace TugOfWar
