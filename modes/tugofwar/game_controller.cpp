@@ -15,7 +15,7 @@ namespace TugOfWar {
 using Quorrel::Shell;
 
 namespace {
-constexpr int kBibNumbers = 456; // bibs 1..456
+constexpr int kBibNumbers = 456;         // bibs 1..456
 constexpr float kHeaveSoundEvery = 0.9f; // s between two rope creaks
 } // namespace
 
@@ -58,7 +58,8 @@ void GameController::SetUpAttempt() {
     BuildTeam(CharacterHolderLeft, LeftRope.get(), leftTeam, 0, false);
     BuildTeam(CharacterHolderRight, RightRope.get(), rightTeam, CharacterHolderLeft.size(), true);
     if (leftTeam.size() != rightTeam.size())
-        eng::log::warn("tug of war: {} members on the left, {} on the right", leftTeam.size(), rightTeam.size());
+        eng::log::warn("tug of war: {} members on the left, {} on the right", leftTeam.size(),
+                       rightTeam.size());
 
     // The player, from slot six up to the front of the left team.
     MyPlayer = nullptr;
@@ -169,8 +170,9 @@ void GameController::StepRope() {
         eng::TweenManager& tweens = engine().tweens();
         if (tweens.isActive(ropeTween_)) tweens.complete(ropeTween_);
         const eng::Vec3 to = rope->position() + eng::Vec3(move, 0, 0);
-        ropeTween_ = tweens.to([rope] { return rope->position(); }, [rope](const eng::Vec3& p) { rope->setPosition(p); },
-                               to, {.duration = def.ropeTweenSeconds, .ease = eng::Ease::Linear, .target = rope});
+        ropeTween_ = tweens.to([rope] { return rope->position(); },
+                               [rope](const eng::Vec3& p) { rope->setPosition(p); }, to,
+                               {.duration = def.ropeTweenSeconds, .ease = eng::Ease::Linear, .target = rope});
         if (sounds) sounds->PlayOne("heave", kHeaveSoundEvery);
     }
     if (!clock_.TakeReroll(def.pull)) return;
@@ -186,6 +188,8 @@ void GameController::TeamLost(bool left) {
     isEnd = true;
     winner = left ? 1 : -1;
     if (UIManager* u = ui.get()) u->StopGame();
+    // The camera holds over the chasm: the losers go down in front of it.
+    if (CameraFollow* cam = MyCamera.get()) cam->target = nullptr;
     eng::SceneObject* rope = MainRope.get();
     if (!rope) return left ? ReportLoss(false) : ReportWin();
     eng::TweenManager& tweens = engine().tweens();
@@ -228,6 +232,7 @@ void GameController::ReportMode(eng::Json& mode) const {
     mode["playerSlot"] = playerSlot;
     const PlayerController* me = MyPlayer.get();
     mode["boosts"] = me ? me->playerPower.Count() : 0;
+    mode["playerPower"] = me ? me->playerPower.Peek(engine().time().time) : 0;
     const UIManager* u = ui.get();
     mode["powerPercent"] = u ? u->bar.percent : 0;
     mode["powerText"] = u ? fmt::format(UIManager::kPercentFormat, u->bar.Shown()) : "";

@@ -14,8 +14,7 @@ namespace TugOfWar {
 
 namespace {
 
-template <size_t N>
-const char* pick(const char* const (&names)[N]) {
+template <size_t N> const char* pick(const char* const (&names)[N]) {
     return names[static_cast<size_t>(eng::Random::global().range(0, static_cast<int>(N)))];
 }
 
@@ -85,7 +84,8 @@ float PlayerController::CurrentPower(double now) {
 void PlayerController::PlayPull(bool anchor) {
     originPos = BodyPosition();
     isStart = true;
-    if (Quorrel::Character* c = character.get()) c->PlayAnimNameRandomTime(anchor ? kAnchorPull : kPull, randomTime(), 0);
+    if (Quorrel::Character* c = character.get())
+        c->PlayAnimNameRandomTime(anchor ? kAnchorPull : kPull, randomTime(), 0);
 }
 
 void PlayerController::PlayIdle() {

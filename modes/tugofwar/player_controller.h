@@ -32,19 +32,19 @@ class PlayerController : public eng::ComponentOf<PlayerController> {
     // --- authored
     eng::Ref<Quorrel::Character> character;
     eng::Ref<eng::WorldLabel> nameTag;
-    float footReach = 0.25f;      // m past its platform's edge the feet still hold
-    float tumbleSpin = 5;         // rad/s at most, about each axis, as it falls
-    float dragSpeed = 1.6f;       // m/s it is pulled across the edge as it lets go
-    float groundY = -1e9f;        // the chasm floor's height (m)
+    float footReach = 0.25f; // m past its platform's edge the feet still hold
+    float tumbleSpin = 5;    // rad/s at most, about each axis, as it falls
+    float dragSpeed = 1.6f;  // m/s it is pulled across the edge as it lets go
+    float groundY = -1e9f;   // the chasm floor's height (m)
 
     // --- state
     bool isMyPlayer = false;
-    bool isStart = false;    // watching for its own fall
+    bool isStart = false;     // watching for its own fall
     bool _isGrounded = false; // has hit the chasm floor
     eng::Vec3 originPos{0, 0, 0};
     float aiPower = 0;
     Boosts playerPower;
-    float edgeX = 0;   // its platform's edge (m)
+    float edgeX = 0;      // its platform's edge (m)
     float towardEdge = 1; // +1: the edge lies toward +x (the left team), -1: toward -x
 
     Quorrel::Character* Model() const { return character.get(); }

@@ -20,9 +20,13 @@ void Boosts::Add(double now, float strength, float seconds) {
 
 float Boosts::Current(double now) {
     std::erase_if(entries_, [now](const auto& e) { return e.first <= now; });
+    return Peek(now);
+}
+
+float Boosts::Peek(double now) const {
     float sum = 0;
-    for (const auto& e : entries_)
-        sum += e.second;
+    for (const auto& [expiry, strength] : entries_)
+        if (expiry > now) sum += strength;
     return sum;
 }
 
@@ -71,7 +75,8 @@ bool PullClock::TakeReroll(const PullDef& def) {
 }
 
 float RollStrength(eng::Random& random, bool rightTeam, const PullDef& def) {
-    return rightTeam ? random.range(def.rightBotMin, def.rightBotMax) : random.range(def.leftBotMin, def.leftBotMax);
+    return rightTeam ? random.range(def.rightBotMin, def.rightBotMax)
+                     : random.range(def.leftBotMin, def.leftBotMax);
 }
 
 int PickPlayerSlot(eng::Random& random, int teamSize, const PullDef& def) {

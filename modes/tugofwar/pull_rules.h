@@ -33,6 +33,8 @@ class Boosts {
     void Add(double now, float strength, float seconds);
     // The strengths still running at now; the expired ones are dropped.
     float Current(double now);
+    // The same without dropping anything (for reports).
+    float Peek(double now) const;
     void Clear() { entries_.clear(); }
     int Count() const { return static_cast<int>(entries_.size()); }
 

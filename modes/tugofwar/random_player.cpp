@@ -10,7 +10,8 @@ std::unique_ptr<Quorrel::kit::RandomPlayer> MakeRandomPlayer(uint64_t seed) {
     constexpr int kMaxPauseFrames = 40;
     return std::make_unique<RandomPlayer>(seed, [](RandomPlayer& p, const eng::Json& mode) {
         RandomPlayer::Move move;
-        if (mode.value("powerBarShown", false)) move.requests.push_back(RandomPlayer::Click("*/UsePowerButton"));
+        if (mode.value("powerBarShown", false))
+            move.requests.push_back(RandomPlayer::Click("*/UsePowerButton"));
         move.frames = p.random().range(1, kMaxPauseFrames);
         return move;
     });

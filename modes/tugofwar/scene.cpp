@@ -90,12 +90,14 @@ void rope(eng::Scene& s, const Def& def, GameController& game) {
     SceneObject* main = s.create("MainRope");
     SceneObject* left = s.create("LeftRope", main);
     SceneObject* right = s.create("RightRope", main);
-    const float reach = def.chasmWidth * 0.5f + def.edgeGap + def.slotSpacing * static_cast<float>(def.teamSize);
+    const float reach =
+        def.chasmWidth * 0.5f + def.edgeGap + def.slotSpacing * static_cast<float>(def.teamSize);
     for (auto [end, side] : {std::pair{left, -1.0f}, std::pair{right, 1.0f}})
         kit::Solid(s, end, side < 0 ? "LeftRopeRenderer" : "RightRopeRenderer",
-                   eng::meshes::cylinder(kRopeRadius, reach, 8), kRope, {side * reach * 0.5f, def.ropeHeight, 0},
-                   {0, 0, 90}, {1, 1, 1}, true);
-    kit::Solid(s, main, "Marker", eng::meshes::box({0.16f, 0.5f, 0.05f}), kMarker, {0, def.ropeHeight - 0.22f, 0});
+                   eng::meshes::cylinder(kRopeRadius, reach, 8), kRope,
+                   {side * reach * 0.5f, def.ropeHeight, 0}, {0, 0, 90}, {1, 1, 1}, true);
+    kit::Solid(s, main, "Marker", eng::meshes::box({0.16f, 0.5f, 0.05f}), kMarker,
+               {0, def.ropeHeight - 0.22f, 0});
     game.MainRope = main;
     game.LeftRope = left;
     game.RightRope = right;
@@ -112,10 +114,10 @@ void BuildScene(eng::Scene& s, const Def& def) {
     platform(s, def, 1);
     chasmFloor(s, def);
 
-    eng::Camera* cam = kit::BuildCamera(
-        s, {.position = def.cameraOffset,
-            .rotation = eng::lookRotation(def.cameraLookOffset - def.cameraOffset),
-            .fieldOfView = 55});
+    eng::Camera* cam =
+        kit::BuildCamera(s, {.position = def.cameraOffset,
+                             .rotation = eng::lookRotation(def.cameraLookOffset - def.cameraOffset),
+                             .fieldOfView = def.cameraFieldOfView});
     auto* follow = cam->object()->add<CameraFollow>();
     follow->offset = def.cameraOffset;
     follow->smoothTime = def.cameraSmoothTime;

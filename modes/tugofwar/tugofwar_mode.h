@@ -28,21 +28,24 @@ inline constexpr const char* kSceneName = "TugOfWar";
 // The mode's authored numbers (metres and seconds).
 struct Def {
     PullDef pull;
-    int teamSize = 8;           // members a side, the anchor at the back included
-    float slotSpacing = 0.95f;  // m between members along the rope
-    float edgeGap = 1.2f;       // m from the front member to its platform's edge
-    float chasmWidth = 4;       // m between the two edges
-    float chasmDepth = 14;      // m from the platforms' top down to the chasm floor
-    float platformLength = 30;  // m: long enough for the winners' 15 m haul
-    float platformWidth = 5;    // m
-    float ropeHeight = 1.02f;   // m above the platform, in the pullers' hands
-    float haulDistance = 15;    // m the winners haul the rope
-    float haulSeconds = 4;      // s the haul takes
-    float resultDelay = 3;      // s of cheering before the result
+    int teamSize = 8;          // members a side, the anchor at the back included
+    float slotSpacing = 0.95f; // m between members along the rope
+    float edgeGap = 1.2f;      // m from the front member to its platform's edge
+    float chasmWidth = 4;      // m between the two edges
+    float chasmDepth = 14;     // m from the platforms' top down to the chasm floor
+    float platformLength = 30; // m: long enough for the winners' 15 m haul
+    float platformWidth = 5;   // m
+    float ropeHeight = 1.02f;  // m above the platform, in the pullers' hands
+    float haulDistance = 15;   // m the winners haul the rope
+    float haulSeconds = 4;     // s the haul takes
+    float resultDelay = 3;     // s of cheering before the result
     float ropeTweenSeconds = 0.24f;
     float cameraSmoothTime = 0.35f;
-    eng::Vec3 cameraOffset{3.2f, 5.2f, -13.5f}; // m from the player
-    eng::Vec3 cameraLookOffset{2.4f, 0.2f, 0};  // m from the player to where the camera looks
+    // Behind the player's team and to its side: the rope runs into the picture, the chasm and
+    // the other team beyond the player.
+    eng::Vec3 cameraOffset{-3.0f, 6.0f, -10.5f}; // m from the player
+    eng::Vec3 cameraLookOffset{3.6f, -2.0f, 0};  // m from the player to where the camera looks
+    float cameraFieldOfView = 62;                // degrees, vertical
 };
 
 void BuildScene(eng::Scene& scene, const Def& def = {});

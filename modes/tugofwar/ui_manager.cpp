@@ -88,7 +88,7 @@ UIManager* BuildPowerUi(eng::Scene& scene, const PullDef& pull) {
     eng::UIImage* fill =
         Kit::Image(holder, "PowerFillImage",
                    bottom(kBarY + kBarInset, {kBarSize.x - 2 * kBarInset, kBarSize.y - 2 * kBarInset}),
-                   eng::sprites::roundedRect(32), kFill);
+                   eng::Sprite{}, kFill);
     fill->type = eng::ImageType::Filled;
     fill->fillMethod = eng::FillMethod::Horizontal;
     fill->fillOrigin = eng::FillOrigin::Left;
@@ -98,9 +98,9 @@ UIManager* BuildPowerUi(eng::Scene& scene, const PullDef& pull) {
     Kit::Label(holder, "PowerLabel", bottom(kBarY + kBarSize.y + 6, {700, 70}), "POWER", 48,
                Color::rgb(0xffffff), 5, kOutline);
 
-    eng::UIImage* face = Kit::Image(holder, "UsePowerButton", bottom(kButtonY, kButtonSize),
-                                    eng::sprites::roundedRect(60, 10, Color::rgb(0xffffff), Color::rgb(0x7a1410)),
-                                    kButton);
+    eng::UIImage* face =
+        Kit::Image(holder, "UsePowerButton", bottom(kButtonY, kButtonSize),
+                   eng::sprites::roundedRect(60, 10, Color::rgb(0xffffff), Color::rgb(0x7a1410)), kButton);
     ui->UsePowerButton = face->object()->add<eng::Button>();
     Kit::Label(face->object(), "Label", Kit::At(0, 0, kButtonSize.x, kButtonSize.y), "PULL!", 104,
                Color::rgb(0xffffff), 6, kOutline);

@@ -48,7 +48,8 @@ TEST(TugPowerBar, TapsCostTenPercentAndDoNothingBelowIt) {
         bool taken;
         float after;
     };
-    const Case cases[] = {{100, true, 90}, {10, true, 0}, {10.5f, true, 0.5f}, {9.99f, false, 9.99f}, {0, false, 0}};
+    const Case cases[] = {
+        {100, true, 90}, {10, true, 0}, {10.5f, true, 0.5f}, {9.99f, false, 9.99f}, {0, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.percent);
         PowerBar bar{c.percent};
