@@ -2,11 +2,33 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
+#include "engine/core/tween.h"
+
 namespace TugOfWar {
 
+void CameraFollow::onCreate() {
+    rotation_ = object()->rotation();
+}
+
+void CameraFollow::onDestroy() {
+    engine().tweens().killAll(this);
+}
+
 void CameraFollow::Snap() {
+    engine().tweens().killAll(this);
+    object()->setRotation(rotation_);
     velocity = {0, 0, 0};
     if (const eng::SceneObject* t = target.get()) object()->setPosition(t->position() + offset);
+}
+
+void CameraFollow::LookAt(const eng::Vec3& point, float seconds) {
+    target = nullptr;
+    eng::SceneObject* cam = object();
+    engine().tweens().to([cam] { return cam->rotation(); },
+                         [cam](const eng::Quat& q) { cam->setRotation(q); },
+                         eng::lookRotation(point - cam->position()),
+                         {.duration = seconds, .ease = eng::Ease::InOutQuad, .target = this});
 }
 
 void CameraFollow::onLateUpdate(float dt) {

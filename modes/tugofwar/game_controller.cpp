@@ -188,8 +188,11 @@ void GameController::TeamLost(bool left) {
     isEnd = true;
     winner = left ? 1 : -1;
     if (UIManager* u = ui.get()) u->StopGame();
-    // The camera holds over the chasm: the losers go down in front of it.
-    if (CameraFollow* cam = MyCamera.get()) cam->target = nullptr;
+    // The camera stops and looks down after the losers as they go over.
+    if (CameraFollow* cam = MyCamera.get()) {
+        const float edge = ropeOriginPos.x + (left ? -0.5f : 0.5f) * def.chasmWidth;
+        cam->LookAt({edge, -def.chasmDepth * def.fallShotDepth, 0}, def.haulSeconds * 0.75f);
+    }
     eng::SceneObject* rope = MainRope.get();
     if (!rope) return left ? ReportLoss(false) : ReportWin();
     eng::TweenManager& tweens = engine().tweens();

@@ -7,6 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/components.h"
 #include "engine/ui/world_label.h"
 #include "modes/kit/contestant.h"
 
@@ -27,6 +28,7 @@ float randomTime() {
 void PlayerController::onCreate() {
     if (Quorrel::Character* c = character.get()) {
         avatar_ = c->object();
+        collider_ = c->figure()->get<eng::Collider>();
         c->figure()->add<FloorContact>()->member = this;
     }
 }
@@ -55,6 +57,7 @@ void PlayerController::SetUp(eng::SceneObject& slot, eng::SceneObject& rope, boo
     eng::SceneObject* figure = c->figure();
     figure->setLocalPosition({0, 0, 0});
     figure->setLocalRotation(eng::Quat(1, 0, 0, 0));
+    setSolid(false);
     if (eng::Rigidbody* rb = c->charRigidbody.get()) {
         rb->setConstraints(eng::FreezeRotation);
         rb->setKinematic(true);
@@ -109,6 +112,18 @@ void PlayerController::onUpdate(float /*dt*/) {
     if (at.y < originPos.y - kFallDrop) Fall();
 }
 
+// On the rope the body is pure animation: it would only shove the ones who let go ahead of it.
+void PlayerController::setSolid(bool solid) {
+    if (eng::Collider* collider = collider_.get()) collider->setEnabled(solid);
+    // Its shadow falls on the deck while it stands there, on the chasm floor once it drops.
+    Quorrel::Character* c = character.get();
+    if (!c) return;
+    renderers_.clear();
+    c->figure()->getAllInChildren<eng::MeshRenderer>(renderers_, true);
+    for (eng::MeshRenderer* r : renderers_)
+        r->shadowHeight = solid ? std::optional<float>(groundY) : std::nullopt;
+}
+
 // Nothing under its feet: the hands slip off the rope and gravity takes the body, still
 // moving the way the rope dragged it.
 void PlayerController::LetGo() {
@@ -117,6 +132,7 @@ void PlayerController::LetGo() {
     if (!c) return;
     eng::SceneObject* avatar = avatar_.get();
     avatar->setParent(nullptr, true);
+    setSolid(true);
     if (eng::Rigidbody* rb = c->charRigidbody.get()) {
         rb->setKinematic(false);
         rb->setVelocity({dragSpeed * towardEdge, 0, 0});

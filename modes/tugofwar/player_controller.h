@@ -9,6 +9,7 @@
 //     Avatar      Character (its Figure is the body the rules measure)
 //     NameTag     WorldLabel: "Player" over the player's head, with its ring
 #include <string>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/physics/physics_listener.h"
@@ -16,8 +17,10 @@
 #include "modes/tugofwar/pull_rules.h"
 
 namespace eng {
+class Collider;
+class MeshRenderer;
 class WorldLabel;
-}
+} // namespace eng
 
 namespace TugOfWar {
 
@@ -69,11 +72,14 @@ class PlayerController : public eng::ComponentOf<PlayerController> {
 
   private:
     friend class FloorContact;
+    void setSolid(bool solid);
     void LetGo();
     void Fall();
     void OnFloor();
 
-    eng::Ref<eng::SceneObject> avatar_; // the Character's object, parented here while on the rope
+    eng::Ref<eng::SceneObject> avatar_;         // the Character's object, parented here while on the rope
+    eng::Ref<eng::Collider> collider_;          // the body's capsule
+    std::vector<eng::MeshRenderer*> renderers_; // reused to set their shadows
     bool onRope_ = true;
     bool fallen_ = false;
 };

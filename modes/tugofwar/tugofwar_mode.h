@@ -46,6 +46,7 @@ struct Def {
     eng::Vec3 cameraOffset{-3.0f, 6.0f, -10.5f}; // m from the player
     eng::Vec3 cameraLookOffset{3.6f, -2.0f, 0};  // m from the player to where the camera looks
     float cameraFieldOfView = 62;                // degrees, vertical
+    float fallShotDepth = 0.55f;                 // share of the chasm's depth the fall shot looks down to
 };
 
 void BuildScene(eng::Scene& scene, const Def& def = {});
