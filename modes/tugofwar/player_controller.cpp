@@ -91,11 +91,6 @@ void PlayerController::PlayPull(bool anchor) {
         c->PlayAnimNameRandomTime(anchor ? kAnchorPull : kPull, randomTime(), 0);
 }
 
-void PlayerController::PlayIdle() {
-    originPos = BodyPosition();
-    if (Quorrel::Character* c = character.get()) c->PlayAnimNameRandomTime(pick(IdleAnims), randomTime(), 0);
-}
-
 void PlayerController::PlayWin() {
     if (Quorrel::Character* c = character.get()) c->PlayAnimNameRandomTime(pick(WinAnims), randomTime(), 0);
 }

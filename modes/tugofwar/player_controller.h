@@ -26,7 +26,6 @@ namespace TugOfWar {
 
 class PlayerController : public eng::ComponentOf<PlayerController> {
   public:
-    static constexpr const char* IdleAnims[] = {"Idle_2", "Idle_3", "Idle_4", "Idle_5"};
     static constexpr const char* WinAnims[] = {"Win_1", "Win_2", "Win_3", "Win_4"};
     static constexpr const char* kPull = "Pull_Rope_2";
     static constexpr const char* kAnchorPull = "Pull_Rope_1";
@@ -58,7 +57,6 @@ class PlayerController : public eng::ComponentOf<PlayerController> {
 
     // The poses (each from a random point of its clip).
     void PlayPull(bool anchor);
-    void PlayIdle();
     void PlayWin();
 
     // Where the rules measure it: the body (the avatar's figure).
