@@ -1,6 +1,6 @@
 #include "modes/tugofwar/game_controller.h"
 
-#include <numeric>
+#include <algorithm>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -55,6 +55,7 @@ void GameController::SetUpAttempt() {
     isEnd = false;
     winner = 0;
     lastLeftPower_ = lastRightPower_ = 0;
+    bibs_.clear();
     BuildTeam(CharacterHolderLeft, LeftRope.get(), leftTeam, 0, false);
     BuildTeam(CharacterHolderRight, RightRope.get(), rightTeam, CharacterHolderLeft.size(), true);
     if (leftTeam.size() != rightTeam.size())
@@ -102,10 +103,20 @@ void GameController::BuildTeam(const std::vector<eng::Ref<eng::SceneObject>>& ho
         m->towardEdge = right ? -1.0f : 1.0f;
         if (Quorrel::Character* c = m->Model()) {
             c->SetSkin(Shell().GetRandomSkin());
-            c->SetBibNumber(random.range(1, kBibNumbers + 1));
+            c->SetBibNumber(freshBib(random));
         }
         team.push_back(m);
     }
+}
+
+// A bib number nobody on either team wears yet.
+int GameController::freshBib(eng::Random& random) {
+    int n = 0;
+    do
+        n = random.range(1, kBibNumbers + 1);
+    while (std::find(bibs_.begin(), bibs_.end(), n) != bibs_.end());
+    bibs_.push_back(n);
+    return n;
 }
 
 void GameController::OnPlay() {

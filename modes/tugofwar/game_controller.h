@@ -12,6 +12,10 @@
 #include "modes/tugofwar/tugofwar_mode.h"
 #include "shell/mode/mode_controller.h"
 
+namespace eng {
+class Random;
+}
+
 namespace TugOfWar {
 
 class CameraFollow;
@@ -67,8 +71,10 @@ class GameController : public Quorrel::ModeController<GameController> {
     bool FrontFell(const std::vector<eng::Ref<PlayerController>>& team, float height) const;
     void TeamLost(bool left);
     void StepRope();
+    int freshBib(eng::Random& random);
 
     std::vector<eng::Ref<PlayerController>> pool_; // every member made, reused each attempt
+    std::vector<int> bibs_;                        // worn this attempt
     PullClock clock_;
     eng::TweenHandle ropeTween_;
     float lastLeftPower_ = 0, lastRightPower_ = 0; // the sums of the last rope step

@@ -153,8 +153,9 @@ void PlayerController::Fall() {
     }
 }
 
-// Down on the chasm floor: the tumble stops and it collapses where it landed.
-void PlayerController::OnFloor() {
+// Down on the chasm floor (or on someone who lies there): the tumble stops and it
+// collapses where it landed.
+void PlayerController::OnFloor(bool onGround) {
     if (_isGrounded) return;
     _isGrounded = true;
     Quorrel::Character* c = character.get();
@@ -166,15 +167,18 @@ void PlayerController::OnFloor() {
     }
     const eng::Vec3 forward = figure->rotation() * eng::Vec3(0, 0, 1);
     const float yaw = glm::degrees(std::atan2(forward.x, forward.z));
-    figure->setPosition({figure->position().x, groundY, figure->position().z});
+    if (onGround) figure->setPosition({figure->position().x, groundY, figure->position().z});
     figure->setRotation(eng::eulerDegrees({0, yaw, 0}));
     c->PlayAnimNameFromStart("Falling_Death");
 }
 
 void FloorContact::onCollisionEnter(const eng::Collision& collision) {
     PlayerController* m = member.get();
-    if (!m || !collision.collider || m->_isGrounded) return;
-    if (collision.collider->object()->name() == "Ground") m->OnFloor();
+    if (!m || !collision.collider || m->_isGrounded || !m->fallen_) return;
+    eng::SceneObject* other = collision.collider->object();
+    if (other->name() == "Ground") return m->OnFloor(true);
+    const FloorContact* below = other->get<FloorContact>();
+    if (below && below->member && below->member->_isGrounded) m->OnFloor(false);
 }
 
 eng::SceneObject* BuildMemberTemplate(eng::Scene& scene) {

@@ -73,7 +73,7 @@ class PlayerController : public eng::ComponentOf<PlayerController> {
     void setSolid(bool solid);
     void LetGo();
     void Fall();
-    void OnFloor();
+    void OnFloor(bool onGround);
 
     eng::Ref<eng::SceneObject> avatar_;         // the Character's object, parented here while on the rope
     eng::Ref<eng::Collider> collider_;          // the body's capsule
@@ -82,7 +82,8 @@ class PlayerController : public eng::ComponentOf<PlayerController> {
     bool fallen_ = false;
 };
 
-// On the figure: tells its member about the first touch of the chasm floor ("Ground").
+// On the figure: tells its member about the first touch of the chasm floor ("Ground"), or
+// of a body already lying there.
 class FloorContact : public eng::ComponentOf<FloorContact>, public eng::PhysicsListener {
   public:
     eng::Ref<PlayerController> member;

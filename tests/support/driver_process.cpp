@@ -43,8 +43,25 @@ DriverProcess::DriverProcess(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addclose(&fa, toChild[1]);
     posix_spawn_file_actions_addclose(&fa, fromChild[0]);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    // The leak checker's end-of-run pass cannot stop the GL driver's worker threads in an
+    // offscreen child ("LeakSanitizer has encountered a fatal error"): such a child runs
+    // without it; the headless runs keep the leak check of the game's code.
+    std::vector<std::string> env;
+    bool asanSet = false;
+    for (char** e = environ; *e; ++e) {
+        env.emplace_back(*e);
+        if (offscreen && env.back().starts_with("ASAN_OPTIONS=")) {
+            env.back() += ":detect_leaks=0";
+            asanSet = true;
+        }
+    }
+    if (offscreen && !asanSet) env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) pid_ = pid;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
     posix_spawn_file_actions_destroy(&fa);
     close(toChild[0]);
     close(fromChild[1]);

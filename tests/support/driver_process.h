@@ -11,7 +11,7 @@ namespace testing_support {
 class DriverProcess {
   public:
     // Starts build/.../app/quorrel --headless --driver with extra args (--offscreen instead
-    // of --headless when args hold it).
+    // of --headless when args hold it; such a child runs without the leak checker).
     explicit DriverProcess(const std::vector<std::string>& args);
     ~DriverProcess();
     DriverProcess(const DriverProcess&) = delete;

@@ -51,6 +51,9 @@ TEST(TugOfWar, WithNoInputTheRightTeamWinsEverySeedAndTheLossIsReportedOnce) {
         SCOPED_TRACE(seed);
         Tug t("idle", seed);
         ASSERT_TRUE(t.r.play());
+        const Json clock = t.r.run.request({{"cmd", "find"}, {"path", "GamePlayMenu/clockParent"}});
+        EXPECT_EQ(clock["exists"], true);
+        EXPECT_EQ(clock["active"], false) << "the HUD shows no clock in this mode";
         Json m = t.r.mode();
         EXPECT_GE(m["playerSlot"].get<int>(), 6) << "the player stands from slot six to the front";
         EXPECT_LE(m["playerSlot"].get<int>(), 7);

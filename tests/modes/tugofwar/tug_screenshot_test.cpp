@@ -2,7 +2,6 @@
 // the power bar filled as far as the state says, and the losers going over the edge.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -42,17 +41,7 @@ TEST(TugOfWarScreens, MidPullThePowerBarShowsItsPercentAndTheLosersFall) {
     if (!eng::OffscreenPresenter::displayAvailable()) GTEST_SKIP() << "no surfaceless EGL display here";
     const std::string dir = std::string(QUORREL_BINARY_DIR) + "/test-data/tug-shots";
     std::filesystem::create_directories(dir);
-    // The GL driver's worker threads defeat the leak checker's end-of-run pass in an
-    // offscreen child (see the slap scene's screenshot test): this child runs without it.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string saved = asan ? asan : "";
-    setenv("ASAN_OPTIONS",
-           (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
     DriverProcess game({"--offscreen", "--data-dir", freshDataDir("tug-screens"), "--seed", "7"});
-    if (asan)
-        setenv("ASAN_OPTIONS", saved.c_str(), 1);
-    else
-        unsetenv("ASAN_OPTIONS");
     ASSERT_TRUE(game.until({{"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}}, 8));
     ASSERT_EQ(game.request({{"cmd", "select"}, {"mode", "TugOfWar"}})["ok"], true);
     ASSERT_TRUE(game.until({{"gameState", "Ready"}, {"noScreen", "LoadingPopup"}}, 5));
