@@ -39,7 +39,7 @@ class GameController : public Quorrel::ModeController<GameController> {
     eng::Ref<eng::SceneObject> camTarget; // where the camera rig stands
     eng::Ref<eng::SceneObject> deathCam;  // the cut-scene's shot of the loser's side
     eng::Ref<eng::Camera> camera;
-    eng::Vec3 cameraOffset{0, 0.55f, -1.15f}; // m from the rig to the camera
+    eng::Vec3 cameraOffset{0, 0.7f, -1.0f}; // m from the rig to the camera
     std::vector<const eng::SceneObject*> marblePlayerTemplates, marbleEnemyTemplates;
     eng::Ref<PlayerController> player, enemy;
     eng::Ref<Quorrel::kit::ArmedGuards> guards; // guard 0 faces the player, guard 1 the opponent

@@ -41,11 +41,11 @@ eng::CanvasGroup* group(eng::SceneObject* parent, const char* name, const Kit::P
 
 void buildHands(eng::SceneObject* root, GameController& game) {
     eng::SceneObject* panel =
-        Kit::Panel(root, "Hands", {.anchor = {0.5f, 0.835f}, .size = {760, 170}}, kPanel, 40);
+        Kit::Panel(root, "Hands", {.anchor = {0.5f, 0.83f}, .size = {760, 200}}, kPanel, 40);
     panel->get<eng::UIImage>()->raycastTarget = false;
     game.textMarbleScore =
-        label(panel, "textMarbleScore", {.anchor = {0.5f, 0.68f}, .size = {740, 80}}, "YOUR MARBLE: 0", 62);
-    eng::SceneObject* enemyRow = Kit::Group(panel, "EnemyHand", {.anchor = {0.5f, 0.25f}, .size = {740, 60}});
+        label(panel, "textMarbleScore", {.anchor = {0.5f, 0.7f}, .size = {740, 80}}, "YOUR MARBLE: 0", 62);
+    eng::SceneObject* enemyRow = Kit::Group(panel, "EnemyHand", {.anchor = {0.5f, 0.24f}, .size = {740, 60}});
     label(enemyRow, "Label", {.anchor = {0.42f, 0.5f}, .size = {420, 60}}, "OPPONENT:", 44,
           Kit::Palette::Grey);
     game.textEnemyScore =
@@ -65,7 +65,7 @@ void buildBanner(eng::SceneObject* root, GameController& game) {
 }
 
 void buildAddScore(eng::SceneObject* root, GameController& game) {
-    eng::CanvasGroup* g = group(root, "marbleAddScore", {.anchor = {0.5f, 0.55f}, .size = {800, 160}});
+    eng::CanvasGroup* g = group(root, "marbleAddScore", {.anchor = {0.5f, 0.4f}, .size = {800, 160}});
     game.textMarbleAddScore =
         label(g->object(), "textMarbleAddScore", {.anchor = {0.5f, 0.5f}, .size = {800, 160}}, "", 110);
     game.marbleAddScore = g;

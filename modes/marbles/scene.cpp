@@ -32,9 +32,9 @@ constexpr float kHoleDepth = 0.06f;                   // the floor's thickness o
 constexpr float kGoalInset = 0.05f, kGoalTop = 0.0f;  // the goal inside the hole's walls, under its mouth
 constexpr float kBoardHeight = 0.25f, kBoardThickness = 0.12f;
 const Vec3 kStart{0, 0.3f, 0};
-const Vec3 kPlayerAt{-0.75f, 0, -0.7f}, kEnemyAt{0.75f, 0, -0.7f};
-const Vec3 kPlayerBowl{-0.5f, 0.06f, -0.25f}, kEnemyBowl{0.5f, 0.06f, -0.25f};
-constexpr float kCameraPitch = 16;
+const Vec3 kPlayerAt{-1.05f, 0, -0.9f}, kEnemyAt{1.05f, 0, -0.9f};
+const Vec3 kPlayerBowl{-0.65f, 0.06f, -0.35f}, kEnemyBowl{0.65f, 0.06f, -0.35f};
+constexpr float kCameraPitch = 20;
 const Vec3 kDeathCamAt{0, 2.3f, 5.4f}, kDeathCamLook{0, 1.0f, -1.0f};
 const eng::Fog kFog{.mode = eng::FogMode::Linear, .color = Color::rgb(0xe9dcc4), .start = 14, .end = 60};
 
@@ -69,6 +69,7 @@ SceneObject* slab(eng::Scene& s, SceneObject* parent, const char* name, const Ve
 void buildAlley(eng::Scene& s, const Def& def) {
     SceneObject* alley = s.create("Alley");
     const float w = kAlleyHalfWidth, hz = def.holeDistance, h = kHoleHalf, d = kHoleDepth;
+    const float t = kBoardThickness, b = kBoardHeight;
     slab(s, alley, "FloorNear", {-w, -d, kAlleyBack}, {w, 0, hz - h}, kDirt);
     slab(s, alley, "FloorFar", {-w, -d, hz + h}, {w, 0, kAlleyEnd}, kDirt);
     slab(s, alley, "FloorLeft", {-w, -d, hz - h}, {-h, 0, hz + h}, kDirt);
@@ -97,12 +98,20 @@ void buildAlley(eng::Scene& s, const Def& def) {
     for (int i = 1; i <= 3; ++i)
         kit::Solid(s, alley, "Groove", eng::meshes::box({2 * w - 0.1f, 0.004f, 0.05f}), kDirtDark,
                    {0, 0.002f, float(i) * hz / 4});
-    const float t = kBoardThickness, b = kBoardHeight;
     slab(s, alley, "BoardLeft", {-w - t, -d, kAlleyBack}, {-w, b, kAlleyEnd + t}, kBoard);
     slab(s, alley, "BoardRight", {w, -d, kAlleyBack}, {w + t, b, kAlleyEnd + t}, kBoard);
     slab(s, alley, "BoardEnd", {-w, -d, kAlleyEnd}, {w, b, kAlleyEnd + t}, kBoard);
     // The yard the alley lies in, and a wall behind it all.
-    kit::Solid(s, alley, "Yard", eng::meshes::plane({40, 40}), kYard, {0, -0.01f, 2});
+    // The yard round the alley (never under it: the pit shows through the hole).
+    const float yardW = 20, yardBack = -18, yardEnd = 22, side = w + t;
+    kit::Solid(s, alley, "YardLeft", eng::meshes::plane({yardW - side, yardEnd - yardBack}), kYard,
+               {-(side + yardW) / 2, -0.01f, (yardBack + yardEnd) / 2});
+    kit::Solid(s, alley, "YardRight", eng::meshes::plane({yardW - side, yardEnd - yardBack}), kYard,
+               {(side + yardW) / 2, -0.01f, (yardBack + yardEnd) / 2});
+    kit::Solid(s, alley, "YardBack", eng::meshes::plane({2 * side, kAlleyBack - yardBack}), kYard,
+               {0, -0.01f, (yardBack + kAlleyBack) / 2});
+    kit::Solid(s, alley, "YardEnd", eng::meshes::plane({2 * side, yardEnd - kAlleyEnd - t}), kYard,
+               {0, -0.01f, (yardEnd + kAlleyEnd + t) / 2});
     // The yard's ground stops short of the hole on both sides, so nothing fills the pit.
     const float nearEnd = hz - h - 0.2f, farStart = hz + h + 0.2f, yard = 20;
     kit::BoxWall(s, alley, "GroundNear", {2 * yard, 1, nearEnd + yard}, {0, -0.51f, (nearEnd - yard) / 2});
