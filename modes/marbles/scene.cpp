@@ -30,7 +30,8 @@ constexpr float kAlleyBack = -2.2f, kAlleyEnd = 7.2f; // z of the alley's two en
 constexpr float kHoleHalf = 0.25f;                    // the hole is a square of 0.5 m
 constexpr float kHoleDepth = 0.06f;                   // the floor's thickness over the pit
 constexpr float kGoalInset = 0.05f, kGoalTop = 0.0f;  // the goal inside the hole's walls, under its mouth
-constexpr float kBoardHeight = 0.25f, kBoardThickness = 0.12f;
+constexpr float kBoardHeight = 0.3f, kBoardThickness = 0.12f;
+constexpr float kEndBoardHeight = 0.7f; // high enough that a flick too hard comes back
 const Vec3 kStart{0, 0.3f, 0};
 const Vec3 kPlayerAt{-1.05f, 0, -0.9f}, kEnemyAt{1.05f, 0, -0.9f};
 const Vec3 kPlayerBowl{-0.65f, 0.06f, -0.35f}, kEnemyBowl{0.65f, 0.06f, -0.35f};
@@ -100,7 +101,7 @@ void buildAlley(eng::Scene& s, const Def& def) {
                    {0, 0.002f, float(i) * hz / 4});
     slab(s, alley, "BoardLeft", {-w - t, -d, kAlleyBack}, {-w, b, kAlleyEnd + t}, kBoard);
     slab(s, alley, "BoardRight", {w, -d, kAlleyBack}, {w + t, b, kAlleyEnd + t}, kBoard);
-    slab(s, alley, "BoardEnd", {-w, -d, kAlleyEnd}, {w, b, kAlleyEnd + t}, kBoard);
+    slab(s, alley, "BoardEnd", {-w, -d, kAlleyEnd}, {w, kEndBoardHeight, kAlleyEnd + t}, kBoard);
     // The yard the alley lies in, and a wall behind it all.
     // The yard round the alley (never under it: the pit shows through the hole).
     const float yardW = 20, yardBack = -18, yardEnd = 22, side = w + t;

@@ -21,7 +21,7 @@ class ThrowGesture {
     static constexpr float kSettleSeconds = 0.5f; // still this long: the curve is forgotten
 
     eng::Vec3 minThrow{-1.2f, 0.5f, 1.2f}; // per-axis clamp of the throw vector
-    eng::Vec3 maxThrow{1.2f, 2.6f, 5.0f};
+    eng::Vec3 maxThrow{1.2f, 2.0f, 5.0f};
 
     struct Release {
         bool putBack = true;      // the marble returns to its shot position; no turn spent

@@ -95,7 +95,7 @@ class ThrowClamp : public ::testing::TestWithParam<ClampCase> {};
 TEST_P(ThrowClamp, EachAxisIsHeldBetweenMinAndMax) {
     ThrowGesture g;
     g.minThrow = {-1.2f, 0.5f, 1.2f};
-    g.maxThrow = {1.2f, 2.6f, 5.0f};
+    g.maxThrow = {1.2f, 2.0f, 5.0f};
     const ThrowGesture::Release r = play(g, straight(GetParam().step, 6));
     ASSERT_FALSE(r.putBack) << GetParam().what;
     EXPECT_NEAR(r.throwVector.x, GetParam().expected.x, 1e-4) << GetParam().what;
@@ -105,8 +105,8 @@ TEST_P(ThrowClamp, EachAxisIsHeldBetweenMinAndMax) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ThrowClamp,
-    ::testing::Values(ClampCase{"fast up and right", {0.3f, 0.4f, 0}, {1.2f, 2.6f, 5.0f}},
-                      ClampCase{"fast up and left", {-0.3f, 0.4f, 0}, {-1.2f, 2.6f, 5.0f}},
+    ::testing::Values(ClampCase{"fast up and right", {0.3f, 0.4f, 0}, {1.2f, 2.0f, 5.0f}},
+                      ClampCase{"fast up and left", {-0.3f, 0.4f, 0}, {-1.2f, 2.0f, 5.0f}},
                       // 0.021 m a frame: 0.63 m/s, under every minimum
                       ClampCase{"slow up", {0, 0.021f, 0}, {0, 0.5f, 1.2f}}));
 
