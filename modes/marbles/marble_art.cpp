@@ -25,7 +25,7 @@ constexpr float kShell = 1.06f; // the glass shell's size over the swirl ball's
 // Rolling glass on packed dirt: it slows over a few metres and stops dead in the hole.
 const eng::RigidbodyDef kBody{
     .mass = kMarbleMass, .drag = 0.35f, .angularDrag = 0.6f, .maxAngularVelocity = 60};
-const eng::PhysicsMaterial kGlass{.friction = 0.5f, .bounciness = 0.15f};
+const eng::PhysicsMaterial kGlass{.friction = 0.5f, .bounciness = 0.05f};
 
 struct Look {
     eng::Color swirl, core;

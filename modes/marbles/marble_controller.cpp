@@ -16,14 +16,15 @@ constexpr float kRiseShare = 0.1f;     // of the flight spent rising
 constexpr float kHitMinSpeed = 0.3f;   // m/s of closing speed for a click
 const char* const kHitSound = "marble_hit";
 
-void moveTo(eng::TweenManager& tweens, eng::SceneObject& o, const eng::Vec3& to, float seconds,
-            eng::Ease ease) {
+// A tween that moves o to `to` (world) over seconds.
+eng::TweenHandle moveTo(eng::TweenManager& tweens, eng::SceneObject& o, const eng::Vec3& to, float seconds,
+                        eng::Ease ease) {
     eng::Ref<eng::SceneObject> ref(&o);
-    tweens.to([ref] { return ref ? ref->position() : eng::Vec3(0); },
-              [ref](const eng::Vec3& p) {
-                  if (ref) ref->setPosition(p);
-              },
-              to, {.duration = seconds, .ease = ease, .target = &o});
+    return tweens.to([ref] { return ref ? ref->position() : eng::Vec3(0); },
+                     [ref](const eng::Vec3& p) {
+                         if (ref) ref->setPosition(p);
+                     },
+                     to, {.duration = seconds, .ease = ease, .target = &o});
 }
 } // namespace
 
@@ -35,9 +36,11 @@ void MarbleController::onEnable() {
 void MarbleController::freeze(bool frozen) {
     eng::Rigidbody* b = body_.get();
     if (!b) return;
-    if (frozen) b->setVelocity({0, 0, 0}), b->setAngularVelocity({0, 0, 0});
     b->setKinematic(frozen);
     b->setUseGravity(!frozen);
+    // A held marble was carried by hand: none of that carrying may go into the throw.
+    b->setVelocity({0, 0, 0});
+    b->setAngularVelocity({0, 0, 0});
     if (!frozen) b->wakeUp();
 }
 
@@ -91,17 +94,8 @@ float MarbleController::Collect(const eng::Vec3& to) {
     eng::Ref<eng::SceneObject> self(object());
     eng::TweenManager& tweens = engine().tweens();
     tweens.sequence({.target = object()})
-        .append(tweens.to([self] { return self ? self->position() : eng::Vec3(0); },
-                          [self](const eng::Vec3& p) {
-                              if (self) self->setPosition(p);
-                          },
-                          up, {.duration = d * kRiseShare, .ease = eng::Ease::OutQuad, .target = object()}))
-        .append(tweens.to([self] { return self ? self->position() : eng::Vec3(0); },
-                          [self](const eng::Vec3& p) {
-                              if (self) self->setPosition(p);
-                          },
-                          to,
-                          {.duration = d * (1 - kRiseShare), .ease = eng::Ease::OutQuad, .target = object()}))
+        .append(moveTo(tweens, *object(), up, d * kRiseShare, eng::Ease::OutQuad))
+        .append(moveTo(tweens, *object(), to, d * (1 - kRiseShare), eng::Ease::OutQuad))
         .appendCallback([self] {
             if (self) self->setActive(false);
         });

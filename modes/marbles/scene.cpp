@@ -31,7 +31,7 @@ constexpr float kHoleHalf = 0.25f;                    // the hole is a square of
 constexpr float kHoleDepth = 0.06f;                   // the floor's thickness over the pit
 constexpr float kGoalInset = 0.05f, kGoalTop = 0.0f;  // the goal inside the hole's walls, under its mouth
 constexpr float kBoardHeight = 0.3f, kBoardThickness = 0.12f;
-constexpr float kEndBoardHeight = 0.7f; // high enough that a flick too hard comes back
+constexpr float kEndBoardHeight = 1.2f; // high enough that a flick too hard comes back
 const Vec3 kStart{0, 0.3f, 0};
 const Vec3 kPlayerAt{-1.05f, 0, -0.9f}, kEnemyAt{1.05f, 0, -0.9f};
 const Vec3 kPlayerBowl{-0.65f, 0.06f, -0.35f}, kEnemyBowl{0.65f, 0.06f, -0.35f};
