@@ -117,6 +117,11 @@ void buildAlley(eng::Scene& s, const Def& def) {
     const float nearEnd = hz - h - 0.2f, farStart = hz + h + 0.2f, yard = 20;
     kit::BoxWall(s, alley, "GroundNear", {2 * yard, 1, nearEnd + yard}, {0, -0.51f, (nearEnd - yard) / 2});
     kit::BoxWall(s, alley, "GroundFar", {2 * yard, 1, yard - farStart}, {0, -0.51f, (farStart + yard) / 2});
+    // Beside the alley the ground runs on past the hole, so a marble that jumps a board lands.
+    const float strip = farStart - nearEnd, out = w + t;
+    for (float sx : {-1.0f, 1.0f})
+        kit::BoxWall(s, alley, "GroundBeside", {yard - out, 1, strip},
+                     {sx * (out + yard) / 2, -0.51f, (nearEnd + farStart) / 2});
     kit::Solid(s, alley, "WallFar", eng::meshes::box({30, 6, 0.4f}), kWall, {0, 3, 12});
     kit::Solid(s, alley, "WallFarBand", eng::meshes::box({30, 0.6f, 0.1f}), kWallBand, {0, 1.4f, 11.77f});
     kit::Solid(s, alley, "WallBack", eng::meshes::box({30, 6, 0.4f}), kWall, {0, 3, -7});

@@ -73,6 +73,18 @@ TEST(MarblesGoal, AMarbleThatRollsAcrossTheHoleScoresNothing) {
     EXPECT_GT(m->object()->position().z, def.holeDistance);
 }
 
+TEST(MarblesGoal, AMarbleFlickedOverABoardStillSettlesAndTheTurnPasses) {
+    Def def = endless();
+    MarblesRun r("marbles-over-board", def);
+    ASSERT_TRUE(r.play());
+    ASSERT_TRUE(r.untilPlayersShot());
+    MarbleController* m = r.marble();
+    m->Shoot({-40, 12, 12}); // hard to the left, up over the board
+    ASSERT_TRUE(r.untilNextTurn(12));
+    EXPECT_LT(m->object()->position().x, -1.7f) << "it left the alley";
+    EXPECT_GT(m->object()->position().y, -0.2f) << "and lies on the yard";
+}
+
 struct EndingCase {
     const char* what;
     bool playerScores; // the player's one marble rests in the hole
