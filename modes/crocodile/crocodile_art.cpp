@@ -141,15 +141,17 @@ std::shared_ptr<Mesh> lowerJawMesh() {
              kLowerJawTop + 0.012f, Palette::gums, Palette::gums, Palette::gums);
     add(*m, meshes::sphere(1, 14, 8), {0, kLowerJawTop + 0.01f, 0.42f}, {0.22f, 0.045f, 0.36f},
         Palette::tongue);
+    // The throat, dark at the back of the mouth between the jaws.
+    add(*m, meshes::sphere(1, 14, 8), {0, kLowerJawTop + 0.05f, 0.04f}, {0.36f, 0.09f, 0.06f},
+        Palette::throat);
     return m;
 }
 
 std::shared_ptr<Mesh> upperJawMesh() {
     auto m = std::make_shared<Mesh>();
     const auto ball = meshes::sphere(1, 16, 10);
-    // A pink palate underneath (seen when the mouth is open), green on top.
     addPrism(*m, mouthOutline(kJawHalfWidth, kJawStraight, kJawReach), 0, kUpperJawThickness, Palette::skin,
-             Palette::skin, Palette::gums);
+             Palette::skin, Palette::skin);
     // The skull's bulge behind, with the big eyes on it.
     add(*m, ball, {0, 0.16f, 0.22f}, {0.5f, 0.22f, 0.36f}, Palette::skin);
     for (float side : {-1.0f, 1.0f}) {
@@ -168,6 +170,15 @@ std::shared_ptr<Mesh> upperJawMesh() {
         add(*m, cone, {0.4f * std::sin(t), -0.035f, kJawStraight + 0.5f * std::cos(t)},
             {0.035f, 0.07f, 0.035f}, Palette::tooth, {180, 0, 0});
     }
+    return m;
+}
+
+// The pink roof of the mouth, under the upper jaw: it faces the floor, so it glows a
+// little of its own to stay pink in the shade.
+std::shared_ptr<Mesh> palateMesh() {
+    auto m = std::make_shared<Mesh>();
+    addPrism(*m, mouthOutline(kJawHalfWidth - 0.04f, kJawStraight, kJawReach - 0.04f), -0.012f, 0,
+             Palette::gums, Palette::gums, Palette::gums);
     return m;
 }
 
@@ -192,6 +203,8 @@ CrocodileParts BuildCrocodile(eng::Scene& scene, const CrocodileLook& look) {
     parts.jaw = scene.create("Jaw", parts.head);
     parts.jaw->setLocalPosition({0, kLowerJawTop, 0.02f});
     meshObject(scene, parts.jaw, "UpperJaw", upperJawMesh(), {0, 0, 0});
+    SceneObject* palate = meshObject(scene, parts.jaw, "Palate", palateMesh(), {0, 0, 0});
+    palate->get<eng::MeshRenderer>()->material->emissive = {0.45f, 0.2f, 0.24f, 1};
 
     SceneObject* row = scene.create("Teeth", parts.head);
     const auto mesh = toothMesh();

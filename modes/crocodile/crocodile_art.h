@@ -26,6 +26,7 @@ inline const eng::Color skinDark = eng::Color::rgb(0x2a8a2e);
 inline const eng::Color belly = eng::Color::rgb(0xb5e06a);
 inline const eng::Color gums = eng::Color::rgb(0xf07a8c);
 inline const eng::Color tongue = eng::Color::rgb(0xd9435a);
+inline const eng::Color throat = eng::Color::rgb(0x6e1a2a);
 inline const eng::Color tooth = eng::Color::rgb(0xfdfbf2);
 inline const eng::Color eyeWhite = eng::Color::rgb(0xffffff);
 inline const eng::Color pupil = eng::Color::rgb(0x161616);
