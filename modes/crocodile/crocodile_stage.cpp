@@ -45,4 +45,11 @@ eng::NavGeometry StageNavGeometry(const StageDef& def) {
     return g;
 }
 
+eng::NavBuildSettings StageNavSettings(const StageDef& def) {
+    eng::NavBuildSettings settings;
+    settings.agentRadius = def.walkerRadius;
+    settings.cellSize = 0.1f;
+    return settings;
+}
+
 } // namespace CrocodileDentist

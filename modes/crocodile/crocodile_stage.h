@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/nav/nav_geometry.h"
+#include "engine/nav/nav_mesh.h"
 #include "modes/crocodile/crocodile_art.h"
 
 namespace CrocodileDentist {
@@ -26,7 +27,9 @@ struct StageDef {
     // The crocodile's footprint for walking round it: body and head as boxes (centre,
     // half extents, metres).
     eng::Vec3 bodyCentre{0, 0.4f, -1.0f}, bodyHalf{0.9f, 0.4f, 1.4f};
-    eng::Vec3 headCentre{0, 0.35f, 0.85f}, headHalf{0.55f, 0.35f, 0.65f};
+    eng::Vec3 headCentre{0, 0.35f, 0.8f}, headHalf{0.5f, 0.35f, 0.57f};
+    float walkerRadius = 0.3f; // m, how close a contestant's middle comes to the crocodile
+    float reach = 0.85f;       // m, from where a kneeling contestant presses a tooth
 };
 
 struct Stage {
@@ -37,7 +40,9 @@ struct Stage {
 };
 
 Stage BuildStage(eng::Scene& scene, const StageDef& def = {});
-// Where the contestants may walk: the floor with the crocodile standing on it.
+// Where the contestants may walk: the floor with the crocodile standing on it, and the
+// build settings for contestants of walkerRadius.
 eng::NavGeometry StageNavGeometry(const StageDef& def = {});
+eng::NavBuildSettings StageNavSettings(const StageDef& def = {});
 
 } // namespace CrocodileDentist
