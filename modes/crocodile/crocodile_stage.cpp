@@ -49,6 +49,7 @@ eng::NavBuildSettings StageNavSettings(const StageDef& def) {
     eng::NavBuildSettings settings;
     settings.agentRadius = def.walkerRadius;
     settings.cellSize = 0.1f;
+    settings.cellHeight = 0.02f; // the walked surface within 2 cm of the floor
     return settings;
 }
 
