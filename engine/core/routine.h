@@ -11,6 +11,10 @@
 //   }
 //   component->startRoutine(blink(obj));
 //
+// A lambda made inside a co_await expression (a wait::until predicate) captures only
+// trivial things (this, pointers): GCC 12 destroys such a closure temporary twice, which
+// double-releases a captured Ref or shared_ptr.
+//
 // A started routine runs at once up to its first wait. Waits resume after the frame's
 // updates, except wait::endOfFrame which resumes after late updates. Stopping a routine,
 // stopping all of its owner's, deactivating or destroying its owner ends it: its frame is

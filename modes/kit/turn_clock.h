@@ -2,7 +2,7 @@
 // A turn's countdown for the turn-based modes: the seconds left, one warning the first
 // time they fall to the warning mark, and the expiry at zero. The owner steps it with the
 // frame time; a paused clock stands still.
-namespace Quorrel {
+namespace Quorrel::kit {
 
 struct TurnClockDef {
     float seconds = 10; // s at the start of the turn
@@ -34,4 +34,4 @@ class TurnClock {
     bool running_ = false, paused_ = false, warned_ = false, expired_ = false;
 };
 
-} // namespace Quorrel
+} // namespace Quorrel::kit

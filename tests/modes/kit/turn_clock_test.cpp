@@ -1,9 +1,9 @@
-#include "gameplay/turns/turn_clock.h"
+#include "modes/kit/turn_clock.h"
 
 #include <gtest/gtest.h>
 
-using Quorrel::TurnClock;
-using Quorrel::TurnClockDef;
+using Quorrel::kit::TurnClock;
+using Quorrel::kit::TurnClockDef;
 
 namespace {
 

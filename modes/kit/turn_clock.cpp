@@ -1,6 +1,6 @@
-#include "gameplay/turns/turn_clock.h"
+#include "modes/kit/turn_clock.h"
 
-namespace Quorrel {
+namespace Quorrel::kit {
 
 void TurnClock::Start(const TurnClockDef& def) {
     def_ = def;
@@ -26,4 +26,4 @@ TurnClockTick TurnClock::Advance(float dt) {
     return tick;
 }
 
-} // namespace Quorrel
+} // namespace Quorrel::kit
