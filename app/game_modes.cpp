@@ -1,5 +1,6 @@
 // The modes of the game, one line each; a mode's table row says whether it is ready.
 #include "app/game_content.h"
+#include "modes/crocodile/crocodile_mode.h"
 #include "modes/dalgona/dalgona_mode.h"
 #include "modes/redlight/redlight_mode.h"
 #include "modes/slappaper/slappaper_mode.h"
@@ -7,6 +8,7 @@
 namespace app {
 
 void registerGameModes() {
+    CrocodileDentist::Register();
     Dalgona_Candy::Register();
     RedLightGreenLight::Register();
     SlapPaper::Register();
