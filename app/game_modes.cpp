@@ -3,6 +3,7 @@
 #include "modes/crocodile/crocodile_mode.h"
 #include "modes/dalgona/dalgona_mode.h"
 #include "modes/redlight/redlight_mode.h"
+#include "modes/roulette/roulette_mode.h"
 #include "modes/slappaper/slappaper_mode.h"
 
 namespace app {
@@ -11,6 +12,7 @@ void registerGameModes() {
     CrocodileDentist::Register();
     Dalgona_Candy::Register();
     RedLightGreenLight::Register();
+    RussianRoulette::Register();
     SlapPaper::Register();
 }
 
