@@ -6,6 +6,7 @@
 #include "modes/crocodile/crocodile_controller.h"
 #include "modes/crocodile/game_controller.h"
 #include "modes/crocodile/teeth_controller.h"
+#include "modes/crocodile/ui_controller.h"
 
 namespace CrocodileDentist {
 
@@ -145,6 +146,7 @@ void PlayerController::bite() {
         if (Quorrel::PuppetLink* p = c->Puppet()) p->kill();
     game->UpdateNumber();
     if (game->crocodileController) game->crocodileController->SetClose();
+    if (UiController* ui = game->uiController.get()) ui->HideTurn(); // the turn is over
 }
 
 } // namespace CrocodileDentist

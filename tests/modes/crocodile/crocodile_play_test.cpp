@@ -170,6 +170,7 @@ TEST(CrocodilePlay, ABadToothBitesThePlayerAndLoses) {
     EXPECT_EQ(m["wrongCount"], 3);
     EXPECT_EQ(m["player"]["alive"], false);
     EXPECT_EQ(c.sound("bite"), 1);
+    EXPECT_EQ(m["banner"], "") << "the turn's banner goes with the bite";
     EXPECT_EQ(m["gameState"], "Play") << "the result comes a second after the bite";
     ASSERT_TRUE(c.until([](const Json& s) { return s["gameState"] == "End"; }));
     EXPECT_TRUE(c.run.run.until([&] { return c.run.run.shown("FailPopup"); }, 2));
