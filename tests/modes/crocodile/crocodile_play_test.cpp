@@ -23,13 +23,7 @@ struct Croc {
     GameController& game() { return *GameController::I(); }
     Json mode() { return run.mode(); }
     // Runs frames until the mode's state satisfies p (false after kMaxFrames).
-    template <typename P> bool until(P&& p) {
-        for (int i = 0; i < kMaxFrames; ++i) {
-            if (p(mode())) return true;
-            run.frames(1);
-        }
-        return false;
-    }
+    template <typename P> bool until(P&& p) { return run.untilMode(p, kMaxFrames); }
     bool playersChoice() {
         return until([](const Json& m) {
             return m["whoseTurn"] == "player" && m["waitForUserInput"] == true && m["camera"] == "closeUp";

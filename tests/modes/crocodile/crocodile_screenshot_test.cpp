@@ -44,13 +44,7 @@ class CrocodileShots : public ::testing::Test {
         const uint8_t* p = img.pixel(x, y);
         return {p[0], p[1], p[2]};
     }
-    template <typename P> bool until(P&& p) {
-        for (int i = 0; i < 60 * 30; ++i) {
-            if (p(r->mode())) return true;
-            r->frames(1);
-        }
-        return false;
-    }
+    template <typename P> bool until(P&& p) { return r->untilMode(p, 60 * 30); }
 };
 
 TEST_F(CrocodileShots, TheOverviewTheCloseUpOverTheTeethAndTheBite) {

@@ -22,13 +22,7 @@ struct Roulette {
         : run(name, testing_support::ModeRunDef(RussianRoulette::kSceneName, seed)) {}
     GameController& game() { return *GameController::I(); }
     Json mode() { return run.mode(); }
-    template <typename P> bool until(P&& p) {
-        for (int i = 0; i < kMaxFrames; ++i) {
-            if (p(mode())) return true;
-            run.frames(1);
-        }
-        return false;
-    }
+    template <typename P> bool until(P&& p) { return run.untilMode(p, kMaxFrames); }
     std::string clickChamber(int k) { return run.run.click("*/imgSlot" + std::to_string(k)); }
     // The turns begin once the chosen chamber's reload has played.
     bool untilTurns() {

@@ -44,13 +44,7 @@ class RouletteShots : public ::testing::Test {
         return {p[0], p[1], p[2]};
     }
     Json find(const std::string& path) { return r->run.request({{"cmd", "find"}, {"path", path}}); }
-    template <typename P> bool until(P&& p) {
-        for (int i = 0; i < 60 * 40; ++i) {
-            if (p(r->mode())) return true;
-            r->frames(1);
-        }
-        return false;
-    }
+    template <typename P> bool until(P&& p) { return r->untilMode(p, 60 * 40); }
 };
 
 TEST_F(RouletteShots, TheTableTheChambersAPullAndTheResult) {
