@@ -2,6 +2,7 @@
 #include "app/game_content.h"
 #include "modes/crocodile/crocodile_mode.h"
 #include "modes/dalgona/dalgona_mode.h"
+#include "modes/finalround/finalround_mode.h"
 #include "modes/redlight/redlight_mode.h"
 #include "modes/roulette/roulette_mode.h"
 #include "modes/slappaper/slappaper_mode.h"
@@ -11,6 +12,7 @@ namespace app {
 void registerGameModes() {
     CrocodileDentist::Register();
     Dalgona_Candy::Register();
+    FinalRound::Register();
     RedLightGreenLight::Register();
     RussianRoulette::Register();
     SlapPaper::Register();
