@@ -27,6 +27,7 @@ bool WorldLabel::project(const Mat4& vp, Vec2 screen) {
     // A little past the edges still shows the part of the tag that is on screen.
     if (std::abs(ndc.x) > 1.3f || std::abs(ndc.y) > 1.3f || ndc.z > 1) return false;
     screen_ = {(ndc.x * 0.5f + 0.5f) * screen.x, (0.5f - ndc.y * 0.5f) * screen.y};
+    screenWidth_ = screen.x;
     visible_ = true;
     return true;
 }
@@ -50,6 +51,10 @@ void WorldLabel::draw(float ppu, DrawList2D& out) {
     }
     TextDraw d;
     d.origin = screen_ + Vec2(pixelOffset.x, -pixelOffset.y) * ppu;
+    if (keepOnScreen) {
+        const float half = layout_.extent.x * 0.5f + outlineWidth * ppu;
+        if (screenWidth_ > 2 * half) d.origin.x = std::clamp(d.origin.x, half, screenWidth_ - half);
+    }
     d.outlineWidth = outlineWidth * ppu;
     d.outlineColor = outlineColor;
     emitText(layout_, d, out);

@@ -20,6 +20,9 @@ class WorldLabel : public ComponentOf<WorldLabel> {
     Color color{1, 1, 1, 1};
     float outlineWidth = 3; // canvas units
     Color outlineColor{0, 0, 0, 0.85f};
+    // Slides the text sideways so that it stays whole on screen while its point is near
+    // an edge (a tag over someone at the side of a narrow view).
+    bool keepOnScreen = false;
 
     // From the last frame.
     bool visible() const { return visible_; }
@@ -44,6 +47,7 @@ class WorldLabel : public ComponentOf<WorldLabel> {
     Color laidColor_{};
     bool visible_ = false;
     Vec2 screen_{0, 0};
+    float screenWidth_ = 0;
     float depth_ = 0;
 };
 

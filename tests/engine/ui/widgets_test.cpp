@@ -175,6 +175,31 @@ TEST_F(WidgetsTest, NameTagsFollowTheirObjectAndHideBehindTheCamera) {
     EXPECT_TRUE(ui.drawList().vertices.empty());
 }
 
+TEST_F(WidgetsTest, ANameTagKeptOnScreenSlidesInWholeAtAnEdge) {
+    const Mat4 proj = glm::perspectiveLH(glm::radians(60.0f), 1080.0f / 1920.0f, 0.1f, 100.0f);
+    const Mat4 view = glm::lookAtLH(Vec3(0, 0, 0), Vec3(0, 0, 1), Vec3(0, 1, 0));
+    ui.setViewProjection([&] { return proj * view; });
+    canvas("Hud", 0);
+    SceneObject* guy = scene->create("Contestant");
+    auto* tag = guy->add<WorldLabel>();
+    tag->text = "A LONG NAME";
+    tag->offset = {0, 0, 0};
+    // Its point just inside the right edge: half the text would hang off.
+    guy->setPosition({3.1f, 0, 10});
+    for (const bool keep : {false, true}) {
+        tag->keepOnScreen = keep;
+        frame();
+        ASSERT_TRUE(tag->visible());
+        float right = 0;
+        for (const Vertex2D& v : ui.drawList().vertices)
+            right = std::max(right, v.position.x);
+        if (keep)
+            EXPECT_LE(right, 1080.5f);
+        else
+            EXPECT_GT(right, 1080.0f) << "the case needs a tag that hangs off";
+    }
+}
+
 TEST_F(WidgetsTest, AWorldCanvasProjectsAndTakesHitsWhereItIsSeen) {
     const Mat4 proj = glm::perspectiveLH(glm::radians(60.0f), 1080.0f / 1920.0f, 0.1f, 100.0f);
     const Mat4 view = glm::lookAtLH(Vec3(0, 0, 0), Vec3(0, 0, 1), Vec3(0, 1, 0));
