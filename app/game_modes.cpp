@@ -6,6 +6,7 @@
 #include "modes/redlight/redlight_mode.h"
 #include "modes/roulette/roulette_mode.h"
 #include "modes/slappaper/slappaper_mode.h"
+#include "modes/tugofwar/tugofwar_mode.h"
 
 namespace app {
 
@@ -16,6 +17,7 @@ void registerGameModes() {
     RedLightGreenLight::Register();
     RussianRoulette::Register();
     SlapPaper::Register();
+    TugOfWar::Register();
 }
 
 } // namespace app

@@ -11,9 +11,9 @@
 //   }
 //   component->startRoutine(blink(obj));
 //
-// A lambda made inside a co_await expression (a wait::until predicate) captures only
-// trivial things (this, pointers): GCC 12 destroys such a closure temporary twice, which
-// double-releases a captured Ref or shared_ptr.
+// A lambda handed to wait::until or wait::whilst inside a co_await must capture only
+// trivially destructible values (pointers, ids, this): GCC 12 destroys that temporary
+// twice, so a captured Ref or shared_ptr would be released twice.
 //
 // A started routine runs at once up to its first wait. Waits resume after the frame's
 // updates, except wait::endOfFrame which resumes after late updates. Stopping a routine,

@@ -54,8 +54,6 @@ PlayerController* buildContestant(eng::Scene& s, const eng::SceneObject& seat, i
         kit::BuildContestant(s, root, {.nameTagHeight = def.nameTagHeight, .poolSpread = def.poolSpreadTime});
     p->character = parts.character;
     p->NameTag = parts.nameTag;
-    // The side seats are near the edges of the upright overview.
-    if (parts.nameTag) parts.nameTag->keepOnScreen = true;
     p->hitBlood = parts.hitBlood;
     p->deadBlood = parts.deadBlood;
     // The agent carries the contestant; its body follows as a kinematic one.
