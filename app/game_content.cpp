@@ -20,6 +20,7 @@
 #include "engine/net/reachability.h"
 #include "engine/net/web_requests.h"
 #include "engine/physics/physics_world.h"
+#include "engine/pointer/world_pointer.h"
 #include "engine/render/components.h"
 #include "engine/ui/ui_system.h"
 #include "framework/ads/ads_manager.h"
@@ -170,6 +171,8 @@ void registerGameContent(Host& host) {
         return camera ? camera->viewProjection() : eng::Mat4(0.0f);
     });
     host.engine().addSystem(&ui);
+    // Presses on colliders in the world (after the UI, which takes its presses first).
+    host.keep(std::make_unique<eng::WorldPointer>(host.engine()));
     // Headless and offscreen runs mix into the null device: same sounds, nothing played.
     const bool silent = host.options().headless || host.options().offscreen;
     // The engine systems every mode scene runs on.

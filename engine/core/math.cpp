@@ -1,11 +1,16 @@
 #include "engine/core/math.h"
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace eng {
 
 Quat angleAxisDegrees(float degrees, const Vec3& axis) {
     return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
+
+Mat4 trs(const Vec3& position, const Quat& rotation, const Vec3& scale) {
+    return glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1.0f), scale);
 }
 
 Quat eulerDegrees(const Vec3& d) {

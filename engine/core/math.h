@@ -31,6 +31,8 @@ Vec3 toEulerDegrees(const Quat& q);
 // Rotation whose +z points along forward, with +y as close to up as it can be.
 Quat lookRotation(const Vec3& forward, const Vec3& up = kUp);
 Quat angleAxisDegrees(float degrees, const Vec3& axis);
+// Translation * rotation * scale: a part placed in its parent's space.
+Mat4 trs(const Vec3& position, const Quat& rotation, const Vec3& scale = {1, 1, 1});
 
 inline float clamp01(float v) {
     return v < 0 ? 0 : (v > 1 ? 1 : v);

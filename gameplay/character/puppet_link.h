@@ -31,6 +31,9 @@ class PuppetLink {
     virtual int muscleCount() const = 0;
     // The animated bone a muscle follows (null for an index out of range).
     virtual eng::SceneObject* muscleTarget(int muscle) const = 0;
+    // The muscle's own object, which carries its body and collider (its contacts are heard
+    // there); the animated bone when the puppet has no bodies.
+    virtual eng::SceneObject* muscleObject(int muscle) const = 0;
     // The muscle body's position now (world metres).
     virtual eng::Vec3 musclePosition(int muscle) const = 0;
     virtual void clearMuscleVelocities(int muscle) = 0;

@@ -62,6 +62,12 @@ eng::SceneObject* RagdollPuppet::muscleTarget(int muscle) const {
     return p->muscles()[static_cast<size_t>(muscle)].target.get();
 }
 
+eng::SceneObject* RagdollPuppet::muscleObject(int muscle) const {
+    eng::PuppetMaster* p = master();
+    if (!p || muscle < 0 || muscle >= p->muscleCount()) return nullptr;
+    return p->muscles()[static_cast<size_t>(muscle)].object.get();
+}
+
 eng::Vec3 RagdollPuppet::musclePosition(int muscle) const {
     eng::PuppetMaster* p = master();
     if (!p || muscle < 0 || muscle >= p->muscleCount()) return object()->position();

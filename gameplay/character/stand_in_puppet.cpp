@@ -32,6 +32,10 @@ eng::SceneObject* StandInPuppet::muscleTarget(int muscle) const {
                     : object()->findDeep(kMuscleBones[static_cast<size_t>(muscle)]);
 }
 
+eng::SceneObject* StandInPuppet::muscleObject(int muscle) const {
+    return muscleTarget(muscle);
+}
+
 eng::Vec3 StandInPuppet::musclePosition(int muscle) const {
     const eng::SceneObject* bone = muscleTarget(muscle);
     return bone ? bone->position() : object()->position();

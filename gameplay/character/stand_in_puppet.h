@@ -25,6 +25,7 @@ class StandInPuppet : public eng::ComponentOf<StandInPuppet>, public PuppetLink 
 
     int muscleCount() const override;
     eng::SceneObject* muscleTarget(int muscle) const override;
+    eng::SceneObject* muscleObject(int muscle) const override;
     eng::Vec3 musclePosition(int muscle) const override;
     void clearMuscleVelocities(int) override {}
     void hitMuscle(int muscle, float unpin, const eng::Vec3& force, const eng::Vec3& point) override;

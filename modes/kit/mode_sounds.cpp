@@ -55,6 +55,11 @@ void ModeSounds::PlayOne(std::string_view name, float delay, float pitch) {
     play(*s, object()->position(), 0, pitch);
 }
 
+void ModeSounds::Stop(std::string_view name) {
+    if (const ModeSound* s = entry(name))
+        if (SoundController* player = SoundController::Find()) player->StopSoundEffect(info(*s));
+}
+
 void ModeSounds::PlayMusic(std::string_view name) {
     const ModeSound* s = entry(name);
     if (!s) return;

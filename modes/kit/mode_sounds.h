@@ -35,6 +35,8 @@ class ModeSounds : public eng::ComponentOf<ModeSounds> {
     void PlayAt(std::string_view name, const eng::Vec3& position, float pitch = 1);
     // Plays it unless it started here less than delay seconds of game time ago.
     void PlayOne(std::string_view name, float delay, float pitch = 1);
+    // Stops the sound wherever it plays (a warning cut short).
+    void Stop(std::string_view name);
     // The sound as the mode's looping background music; the shell's music is paused at once.
     void PlayMusic(std::string_view name);
 

@@ -8,7 +8,7 @@ const std::vector<std::string_view>& SoundSetNames() {
         "revolver_shot", "revolver_click", "crumble",        "crack_1",         "crack_2",        "crack_3",
         "glass_break",   "thud",           "cheer",          "scream",          "button_click",   "coin",
         "win_jingle",    "lose_sting",     "slap",           "whoosh",          "bite",           "rope_pull",
-        "marble_hit",    "splash",
+        "marble_hit",    "splash",         "turn_warning",   "revolver_spin",   "bullet_insert",
     };
     return names;
 }
@@ -19,6 +19,7 @@ void AddSoundSet(eng::AudioClips& clips) {
     clips.add(soundset::countdownBeep());
     clips.add(soundset::countdownFinal());
     clips.add(soundset::timeCountdown());
+    clips.add(soundset::turnWarning());
     soundset::addEffects(clips);
 }
 

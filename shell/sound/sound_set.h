@@ -26,6 +26,7 @@ eng::ClipRef clockTick();
 eng::ClipRef countdownBeep();
 eng::ClipRef countdownFinal();
 eng::ClipRef timeCountdown();
+eng::ClipRef turnWarning();
 void addEffects(eng::AudioClips& clips);
 } // namespace soundset
 

@@ -229,6 +229,33 @@ ClipRef revolverClick() {
     return finish("revolver_click", std::move(s), 0.5f);
 }
 
+ClipRef revolverSpin() {
+    // The cylinder spun and snapped shut: a ratchet of clicks slowing down, then the latch.
+    Random rng(0x5917);
+    Signal s;
+    float at = 0, gap = 0.028f;
+    for (int i = 0; i < 18; ++i, at += gap, gap *= 1.07f) {
+        Signal c = burst(rng, Noise::White, 0.012f, 3500, 0, 0.0001f, 0.002f, 0.6f);
+        Signal metal = ping(5200, 0.02f, 0.005f);
+        mixInto(c, metal, 0, 0.4f);
+        mixInto(s, c, at);
+    }
+    Signal latch = burst(rng, Noise::White, 0.03f, 1800, 0, 0.0001f, 0.004f);
+    Signal ring = ping(2600, 0.08f, 0.02f);
+    mixInto(latch, ring, 0, 0.6f);
+    mixInto(s, latch, at + 0.05f);
+    return finish("revolver_spin", std::move(s), 0.5f);
+}
+
+ClipRef bulletInsert() {
+    // A cartridge slid into its chamber: a short brassy scrape ending in a seated tick.
+    Random rng(0xb0117);
+    Signal s = burst(rng, Noise::Pink, 0.09f, 1200, 6000, 0.01f, 0.05f, 0.4f);
+    Signal tick = ping(3600, 0.05f, 0.01f);
+    mixInto(s, tick, 0.08f, 0.8f);
+    return finish("bullet_insert", std::move(s), 0.45f);
+}
+
 ClipRef ropePull() {
     // A creaking rope: a rough low buzz whose pitch jitters, over a fibrous rasp.
     Random rng(0x209e);
@@ -284,6 +311,8 @@ void addEffects(AudioClips& clips) {
         clips.add(finish("revolver_shot", std::move(s), kShotPeak));
     }
     clips.add(revolverClick());
+    clips.add(revolverSpin());
+    clips.add(bulletInsert());
     clips.add(crumble());
     clips.add(finish("crack_1", crack(0xc1, 0.12f, 3), 0.75f));
     clips.add(finish("crack_2", crack(0xc2, 0.18f, 5), 0.75f));

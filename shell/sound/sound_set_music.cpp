@@ -171,4 +171,17 @@ ClipRef timeCountdown() {
     return AudioClip::mono("time_countdown", std::move(out));
 }
 
+ClipRef turnWarning() {
+    // A turn's last six seconds: a beep each second, rising, from the warning to the end.
+    constexpr int kBeeps = 6;
+    Signal out = silence(static_cast<float>(kBeeps));
+    for (int left = kBeeps; left >= 1; --left) {
+        const float hz = 640.0f * std::pow(2.0f, static_cast<float>(kBeeps - left) / 24.0f);
+        mixInto(out, voiceBeep(hz, 0.2f), static_cast<float>(kBeeps - left));
+    }
+    normalize(out, 0.45f);
+    out.resize(framesFor(static_cast<float>(kBeeps)));
+    return AudioClip::mono("turn_warning", std::move(out));
+}
+
 } // namespace Quorrel::soundset

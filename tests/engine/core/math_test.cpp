@@ -39,3 +39,11 @@ TEST(Math, LookRotationPointsForwardAndKeepsUp) {
     // Straight up still gives a valid rotation.
     expectNear(lookRotation(kUp) * kForward, kUp);
 }
+
+TEST(Math, TrsScalesThenTurnsThenMoves) {
+    const Quat q = eulerDegrees({0, 90, 0});
+    const Mat4 m = trs({1, 2, 3}, q, {2, 1, 1});
+    // (1, 0, 0) scaled to (2, 0, 0), turned to (0, 0, -2), moved.
+    expectNear(Vec3(m * Vec4(1, 0, 0, 1)), Vec3(1, 2, 1));
+    expectNear(Vec3(m * Vec4(0, 0, 1, 1)), Vec3(2, 2, 3));
+}

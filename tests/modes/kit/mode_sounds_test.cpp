@@ -56,4 +56,14 @@ TEST(ModeSounds, PlayOneStartsASoundAtMostOncePerIntervalOfGameTime) {
     EXPECT_EQ(s.sounds->PlayCount("hit"), 5);
 }
 
+TEST(ModeSounds, StopSilencesTheSoundAndLeavesTheOthersPlaying) {
+    Stage s;
+    s.sounds->Play("hit");
+    s.sounds->PlayAt("scream", {0, 0, 0});
+    ASSERT_EQ(s.player->_audioSources.size(), 2u);
+    s.sounds->Stop("hit");
+    EXPECT_FALSE(s.player->_audioSources[0]->isPlaying());
+    EXPECT_TRUE(s.player->_audioSources[1]->isPlaying());
+}
+
 } // namespace

@@ -33,6 +33,15 @@ class ModeRun {
     // A touch request at a screen point (0..1 from the top left); it takes effect next frame.
     void touch(const char* phase, eng::Vec2 at, int id = 0);
     void frames(int n = 1) { run.frames(n); }
+    // Runs frames until the mode's state satisfies p (checked before each frame); false
+    // when it still does not after maxFrames.
+    template <typename P> bool untilMode(P&& p, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (p(mode())) return true;
+            frames(1);
+        }
+        return p(mode());
+    }
     double time() { return run.engine().time().time; }
     double now() { return run.now(); }
 };
