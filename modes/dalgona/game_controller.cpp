@@ -18,8 +18,8 @@ constexpr float kNeedleRestLift = 1.0f / 3.0f; // metres above the start point a
 constexpr float kCrackInFront = 0.033f;        // crack decals sit on the plate's face
 constexpr float kPuffInFront = 0.06f;          // crumbs start in front of the plate
 constexpr float kSoundOneDelay = 0.1f;         // seconds between two crumbles of one clip
-constexpr float kWinSlide = 5;                 // metres along x
 constexpr float kWinSeconds = 1;
+constexpr float kAdmireDistance = 2.7f; // metres from the camera the saved shape comes to rest
 const float kCrumblePitches[] = {1, 0.85f, 1.2f};
 const char* const kCrackSounds[] = {"crack_1", "crack_2", "crack_3"};
 
@@ -217,18 +217,31 @@ void DalgonaCandy_GameController::Win() {
     candy->HideLayers();
     if (!candy->physics.empty() && candy->physics[0]) candy->physics[0]->Break(eng::Random::global());
     if (eng::SceneObject* inner = candy->transformInner.get()) {
-        // One turn about z while it slides away along x, both linear over a second.
+        // The saved shape turns once about z while it rises toward the camera, overshooting a
+        // little as it arrives, and rests framed in the middle of the view to be admired.
         const eng::Vec3 from = inner->position();
         const eng::Quat turnFrom = inner->rotation();
+        eng::Vec3 to = from;
+        if (const eng::SceneObject* cam = transformCamera.get())
+            to = cam->position() + cam->forward() * kAdmireDistance;
         eng::Ref<eng::SceneObject> ref(inner);
-        engine().tweens().tweenValue(0.0f, 1.0f, kWinSeconds,
-                                     [ref, from, turnFrom](float t) {
-                                         if (!ref) return;
-                                         ref->setPositionAndRotation(
-                                             from + eng::Vec3(kWinSlide * t, 0, 0),
-                                             eng::angleAxisDegrees(360 * t, {0, 0, 1}) * turnFrom);
-                                     },
-                                     {.ease = eng::Ease::Linear, .target = inner});
+        eng::Ref<eng::ParticleSystem> sparkle(particle.get());
+        eng::TweenManager& tweens = engine().tweens();
+        tweens.tweenValue(0.0f, 1.0f, kWinSeconds,
+                          [ref, from, to](float t) {
+                              if (ref) ref->setPosition(glm::mix(from, to, t));
+                          },
+                          {.ease = eng::Ease::OutBack, .target = inner});
+        tweens.tweenValue(0.0f, 1.0f, kWinSeconds,
+                          [ref, turnFrom](float t) {
+                              if (ref) ref->setRotation(eng::angleAxisDegrees(360 * t, {0, 0, 1}) * turnFrom);
+                          },
+                          {.ease = eng::Ease::OutCubic, .target = inner, .onComplete = [sparkle, to] {
+                               // A puff of sugar as it lands in front of the camera.
+                               if (!sparkle) return;
+                               sparkle->object()->setPosition(to - eng::Vec3(kPuffInFront, 0, 0));
+                               sparkle->play();
+                           }});
     }
     isPlaying = false;
     gameState = GameState::End;

@@ -42,6 +42,8 @@ constexpr float kNeedleInFront = 0.09f;
 constexpr float kTrayRadius = 1.32f, kTrayRimRadius = 1.42f;
 const Vec3 kSunTravel = glm::normalize(Vec3(0.8f, -0.5f, -0.3f));
 const uint32_t kCandySeeds[] = {7, 19, 23, 41};
+// Narrow enough to leave the HUD's top-right skin button clear.
+constexpr Vec2 kBarSize{640, 74};
 const eng::Color kBarBack{0.1f, 0.11f, 0.18f, 0.78f};
 const eng::Color kBarFill = eng::Color::rgb(0xffc83a);
 
@@ -76,7 +78,7 @@ eng::SceneObject* buildCanvas(eng::Scene& scene, DalgonaCandy_GameController& gc
     eng::SceneObject* root = kit::BuildModeCanvas(scene, "CandyCanvas", false);
 
     eng::SceneObject* back =
-        Kit::Panel(root, "ProgressBar", {.anchor = {0.5f, 0.86f}, .size = {820, 74}}, kBarBack);
+        Kit::Panel(root, "ProgressBar", {.anchor = {0.5f, 0.86f}, .size = kBarSize}, kBarBack);
     auto* backImage = back->get<eng::UIImage>();
     backImage->sprite = eng::sprites::roundedRect(32);
     backImage->type = eng::ImageType::Sliced;
@@ -92,7 +94,7 @@ eng::SceneObject* buildCanvas(eng::Scene& scene, DalgonaCandy_GameController& gc
     bar->fillAmount = 0;
     bar->raycastTarget = false;
     eng::SceneObject* label =
-        Kit::Label(back, "TextProgress", {.anchor = {0.5f, 0.5f}, .size = {820, 74}}, "0%", 50);
+        Kit::Label(back, "TextProgress", {.anchor = {0.5f, 0.5f}, .size = kBarSize}, "0%", 50);
     auto* text = label->get<eng::Text>();
     text->outlineWidth = 3;
     gc.myProgress = bar;

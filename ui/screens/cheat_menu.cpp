@@ -81,7 +81,7 @@ void refreshShop() {
 
 std::unique_ptr<eng::SceneObject> CheatMenu::Build() {
     auto root = Kit::Root(GlobalInfo::CheatMenu);
-    P::Button(root.get(), "buttonShowCheat", {.anchor = {0, 0.7f}, .position = {20, 0}, .size = {170, 110}},
+    P::Button(root.get(), "buttonShowCheat", {.anchor = {0, 0.7f}, .position = {20, 0}, .size = {260, 110}},
               "CHEATS", P::Colors::Purple);
     eng::SceneObject* group =
         P::Rounded(root.get(), "cheatGroup", P::At(0, 0, 980, 1420), {0.06f, 0.08f, 0.16f, 0.94f}, 44);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/rigidbody.h"
+#include "engine/render/components.h"
+#include "engine/ui/ui_system.h"
 #include "modes/dalgona/candy_run.h"
 #include "modes/dalgona/candy_shapes.h"
 #include "shell/game/game_manager.h"
@@ -181,6 +183,59 @@ TEST(CandyScenario, TheCheatWinsAtOnce) {
     EXPECT_DOUBLE_EQ(s["progress"].get<double>(), 1.0);
     EXPECT_EQ(s["progressText"], "100");
     ASSERT_TRUE(c.run.until([&] { return c.run.shown(GlobalInfo::CompletePopup); }, 2));
+}
+
+TEST_P(TraceGroove, TheSavedShapeStaysInViewThroughItsWinTurnAndComesToRestCloser) {
+    CandyRun c("candy-win-view-" + std::to_string(GetParam()), GetParam());
+    ASSERT_TRUE(c.play());
+    eng::SceneObject* inner = c.gc()->currentCandy->transformInner.get();
+    std::vector<eng::MeshRenderer*> parts;
+    inner->getAllInChildren(parts);
+    ASSERT_FALSE(parts.empty());
+    const eng::Camera* cam = c.gc()->cameraMain.get();
+    const eng::Vec3 eye = c.gc()->transformCamera->position();
+    const float before = glm::length(inner->position() - eye);
+    // Every corner of every piece's bounds, projected by the scene's camera, lies in the view.
+    const auto framed = [&] {
+        for (const eng::MeshRenderer* r : parts) {
+            const eng::Aabb b = r->worldBounds();
+            for (int k = 0; k < 8; ++k) {
+                const eng::Vec3 corner{k & 1 ? b.max.x : b.min.x, k & 2 ? b.max.y : b.min.y,
+                                       k & 4 ? b.max.z : b.min.z};
+                const eng::Vec3 s = cam->worldToScreenPoint(corner);
+                const eng::Vec2 size = cam->screenSize();
+                if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > size.x || s.y > size.y) return false;
+            }
+        }
+        return true;
+    };
+    Quorrel::GameManager::onShowCheat.invoke();
+    ASSERT_EQ(c.state()["gameState"], "End");
+    for (int f = 0; f < 80; ++f) {
+        c.frames(1);
+        ASSERT_TRUE(framed()) << "frame " << f;
+    }
+    EXPECT_LT(glm::length(inner->position() - eye), before - 0.5f);
+    EXPECT_TRUE(inner->activeInHierarchy());
+}
+
+TEST(CandyScenario, TheProgressBarIsClearOfTheHudsSkinButton) {
+    CandyRun c("candy-bar-skin", 0);
+    ASSERT_TRUE(c.play());
+    eng::SceneObject* hud = c.run.engine().scenes().find("MainMenu")->findDeep(GlobalInfo::GamePlayMenu);
+    ASSERT_NE(hud, nullptr);
+    eng::SceneObject* skin = hud->findDeep("buttonSkin");
+    ASSERT_NE(skin, nullptr);
+    skin->setActive(true); // shown only in the no-menu build
+    c.frames(2);
+    auto* ui = eng::UISystem::forEngine(c.run.engine());
+    const eng::Vec4 a = ui->describe(*skin).screenRect;
+    const eng::Vec4 b = ui->describe(*c.gc()->myProgress->object()->parent()).screenRect;
+    ASSERT_GT(a.z * a.w, 0);
+    ASSERT_GT(b.z * b.w, 0);
+    EXPECT_FALSE(a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w)
+        << "skin " << a.x << "," << a.y << " " << a.z << "x" << a.w << "; bar " << b.x << "," << b.y << " "
+        << b.z << "x" << b.w;
 }
 
 TEST(CandyScenario, AReplaySetsTheCandyUpWholeAgain) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "data/remote/game_remote_config.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "shell/game/global_info.h"
 #include "shell/support/shell_run.h"
 #include "ui/debug_console/debug_console.h"
@@ -197,4 +199,19 @@ TEST(TestGameManager, RemovesItselfAtOnce) {
     o->add<Quorrel::TestGameManager>();
     run.frames(1);
     EXPECT_EQ(o->get<Quorrel::TestGameManager>(), nullptr);
+}
+
+TEST(CheatMenu, TheTabsWordSitsOnOneLine) {
+    ShellRun run("cheat-tab-word");
+    ASSERT_TRUE(run.untilReady());
+    CanvasManager::Push(GlobalInfo::CheatMenu);
+    auto* menu = run.screen<CheatMenu>(GlobalInfo::CheatMenu);
+    ASSERT_NE(menu, nullptr);
+    eng::SceneObject* label = menu->buttonShowCheat->findDeep("Label");
+    ASSERT_NE(label, nullptr);
+    auto* text = label->get<eng::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "CHEATS");
+    text->preferredSize(label->get<eng::RectTransform>()->sizeDelta.x);
+    EXPECT_EQ(text->layout().lines.size(), 1u);
 }
