@@ -5,7 +5,9 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gl_internal.h"
+#include "engine/render/overlay_plan.h"
 #include "engine/render/render_world.h"
+#include "engine/render/texel_cache.h"
 
 namespace eng {
 
@@ -66,6 +68,9 @@ struct Renderer::Impl {
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
     GLuint skyVao = 0, skyVbo = 0;
     MeshPtr shadowDisc = meshes::plane({2, 2}, 1);
+    OverlayPlan overlayPlan;
+    TexelCache texels;
+    bool skipHidden = true;
     int64_t frame = 0;
     RenderStats stats;
 
@@ -434,11 +439,23 @@ struct Renderer::Impl {
         }
     }
 
+    // Works out what of the overlay shows (all of it when skipping is off).
+    void planOverlay(const DrawList2D& list) {
+        overlayPlan.run(list, width, height, [this](const Image& image, Vec2 uvMin, Vec2 uvMax) {
+            return texels.region(image, uvMin, uvMax, frame);
+        });
+        stats.overlayQuads = overlayPlan.stats().quads;
+        stats.overlayCulled = overlayPlan.stats().culled;
+        stats.overlayPixels = overlayPlan.stats().drawnPixels;
+        stats.overlayTexturedPixels = overlayPlan.stats().texturedPixels;
+    }
+
     void drawOverlay(const DrawList2D& list) {
         if (list.commands.empty() || list.indices.empty()) return;
+        const std::vector<uint32_t>& indices = skipHidden ? overlayPlan.indices() : list.indices;
+        if (indices.empty()) return;
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_SCISSOR_TEST);
         for (const gl::OverlayProgram* p : {&overlayTextured, &overlay}) {
@@ -450,20 +467,22 @@ struct Renderer::Impl {
         bool textured = false; // the plain program is bound
         glBindVertexArray(overlayVao);
         upload(GL_ARRAY_BUFFER, overlayVbo, list.vertices.data(), list.vertices.size() * sizeof(Vertex2D));
-        upload(GL_ELEMENT_ARRAY_BUFFER, overlayIbo, list.indices.data(),
-               list.indices.size() * sizeof(uint32_t));
+        upload(GL_ELEMENT_ARRAY_BUFFER, overlayIbo, indices.data(), indices.size() * sizeof(uint32_t));
         glActiveTexture(GL_TEXTURE0);
         GLuint bound = 0;
-        for (const DrawCmd2D& cmd : list.commands) {
-            if (cmd.indexCount == 0 || size_t(cmd.firstIndex) + cmd.indexCount > list.indices.size())
-                continue;
-            // The clip rectangle is top-left based; GL's scissor is bottom-left.
-            const float x0 = std::clamp(cmd.clip.x, 0.0f, float(width)),
-                        y0 = std::clamp(cmd.clip.y, 0.0f, float(height));
-            const float x1 = std::clamp(cmd.clip.x + cmd.clip.z, 0.0f, float(width));
-            const float y1 = std::clamp(cmd.clip.y + cmd.clip.w, 0.0f, float(height));
-            if (x1 <= x0 || y1 <= y0) continue;
-            glScissor(GLint(x0), GLint(float(height) - y1), GLsizei(x1 - x0 + 0.5f), GLsizei(y1 - y0 + 0.5f));
+        glDisable(GL_BLEND);
+        bool blending = false;
+        auto draw = [&](const DrawCmd2D& cmd, bool opaque) {
+            if (cmd.indexCount == 0 || size_t(cmd.firstIndex) + cmd.indexCount > indices.size()) return;
+            const PixelRect box = scissorFor(cmd.clip, width, height);
+            if (box.empty()) return;
+            // The box is top-left based; GL's scissor is bottom-left.
+            glScissor(box.x0, height - box.y1, box.x1 - box.x0, box.y1 - box.y0);
+            // Opaque quads replace what is under them: blending would give the same pixels.
+            if (blending == opaque) {
+                blending = !opaque;
+                blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+            }
             // Plain colour quads skip the texture fetch: most of the UI is flat panels.
             if ((cmd.image != nullptr) != textured) {
                 textured = cmd.image != nullptr;
@@ -477,13 +496,35 @@ struct Renderer::Impl {
             glDrawElements(GL_TRIANGLES, GLsizei(cmd.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(size_t(cmd.firstIndex) * sizeof(uint32_t)));
             ++stats.drawCalls;
-        }
+        };
+        if (skipHidden)
+            for (const OverlayPlan::Command& c : overlayPlan.commands())
+                draw(c.cmd, c.opaque);
+        else
+            for (const DrawCmd2D& cmd : list.commands)
+                draw(cmd, false);
         glDisable(GL_SCISSOR_TEST);
     }
 
     void render(const RenderWorld& world, const Camera& cam, const DrawList2D* overlayList) {
         const bool skyClear = cam.clear == CameraClear::Sky;
         beginFrame(skyClear ? cam.skyHorizon : cam.clearColor);
+        if (overlayList && skipHidden) {
+            planOverlay(*overlayList);
+            const PixelRect& seen = overlayPlan.viewLeft();
+            if (seen.empty()) {
+                // The overlay paints every pixel opaque: nothing of the camera's view would show.
+                stats.sceneSkipped = true;
+                drawOverlay(*overlayList);
+                finishFrame();
+                return;
+            }
+            if (seen.area() < int64_t(width) * height) {
+                // Only there does the view show through the overlay.
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(seen.x0, height - seen.y1, seen.x1 - seen.x0, seen.y1 - seen.y0);
+            }
+        }
         const SceneObject* co = cam.object();
         eye = co->position();
         camRight = co->right();
@@ -533,6 +574,7 @@ struct Renderer::Impl {
         if (frame % 120 == 0) {
             textures.evict(frame);
             meshes.evict(frame);
+            texels.evict(frame);
         }
     }
 };
@@ -560,6 +602,9 @@ int Renderer::height() const {
 const RenderStats& Renderer::stats() const {
     return impl_->stats;
 }
+void Renderer::setSkipHidden(bool skip) {
+    impl_->skipHidden = skip;
+}
 
 void Renderer::render(const Camera& camera, const DrawList2D* overlay) {
     const RenderWorld* world = RenderWorld::find(camera.engine());
@@ -576,6 +621,7 @@ void Renderer::render(const RenderWorld& world, const Camera& camera, const Draw
 void Renderer::renderOverlayOnly(const Color& clear, const DrawList2D* overlay) {
     if (!impl_->ok) return;
     impl_->beginFrame(clear);
+    if (overlay && impl_->skipHidden) impl_->planOverlay(*overlay);
     if (overlay) impl_->drawOverlay(*overlay);
     impl_->finishFrame();
 }

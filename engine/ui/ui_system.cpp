@@ -69,7 +69,7 @@ template <typename H> SceneObject* findHandler(SceneObject* from) {
     for (SceneObject* o = from; o; o = o->parent()) {
         for (size_t i = 0; i < o->componentCount(); ++i) {
             Component* c = o->component(i);
-            if (dynamic_cast<H*>(c) && c->isActiveAndEnabled()) return o;
+            if (componentCast<H>(c) && c->isActiveAndEnabled()) return o;
         }
         if (o->get<Canvas>()) break; // events stay inside their canvas
     }
@@ -80,7 +80,7 @@ template <typename H, typename F> void sendTo(SceneObject* o, F&& f) {
     if (!o || o->isDestroyed()) return;
     for (size_t i = 0; i < o->componentCount(); ++i) {
         Component* c = o->component(i);
-        if (H* h = dynamic_cast<H*>(c); h && c->isActiveAndEnabled()) f(*h);
+        if (H* h = componentCast<H>(c); h && c->isActiveAndEnabled()) f(*h);
     }
 }
 
@@ -167,7 +167,7 @@ void UISystem::visit(SceneObject& o, const Node& n, bool draw, bool raycasts) {
     bool scaleKnown = false;
     Vec2 pixelScale{1, 1};
     for (size_t i = 0; i < o.componentCount(); ++i) {
-        auto* g = dynamic_cast<Graphic*>(o.component(i));
+        auto* g = componentCast<Graphic>(o.component(i));
         if (!g || !g->enabled()) continue;
         if (draw && !culled && n.alpha > 0 && n.clip.z > 0 && n.clip.w > 0) {
             if (!scaleKnown) {
