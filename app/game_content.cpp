@@ -1,6 +1,7 @@
 #include "app/game_content.h"
 
 #include <algorithm>
+#include <future>
 #include <random>
 
 #include "app/driver_ads.h"
@@ -146,6 +147,7 @@ void registerGameContent(Host& host) {
         return camera ? camera->viewProjection() : eng::Mat4(0.0f);
     });
     host.engine().addSystem(&ui);
+    ui.setDrawing(!host.options().headless); // nothing draws a headless run's UI
     // Headless and offscreen runs mix into the null device: same sounds, nothing played.
     const bool silent = host.options().headless || host.options().offscreen;
     // The engine systems every mode scene runs on.
@@ -154,8 +156,10 @@ void registerGameContent(Host& host) {
     host.keep(std::make_unique<eng::AudioSystem>(
         host.engine(),
         eng::AudioSystemDef{.backend = silent ? eng::AudioBackend::Null : eng::AudioBackend::Auto}));
-    // Synthesized once per process; a second host in the same process reuses the clips.
-    if (!eng::AudioClips::global().has("music_loop")) Quorrel::AddSoundSet(eng::AudioClips::global());
+    // Made once per process (a second host in the same process reuses the clips), on a
+    // thread of its own: the first frames show no sound.
+    if (!eng::AudioClips::global().has("music_loop"))
+        eng::AudioClips::global().addLater(std::async(std::launch::async, Quorrel::SoundSet));
     Quorrel::SoundHooks::Set(&host.keep(std::make_unique<Quorrel::ShellSoundHooks>()));
 
     Orvane::Utility::Reset();

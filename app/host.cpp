@@ -4,6 +4,8 @@
 
 #include "app/driver_engine.h"
 #include "app/game_content.h"
+#include "engine/core/bake_cache.h"
+#include "engine/core/bake_pack.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
@@ -21,6 +23,7 @@ Host::~Host() {
         kept_.pop_back();
     engine_.reset();
     prefs_.reset();
+    eng::BakePack::saveAll(); // what this run painted, for the next one
     eng::log::shutdown();
 }
 
@@ -33,6 +36,10 @@ bool Host::start(std::string& error) {
     dataDir_ = dir.dir;
     eng::log::init(dataDir_.logPath(), true);
     eng::log::info("Quorrel 3D starting; data folder {}", dataDir_.path());
+
+    // Sounds, pictures and glyphs made in code are kept for later runs of this build.
+    eng::BakeCache::global().setFolder(options_.cacheDir.empty() ? dataDir_.file("cache")
+                                                                 : options_.cacheDir);
 
     registerGameSettings(eng::Settings::global());
     if (!options_.settingsFile.empty())

@@ -1,9 +1,12 @@
 // Offscreen frame cost at the phone's full size: 20 figures of about 500 triangles, 200
 // particles and a full-screen overlay of about 100 quads. Budget: 16 ms median per frame.
-// Run with LP_NUM_THREADS=2 (llvmpipe's rasteriser threads, as on CI).
+// Run with LP_NUM_THREADS=2 (llvmpipe's rasteriser threads, as on CI). And the screenshot of
+// such a frame (read back, written as a PNG).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "tools/demo/demo_scene.h"
 
@@ -52,5 +55,32 @@ BENCHMARK(BM_OffscreenFrame)
     ->MinTime(2.0)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+// A screenshot of that frame: read back and written as a PNG (the driver's "screenshot").
+static void BM_Screenshot(benchmark::State& state) {
+    setenv("LP_NUM_THREADS", "2", 0);
+    constexpr int kW = 720, kH = 1280;
+    OffscreenPresenter presenter;
+    if (!presenter.open(kW, kH).ok) {
+        state.SkipWithError("no surfaceless EGL display");
+        return;
+    }
+    Engine engine;
+    RenderWorld world(engine);
+    presenter.pumpEvents(engine.input());
+    demo::Crowd crowd;
+    SceneRegistry::global().add("ScreenshotBench", 0,
+                                [&](Scene& s) { crowd = demo::buildCrowd(s, 20, 200); });
+    engine.scenes().loadImmediate("ScreenshotBench");
+    DrawList2D overlay;
+    demo::buildBusyOverlay(overlay, kW, kH, 100);
+    engine.tick(1.0f / 60.0f);
+    presenter.renderer()->render(*crowd.camera, &overlay);
+    const std::string path = "bench-screenshot.png";
+    for (auto _ : state)
+        if (!presenter.screenshot(path).ok) state.SkipWithError("the screenshot was not written");
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_Screenshot)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 BENCHMARK_MAIN();

@@ -110,7 +110,7 @@ template <typename T> T* componentCast(Component* c) {
     int32_t offset = type.offset(id);
     if (offset == ComponentType::kUnknown) {
         T* t = dynamic_cast<T*>(c);
-        offset = t ? static_cast<int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c))
+        offset = t ? static_cast<int32_t>(reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c))
                    : ComponentType::kNotA;
         type.remember(id, offset);
     }
@@ -118,7 +118,7 @@ template <typename T> T* componentCast(Component* c) {
     if constexpr (std::is_base_of_v<Component, T>)
         return static_cast<T*>(c);
     else
-        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+        return static_cast<T*>(static_cast<void*>(reinterpret_cast<char*>(c) + offset));
 }
 
 // Base for concrete components: gives the clone for templates from the copy constructor.

@@ -89,11 +89,13 @@ struct Renderer::Impl {
     int boundProgram = -1;
     bool boundFog = true;
 
+    bool sceneProgramsBuilt = false;
+
     Impl() {
-        for (int v = 0; v < gl::kVariantCount; ++v)
-            if (!gl::buildMeshProgram(v, meshPrograms[v], error)) return;
+        // The 3D programs wait for the first view drawn: the first frames (boot, loading)
+        // are only the overlay.
         if (!gl::buildOverlayProgram(false, overlay, error) ||
-            !gl::buildOverlayProgram(true, overlayTextured, error) || !gl::buildSkyProgram(sky, error))
+            !gl::buildOverlayProgram(true, overlayTextured, error))
             return;
         glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &dynVao);
@@ -117,6 +119,17 @@ struct Renderer::Impl {
         setVertex2DLayout();
         glBindVertexArray(0);
         ok = true;
+    }
+
+    // False (and not ok any more) when they fail to build.
+    bool buildScenePrograms() {
+        if (sceneProgramsBuilt) return ok;
+        sceneProgramsBuilt = true;
+        for (int v = 0; v < gl::kVariantCount && ok; ++v)
+            ok = gl::buildMeshProgram(v, meshPrograms[v], error);
+        ok = ok && gl::buildSkyProgram(sky, error);
+        if (!ok) log::error("renderer: {}", error);
+        return ok;
     }
 
     static void setVertex2DLayout() {
@@ -507,6 +520,7 @@ struct Renderer::Impl {
     }
 
     void render(const RenderWorld& world, const Camera& cam, const DrawList2D* overlayList) {
+        if (!buildScenePrograms()) return;
         const bool skyClear = cam.clear == CameraClear::Sky;
         beginFrame(skyClear ? cam.skyHorizon : cam.clearColor);
         if (overlayList && skipHidden) {

@@ -41,7 +41,8 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // False when the shaders failed to build (error() says why).
+    // False when the shaders failed to build (error() says why); the 3D view's are built
+    // when the first one is drawn.
     bool ok() const;
     const std::string& error() const;
 

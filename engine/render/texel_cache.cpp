@@ -6,6 +6,9 @@ namespace eng {
 namespace {
 
 constexpr int64_t kEvictAfterFrames = 600;
+// Larger images (glyph atlases) are not looked into: their tables would cost more than
+// what they could save.
+constexpr int64_t kMaxTexels = 512 * 512;
 // Texels of slack for the rounding of interpolated texture coordinates.
 constexpr float kTexelSlack = 1.0f / 256;
 
@@ -56,7 +59,8 @@ uint32_t sumIn(const std::vector<uint32_t>& t, size_t stride, const Span& xs, co
 
 TexelRegion TexelCache::region(const Image& image, Vec2 uvMin, Vec2 uvMax, int64_t frame) {
     const int w = image.width, h = image.height;
-    if (w <= 0 || h <= 0 || image.rgba.size() < size_t(w) * size_t(h) * 4) return {};
+    if (w <= 0 || h <= 0 || int64_t(w) * h > kMaxTexels || image.rgba.size() < size_t(w) * size_t(h) * 4)
+        return {};
     Entry& e = entries_[image.id];
     e.lastUsed = frame;
     if (e.version != image.version || e.notOpaque.empty()) {

@@ -20,6 +20,7 @@ class TexelCache {
   public:
     // The texels a quad with texture coordinates in [uvMin, uvMax] may read: with linear
     // filtering that takes in the neighbours, and coordinates wrap (textures repeat).
+    // Neither opaque nor white for images larger than 512 x 512.
     TexelRegion region(const Image& image, Vec2 uvMin, Vec2 uvMax, int64_t frame);
     void evict(int64_t frame);
 

@@ -2,9 +2,13 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
+
+#include "engine/core/bake_pack.h"
+#include "engine/core/bytes.h"
 
 #include "engine/ui/sdf.h"
 
@@ -17,20 +21,68 @@ std::shared_ptr<Image> blankImage(int w, int h) {
     return img;
 }
 
+namespace {
+
+// Painted sprites of earlier runs (see engine/core/bake_pack.h).
+constexpr uint32_t kPackVersion = 1;
+
+BakePack& pack() {
+    static BakePack p("sprites", kPackVersion);
+    return p;
+}
+
+std::vector<uint8_t> encode(const Sprite& s) {
+    ByteWriter w;
+    const Image& img = *s.image;
+    w.put(int32_t(img.width));
+    w.put(int32_t(img.height));
+    w.put(uint8_t(img.linearFilter));
+    w.putArray(std::span<const uint8_t>(img.rgba));
+    w.put(s.uvRect);
+    w.put(s.border);
+    w.put(s.pixelsPerUnit);
+    return std::move(w.bytes());
+}
+
+std::optional<Sprite> decode(std::span<const uint8_t> bytes) {
+    ByteReader r(bytes);
+    auto img = std::make_shared<Image>();
+    img->width = r.get<int32_t>();
+    img->height = r.get<int32_t>();
+    img->linearFilter = r.get<uint8_t>() != 0;
+    img->rgba = r.array<uint8_t>();
+    Sprite s{img};
+    s.uvRect = r.get<Vec4>();
+    s.border = r.get<Vec4>();
+    s.pixelsPerUnit = r.get<float>();
+    const bool fits =
+        img->width > 0 && img->height > 0 && img->rgba.size() == size_t(img->width) * size_t(img->height) * 4;
+    if (!r.ok() || !r.atEnd() || !fits) return std::nullopt;
+    return s;
+}
+
+} // namespace
+
 Sprite cachedSprite(const std::string& key, const std::function<Sprite()>& make) {
     static std::mutex m;
     static std::map<std::string, Sprite> cache;
     std::lock_guard lock(m);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    Sprite s = make();
-    cache.emplace(key, s);
-    return s;
+    std::optional<Sprite> s;
+    if (const auto stored = pack().find(key)) s = decode(*stored);
+    if (!s) {
+        s = make();
+        if (s->image) pack().add(key, encode(*s));
+    }
+    cache.emplace(key, *s);
+    return *s;
 }
 
 } // namespace eng::sdf
 
 namespace eng::sprites {
+
 namespace {
 std::string colorKey(const Color& c) {
     return fmt::format("{:.3f},{:.3f},{:.3f},{:.3f}", c.r, c.g, c.b, c.a);

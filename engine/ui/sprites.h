@@ -1,7 +1,8 @@
 #pragma once
 // Sprites drawn in code: rounded panels (9-sliced), circles, rings, soft shadows and the
 // game's icons. Shapes are white (tint them with the image colour) except the coin and
-// the badge, which carry their own gold. Each is drawn once per size and shared.
+// the badge, which carry their own gold. Each is drawn once per size and shared, and kept
+// for later runs in the bake cache.
 #include "engine/ui/sprite.h"
 
 namespace eng::sprites {

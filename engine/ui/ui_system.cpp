@@ -106,11 +106,16 @@ Vec2 UISystem::screenSize() const {
 void UISystem::lateUpdate() {
     pass(false);
     processPointers();
-    pass(true); // after the events: what they changed shows this frame
+    if (drawing_) pass(true); // after the events: what they changed shows this frame
 }
 
 void UISystem::refresh() {
-    pass(true);
+    pass(drawing_);
+}
+
+void UISystem::setDrawing(bool on) {
+    drawing_ = on;
+    if (!on) drawList_.clear();
 }
 
 bool UISystem::rootNode(const Canvas& canvas, Vec2 screen, const Mat4* vp, Node& out) const {

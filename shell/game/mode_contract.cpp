@@ -33,7 +33,7 @@ namespace {
 
 const ModeStateReporter* search(const eng::SceneObject& o) {
     for (size_t i = 0; i < o.componentCount(); ++i)
-        if (auto* r = dynamic_cast<const ModeStateReporter*>(o.component(i))) return r;
+        if (auto* r = eng::componentCast<const ModeStateReporter>(o.component(i))) return r;
     for (size_t i = 0; i < o.childCount(); ++i)
         if (auto* r = search(*o.child(i))) return r;
     return nullptr;

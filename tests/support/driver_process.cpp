@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -27,11 +28,16 @@ std::string freshDataDir(const std::string& name) {
 DriverProcess::DriverProcess(const std::vector<std::string>& args) {
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
-    // --offscreen in args takes the place of --headless (they exclude each other).
-    const bool offscreen = std::find(args.begin(), args.end(), "--offscreen") != args.end();
+    // --offscreen in args takes the place of --headless (they exclude each other), and so
+    // does --windowed (ours: a window, the game's default).
+    auto has = [&](const char* flag) { return std::find(args.begin(), args.end(), flag) != args.end(); };
     std::vector<std::string> all{gameBinary(), "--driver"};
-    if (!offscreen) all.push_back("--headless");
-    all.insert(all.end(), args.begin(), args.end());
+    if (!has("--offscreen") && !has("--windowed")) all.push_back("--headless");
+    std::copy_if(args.begin(), args.end(), std::back_inserter(all),
+                 [](const std::string& a) { return a != "--windowed"; });
+    // Every run shares one bake cache: what one game made, the next reads.
+    if (!has("--cache-dir"))
+        all.insert(all.end(), {"--cache-dir", std::string(QUORREL_BINARY_DIR) + "/test-data/bake-cache"});
     std::vector<char*> argv;
     for (auto& a : all)
         argv.push_back(a.data());

@@ -11,7 +11,8 @@ namespace testing_support {
 class DriverProcess {
   public:
     // Starts build/.../app/quorrel --headless --driver with extra args (--offscreen instead
-    // of --headless when args hold it).
+    // of --headless when args hold it; with --windowed, the game's own window). Without a
+    // --cache-dir the runs share one bake cache under the build folder.
     explicit DriverProcess(const std::vector<std::string>& args);
     ~DriverProcess();
     DriverProcess(const DriverProcess&) = delete;
