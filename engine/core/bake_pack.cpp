@@ -24,6 +24,11 @@ BakePack::BakePack(std::string name, uint32_t version) : name_(std::move(name)),
     registry().push_back(this);
 }
 
+BakePack::~BakePack() {
+    std::lock_guard lock(registryMutex());
+    std::erase(registry(), this);
+}
+
 void BakePack::saveAll() {
     std::vector<BakePack*> packs;
     {

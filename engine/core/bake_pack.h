@@ -13,8 +13,9 @@ namespace eng {
 
 class BakePack {
   public:
-    // Packs live for the whole run (function statics): saveAll() knows each of them.
+    // saveAll() knows every pack that exists (the game's are function statics).
     BakePack(std::string name, uint32_t version);
+    ~BakePack();
     BakePack(const BakePack&) = delete;
     BakePack& operator=(const BakePack&) = delete;
 

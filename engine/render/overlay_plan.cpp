@@ -1,6 +1,7 @@
 #include "engine/render/overlay_plan.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace eng {
@@ -12,9 +13,11 @@ constexpr float kMinLookedAtPixels = 32 * 32;
 constexpr size_t kMaxOccluders = 128;
 // A covered rectangle that breaks into more pieces than this is counted as seen.
 constexpr size_t kMaxPieces = 64;
-// A partly covered quad gets a scissor box of its own around what shows when that
-// saves at least this many pixels (not for glyphs: each would become a draw call).
+// A partly covered quad gets scissor boxes of its own around what shows when that saves
+// at least this many pixels (not for glyphs: each would become a draw call)...
 constexpr int64_t kMinTrimPixels = 128 * 128;
+// ...one box per separate part that shows, drawn one after the other, up to this many.
+constexpr size_t kMaxParts = 6;
 // Pixels of slack at outer edges: the rasteriser snaps corners to a sub-pixel grid and
 // the overlay's pixel-to-clip mapping rounds, so a pixel centre this close to an edge
 // may fall either way. Two opaque quads that meet at the very same coordinate leave no
@@ -24,24 +27,24 @@ constexpr float kEdgeSlack = 1.0f / 64;
 
 using Box = OverlayPlan::Box;
 
-Box intersect(const Box& a, const Box& b) {
+template <typename R> R intersect(const R& a, const R& b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
-bool overlaps(const Box& a, const Box& b) {
+template <typename R> bool overlaps(const R& a, const R& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
 // Pieces of r outside cut, appended to out. Only comparisons: the pieces' edges are the
 // very coordinates of r and cut.
-void subtract(const Box& r, const Box& cut, std::vector<Box>& out) {
+template <typename R> void subtract(const R& r, const R& cut, std::vector<R>& out) {
     if (!overlaps(r, cut)) {
         out.push_back(r);
         return;
     }
     if (r.y0 < cut.y0) out.push_back({r.x0, r.y0, r.x1, cut.y0});
     if (cut.y1 < r.y1) out.push_back({r.x0, cut.y1, r.x1, r.y1});
-    const float y0 = std::max(r.y0, cut.y0), y1 = std::min(r.y1, cut.y1);
+    const auto y0 = std::max(r.y0, cut.y0), y1 = std::min(r.y1, cut.y1);
     if (r.x0 < cut.x0) out.push_back({r.x0, y0, cut.x0, y1});
     if (cut.x1 < r.x1) out.push_back({cut.x1, y0, r.x1, y1});
 }
@@ -56,10 +59,6 @@ PixelRect unite(const PixelRect& a, const PixelRect& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-}
-
-PixelRect intersect(const PixelRect& a, const PixelRect& b) {
-    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
 Vec4 toClip(const PixelRect& r) {
@@ -104,8 +103,32 @@ PixelRect OverlayPlan::uncovered(const Box& r) const {
     return left;
 }
 
+int64_t OverlayPlan::splitParts(const PixelRect& scissor) {
+    const size_t first = parts_.size();
+    int64_t area = 0;
+    for (const Box& piece : pieces_) {
+        // The pieces' pixels may share a row or column: each pixel goes to one part only,
+        // as a translucent quad must not be blended twice.
+        pixelParts_.assign(1, intersect(pixelsOf(piece), scissor));
+        for (size_t k = first; k < parts_.size() && !pixelParts_.empty(); ++k) {
+            pixelNext_.clear();
+            for (const PixelRect& r : pixelParts_)
+                subtract(r, parts_[k], pixelNext_);
+            pixelParts_.swap(pixelNext_);
+        }
+        for (const PixelRect& r : pixelParts_) {
+            if (r.empty()) continue;
+            if (parts_.size() - first == kMaxParts) return INT64_MAX; // too many: not worth it
+            parts_.push_back(r);
+            area += r.area();
+        }
+    }
+    return area;
+}
+
 void OverlayPlan::run(const DrawList2D& list, int width, int height, const Texels& texels) {
     quads_.clear();
+    parts_.clear();
     firstQuad_.clear();
     occluders_.clear();
     indices_.clear();
@@ -133,7 +156,7 @@ void OverlayPlan::run(const DrawList2D& list, int width, int height, const Texel
                 hi = glm::max(hi, vtx[idx[i]].position);
             }
             Quad q;
-            q.reach = intersect({lo.x, lo.y, hi.x, hi.y}, clip);
+            q.box = intersect({lo.x, lo.y, hi.x, hi.y}, clip);
             q.scissor = scissor;
             q.textured = cmd.image != nullptr;
             q.textured = cmd.image != nullptr;
@@ -153,7 +176,7 @@ void OverlayPlan::run(const DrawList2D& list, int width, int height, const Texel
                 solid = solid && (v[k].color >> 24) == 0xff;
             }
             Quad q;
-            q.reach = intersect({lo.x, lo.y, hi.x, hi.y}, clip);
+            q.box = intersect({lo.x, lo.y, hi.x, hi.y}, clip);
             q.scissor = scissor;
             q.textured = cmd.image != nullptr;
             const Vec2 p0 = v[0].position, p1 = v[1].position, p2 = v[2].position, p3 = v[3].position;
@@ -163,7 +186,7 @@ void OverlayPlan::run(const DrawList2D& list, int width, int height, const Texel
             // opposite ways, which is what makes the edge rule share them out.
             const Vec2 e0 = p1 - p0, e1 = p2 - p1;
             const bool clockwise = e0.x * e1.y - e0.y * e1.x > 0;
-            const Box& c = q.reach;
+            const Box& c = q.box;
             const float area = (c.x1 - c.x0) * (c.y1 - c.y0);
             if (scissor.empty() || c.x1 <= c.x0 || c.y1 <= c.y0 || area < kMinLookedAtPixels) {
                 quads_.push_back(q);
@@ -178,18 +201,35 @@ void OverlayPlan::run(const DrawList2D& list, int width, int height, const Texel
     stats_.quads = int(quads_.size());
 
     // From the top down: what is under later opaque quads is hidden; a large quad partly
-    // under them is cut down to a scissor box around the rest.
+    // under them is drawn only in scissor boxes around the parts that show.
     for (size_t i = quads_.size(); i-- > 0;) {
         Quad& q = quads_[i];
-        const PixelRect seen = q.scissor.empty() ? PixelRect{} : intersect(uncovered(q.reach), q.scissor);
+        // Grown by the slack: drawn the other way round, a quad's edge could take a pixel
+        // centre on it that the same edge of a cover leaves.
+        const Box reachBox = intersect(
+            {q.box.x0 - kEdgeSlack, q.box.y0 - kEdgeSlack, q.box.x1 + kEdgeSlack, q.box.y1 + kEdgeSlack},
+            toBox(q.scissor));
+        const PixelRect seen = q.scissor.empty() ? PixelRect{} : intersect(uncovered(reachBox), q.scissor);
         q.hidden = seen.empty();
         stats_.culled += q.hidden;
         if (q.hidden) continue;
-        const PixelRect reach = intersect(pixelsOf(q.reach), q.scissor);
-        if (reach.area() - seen.area() >= kMinTrimPixels) q.scissor = seen;
-        stats_.drawnPixels += intersect(reach, q.scissor).area();
-        if (q.textured && !q.plain) stats_.texturedPixels += intersect(reach, q.scissor).area();
-        if (q.covers && occluders_.size() < kMaxOccluders) occluders_.push_back(q.reach);
+        const PixelRect reach = intersect(pixelsOf(q.box), q.scissor);
+        q.firstPart = uint32_t(parts_.size());
+        int64_t drawn = reach.area();
+        if (reach.area() - seen.area() >= kMinTrimPixels) {
+            drawn = seen.area();
+            const int64_t split = splitParts(q.scissor);
+            if (seen.area() - split >= kMinTrimPixels)
+                drawn = split;
+            else
+                parts_.resize(q.firstPart);
+            q.scissor = seen;
+        }
+        if (parts_.size() == q.firstPart) parts_.push_back(q.scissor);
+        q.partCount = uint32_t(parts_.size() - q.firstPart);
+        stats_.drawnPixels += drawn;
+        if (q.textured && !q.plain) stats_.texturedPixels += drawn;
+        if (q.covers && occluders_.size() < kMaxOccluders) occluders_.push_back(q.box);
     }
     viewLeft_ = intersect(uncovered({0, 0, float(width), float(height)}), {0, 0, width, height});
 
@@ -201,16 +241,18 @@ void OverlayPlan::run(const DrawList2D& list, int width, int height, const Texel
         for (uint32_t k = from; k < to; ++k) {
             const Quad& q = quads_[k];
             if (q.hidden) continue;
-            // Neighbours that draw alike share a command (they are drawn in the same order).
-            const Vec4 clipRect = toClip(q.scissor);
             const Image* image = q.plain ? nullptr : cmd.image;
-            if (commands_.empty() || commands_.back().cmd.image != image ||
-                commands_.back().cmd.clip != clipRect || commands_.back().opaque != q.covers)
-                commands_.push_back({{image, uint32_t(indices_.size()), 0, clipRect}, q.covers});
             const size_t at = q.whole ? cmd.firstIndex : cmd.firstIndex + size_t(k - from) * 6;
             const size_t n = q.whole ? cmd.indexCount : 6;
-            indices_.insert(indices_.end(), idx.begin() + long(at), idx.begin() + long(at + n));
-            commands_.back().cmd.indexCount += uint32_t(n);
+            for (uint32_t part = q.firstPart; part < q.firstPart + q.partCount; ++part) {
+                // Neighbours that draw alike share a command (they are drawn in the same order).
+                const Vec4 clipRect = toClip(parts_[part]);
+                if (commands_.empty() || commands_.back().cmd.image != image ||
+                    commands_.back().cmd.clip != clipRect || commands_.back().opaque != q.covers)
+                    commands_.push_back({{image, uint32_t(indices_.size()), 0, clipRect}, q.covers});
+                indices_.insert(indices_.end(), idx.begin() + long(at), idx.begin() + long(at + n));
+                commands_.back().cmd.indexCount += uint32_t(n);
+            }
         }
     }
 }

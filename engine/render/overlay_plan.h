@@ -66,21 +66,27 @@ class OverlayPlan {
 
   private:
     struct Quad {
-        Box reach;           // its bounds inside its scissor box
+        Box box;             // its bounds inside its scissor box
         PixelRect scissor;   // where it may draw
-        bool covers = false; // paints all of reach with an opaque colour
+        bool covers = false; // paints all of box with an opaque colour
         bool textured = false;
         bool plain = false; // its texels are all opaque white
         bool hidden = false;
         bool whole = false; // stands for a whole command of other triangles
+        uint32_t firstPart = 0, partCount = 0; // its scissor boxes in parts_
     };
-    // The pixels around what the occluders so far leave of r unpainted (empty: none).
+    // The pixels around what the occluders so far leave of r unpainted (empty: none); the
+    // pieces left are in pieces_.
     PixelRect uncovered(const Box& r) const;
+    // Adds to parts_ separate boxes of whole pixels, inside scissor, around the pieces left
+    // by the last uncovered(); their area, or INT64_MAX when there are too many.
+    int64_t splitParts(const PixelRect& scissor);
 
     std::vector<Quad> quads_;         // per quad (or per non-quad command), in list order
     std::vector<uint32_t> firstQuad_; // per command: index of its first entry in quads_
     std::vector<Box> occluders_;      // opaque quads after the one being looked at
     mutable std::vector<Box> pieces_, next_;
+    std::vector<PixelRect> parts_, pixelParts_, pixelNext_;
     std::vector<uint32_t> indices_;
     std::vector<Command> commands_;
     PixelRect viewLeft_;

@@ -1,6 +1,7 @@
 #include "support/driver_process.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 
@@ -16,6 +17,21 @@ namespace testing_support {
 
 std::string gameBinary() {
     return std::string(QUORREL_BINARY_DIR) + "/app/quorrel";
+}
+
+LeakCheckOffForChildren::LeakCheckOffForChildren() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    had_ = asan != nullptr;
+    saved_ = asan ? asan : "";
+    setenv("ASAN_OPTIONS",
+           (saved_.empty() ? std::string("detect_leaks=0") : saved_ + ":detect_leaks=0").c_str(), 1);
+}
+
+LeakCheckOffForChildren::~LeakCheckOffForChildren() {
+    if (had_)
+        setenv("ASAN_OPTIONS", saved_.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
 }
 
 std::string freshDataDir(const std::string& name) {

@@ -32,6 +32,19 @@ class DriverProcess {
 };
 
 std::string gameBinary();
+// An offscreen game started while this lives runs without the leak checker: its end-of-run
+// pass cannot stop the GL driver's worker threads in a child spawned from a test.
+class LeakCheckOffForChildren {
+  public:
+    LeakCheckOffForChildren();
+    ~LeakCheckOffForChildren();
+    LeakCheckOffForChildren(const LeakCheckOffForChildren&) = delete;
+    LeakCheckOffForChildren& operator=(const LeakCheckOffForChildren&) = delete;
+
+  private:
+    bool had_ = false;
+    std::string saved_;
+};
 // A new empty folder under the build folder for one test's data.
 std::string freshDataDir(const std::string& name);
 
