@@ -41,8 +41,9 @@
 #include "shell/game/game_tracking.h"
 #include "shell/game/global_info.h"
 #include "shell/game/orvane_game_manager.h"
+#include "shell/game/shell_mode_services.h"
+#include "shell/game/shell_sound_hooks.h"
 #include "shell/sound/audio_manager.h"
-#include "shell/sound/shell_sound_hooks.h"
 #include "shell/sound/sound_controller.h"
 #include "shell/sound/sound_set.h"
 #include "ui/screens/boot_screen.h"
@@ -134,7 +135,7 @@ void registerGameSettings(eng::Settings& settings) {
     settings.setDefault(kRemoteConfigMaxBytes, 1 << 20);
     settings.setDefault(kConversionData, "");
     Orvane::IAP::IAPManager::RegisterSettings(settings);
-    Platform::InAppReview::RegisterSettings(settings);
+    platform::InAppReview::RegisterSettings(settings);
     Quorrel::RatePopup::RegisterSettings(settings);
 }
 
@@ -161,6 +162,8 @@ void registerGameContent(Host& host) {
     if (!eng::AudioClips::global().has("music_loop"))
         eng::AudioClips::global().addLater(std::async(std::launch::async, Quorrel::SoundSet));
     Quorrel::SoundHooks::Set(&host.keep(std::make_unique<Quorrel::ShellSoundHooks>()));
+    // What modes ask of the shell.
+    Quorrel::ModeServices::Set(&host.keep(std::make_unique<Quorrel::ShellModeServices>()));
 
     Orvane::Utility::Reset();
     Orvane::MainThreadDispatcher::Clear();
@@ -178,7 +181,7 @@ void registerGameContent(Host& host) {
         host.engine(), platform::ads::LocalAdNetworkDef::FromSettings(eng::Settings::global())));
     // Links open in the system's browser or mail client only when a player can see them.
     const bool windowed = !host.options().headless && !host.options().offscreen;
-    Platform::UrlOpener::SetMode(windowed ? Platform::UrlOpenMode::System : Platform::UrlOpenMode::LogOnly);
+    platform::UrlOpener::SetMode(windowed ? platform::UrlOpenMode::System : platform::UrlOpenMode::LogOnly);
 
     Quorrel::RegisterShellScreens();
     // The boot scene: the player filter on a plain screen; it loads the resident scene.

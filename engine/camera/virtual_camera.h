@@ -72,11 +72,6 @@ class VirtualCamera : public ComponentOf<VirtualCamera> {
     // Enabled virtual cameras of every scene, in the order they were enabled.
     static const std::vector<VirtualCamera*>& enabledCameras();
 
-    void remap(const CloneMap& map) override {
-        follow = map.find(follow);
-        lookAt = map.find(lookAt);
-    }
-
   protected:
     void onEnable() override;
     void onDisable() override;

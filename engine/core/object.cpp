@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
+#include <typeinfo>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 
 namespace eng {
@@ -334,9 +338,90 @@ void SceneObject::lookAt(const Vec3& target, const Vec3& worldUp) {
 
 // ---------------------------------------------------------------- cloning
 
+namespace detail {
+namespace {
+
+struct ClonedRef {
+    void* ref;
+    CloneFixup fixup;
+};
+// The Refs copied into the tree being cloned on this thread.
+thread_local std::vector<ClonedRef> clonedRefs;
+
+} // namespace
+
+void noteClonedRef(void* ref, CloneFixup fixup) {
+    clonedRefs.push_back({ref, fixup});
+}
+
+// A temporary copied and dropped while cloning is no longer part of the clone.
+void forgetClonedRef(void* ref) {
+    std::erase_if(clonedRefs, [ref](const ClonedRef& r) { return r.ref == ref; });
+}
+
+void* clonedCounterpart(const CloneMap& map, const void* original, std::weak_ptr<char>* life) {
+    auto it = map.map_.find(original);
+    if (it == map.map_.end()) return nullptr;
+    *life = it->second.life->lifeToken();
+    return it->second.clone;
+}
+
+} // namespace detail
+
+namespace {
+
+// A raw pointer member that still holds the address of a part of the template would make
+// the clone act on its template. Refs follow the clone; this finds what is not a Ref.
+void checkNoPointerIntoTemplate(const SceneObject& copy, const Component& c, const CloneMap& map) {
+    const size_t words = c.footprint() / sizeof(uintptr_t);
+    const auto* base = reinterpret_cast<const unsigned char*>(&c);
+    for (size_t i = 0; i < words; ++i) {
+        uintptr_t word;
+        std::memcpy(&word, base + i * sizeof(word), sizeof(word));
+        if (word && map.isOriginal(reinterpret_cast<const void*>(word))) {
+            log::error("Clone of '{}': a {} holds a raw pointer into its template; hold it as an eng::Ref",
+                       copy.name(), typeid(c).name());
+            assert(false && "a cloned component points into its template");
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<SceneObject> SceneObject::clone() const {
+    assert(!detail::cloning && "a component's copy must not clone another tree");
+    CloneMap map;
+    std::vector<detail::ClonedRef> refs;
+    std::unique_ptr<SceneObject> copy;
+    {
+        struct Noting {
+            Noting() { detail::clonedRefs.clear(), detail::cloning = true; }
+            ~Noting() { detail::cloning = false; }
+        } noting;
+        copy = cloneTree(map);
+    }
+    refs.swap(detail::clonedRefs);
+    for (const detail::ClonedRef& r : refs)
+        r.fixup(r.ref, map);
+    std::vector<SceneObject*> stack{copy.get()};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (const auto& c : o->components_) {
+            c->remap(map);
+#ifndef NDEBUG
+            checkNoPointerIntoTemplate(*o, *c, map);
+#endif
+        }
+        for (const auto& ch : o->children_)
+            stack.push_back(ch.get());
+    }
+    return copy;
+}
+
 std::unique_ptr<SceneObject> SceneObject::cloneTree(CloneMap& map) const {
     auto copy = std::make_unique<SceneObject>(name_);
-    map.add(this, copy.get());
+    map.add(this, copy.get(), copy.get());
     copy->tag_ = tag_;
     copy->layer_ = layer_;
     copy->activeSelf_ = activeSelf_;
@@ -346,7 +431,7 @@ std::unique_ptr<SceneObject> SceneObject::cloneTree(CloneMap& map) const {
     for (const auto& c : components_) {
         if (c->destroyPending_) continue;
         auto cc = c->clone();
-        map.add(c.get(), cc.get());
+        map.add(c.get(), cc.get(), cc.get());
         cc->object_ = copy.get();
         cc->created_ = cc->started_ = cc->live_ = false;
         cc->slot_ = -1;

@@ -35,16 +35,24 @@ class Routine;
 // their references at the clone's own parts.
 class CloneMap {
   public:
-    void add(const void* original, void* clone) { map_[original] = clone; }
+    void add(const void* original, void* clone, const Lifetime* cloneLife) {
+        map_[original] = {clone, cloneLife};
+    }
     template <typename T> T* find(T* original) const {
         if (!original) return nullptr;
         auto it = map_.find(original);
-        return it == map_.end() ? original : static_cast<T*>(it->second);
+        return it == map_.end() ? original : static_cast<T*>(it->second.clone);
     }
-    template <typename T> Ref<T> find(const Ref<T>& original) const { return Ref<T>(find(original.get())); }
+    // Whether p is an object or component of the tree that was cloned.
+    bool isOriginal(const void* p) const { return map_.count(p) != 0; }
 
   private:
-    std::unordered_map<const void*, void*> map_;
+    friend void* detail::clonedCounterpart(const CloneMap&, const void*, std::weak_ptr<char>*);
+    struct Entry {
+        void* clone;
+        const Lifetime* life;
+    };
+    std::unordered_map<const void*, Entry> map_;
 };
 
 class Component : public Lifetime {
@@ -65,9 +73,15 @@ class Component : public Lifetime {
     void stopRoutine(RoutineHandle handle);
     void stopAllRoutines();
 
+    // A copy of the authored values. Ref members to parts of the cloned tree are pointed at
+    // the copy's parts automatically; other references to scene objects must be Refs.
     virtual std::unique_ptr<Component> clone() const = 0;
-    // Called on the clone after the whole tree is copied.
+    // Called on the clone after the whole tree is copied and its Refs followed, for state
+    // that is not a reference (a binding to drop, a cache to clear).
     virtual void remap(const CloneMap&) {}
+    // Bytes of the concrete component, for the debug check that no raw pointer in a clone
+    // still points into its template (0: not checked).
+    virtual size_t footprint() const { return 0; }
 
     // The record of this component's concrete type (see componentCast).
     const ComponentType& type() const {
@@ -127,6 +141,7 @@ template <typename T> class ComponentOf : public Component {
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
     }
+    size_t footprint() const override { return sizeof(T); }
 };
 
 class SceneObject : public Lifetime {
@@ -247,8 +262,9 @@ class SceneObject : public Lifetime {
     void translate(const Vec3& delta) { setPosition(position() + delta); }
     void rotateLocal(const Vec3& degrees) { setLocalRotation(localRotation_ * eulerDegrees(degrees)); }
 
-    // A deep copy of this subtree, components included, outside any scene.
-    std::unique_ptr<SceneObject> cloneTree(CloneMap& map) const;
+    // A deep copy of this subtree, components included, outside any scene; references
+    // inside the subtree point at the copy's own parts.
+    std::unique_ptr<SceneObject> clone() const;
 
   private:
     friend class Scene;
@@ -264,6 +280,7 @@ class SceneObject : public Lifetime {
     void deliverDisable(Component& c);
     std::unique_ptr<SceneObject> detach(SceneObject* child);
     void insertChild(std::unique_ptr<SceneObject> child, size_t index);
+    std::unique_ptr<SceneObject> cloneTree(CloneMap& map) const;
 
     std::string name_;
     std::string tag_ = "Untagged";

@@ -32,34 +32,14 @@ SceneObject* Scene::create(std::string name, SceneObject* parent) {
     return adopt(std::make_unique<SceneObject>(std::move(name)), parent);
 }
 
-namespace {
-
-// A deep copy whose components point their references at the clone's own parts.
-std::unique_ptr<SceneObject> cloneRemapped(const SceneObject& original) {
-    CloneMap map;
-    auto copy = original.cloneTree(map);
-    std::vector<SceneObject*> stack{copy.get()};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        for (size_t i = 0; i < o->componentCount(); ++i)
-            o->component(i)->remap(map);
-        for (size_t i = 0; i < o->childCount(); ++i)
-            stack.push_back(o->child(i));
-    }
-    return copy;
-}
-
-} // namespace
-
 SceneObject* Scene::instantiate(const SceneObject& original, SceneObject* parent) {
-    return adopt(cloneRemapped(original), parent);
+    return adopt(original.clone(), parent);
 }
 
 SceneObject* Scene::instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
                                 SceneObject* parent) {
     // Place it before it wakes, so onCreate/onEnable see the final pose.
-    auto copy = cloneRemapped(original);
+    auto copy = original.clone();
     SceneObject* raw = copy.get();
     const bool wasActive = raw->activeSelf_;
     raw->activeSelf_ = false;

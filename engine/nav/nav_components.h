@@ -68,8 +68,6 @@ class DestinationSetter : public ComponentOf<DestinationSetter> {
     float repathInterval = 0.5f; // s of scaled time
     float repathDistance = 0.5f; // m
 
-    void remap(const CloneMap& map) override { target = map.find(target); }
-
   protected:
     void onEnable() override { hasSent_ = false; }
     void onFixedUpdate(float dt) override;

@@ -53,10 +53,6 @@ ConfigurableJoint::~ConfigurableJoint() {
     if (world_) onDisable();
 }
 
-void ConfigurableJoint::remap(const CloneMap& map) {
-    def_.connectedBody = map.find(def_.connectedBody);
-}
-
 void ConfigurableJoint::onEnable() {
     world_ = PhysicsWorld::of(engine());
     if (!world_) {

@@ -62,7 +62,6 @@ class ConfigurableJoint : public ComponentOf<ConfigurableJoint> {
     explicit ConfigurableJoint(const ConfigurableJointDef& def = {});
     ConfigurableJoint(const ConfigurableJoint& other);
     ~ConfigurableJoint() override;
-    void remap(const CloneMap& map) override;
 
     const ConfigurableJointDef& def() const { return def_; }
     // Rebuilds the joint; the rest pose becomes the current pose.

@@ -38,11 +38,6 @@ class Joystick : public ComponentOf<Joystick>,
     void onDrag(const PointerEvent& e) override;
     bool useDragThreshold() const override { return false; }
 
-    void remap(const CloneMap& map) override {
-        background = map.find(background);
-        handle = map.find(handle);
-    }
-
     // Builds a zone filling parent's lower part with a background and handle drawn in code.
     static Joystick* create(SceneObject& parent, float diameter = 300);
 

@@ -30,8 +30,6 @@ class ScrollRect : public ComponentOf<ScrollRect>, public DragHandler, public Po
     void onDrag(const PointerEvent& e) override;
     void onEndDrag(const PointerEvent& e) override;
 
-    void remap(const CloneMap& map) override { content = map.find(content); }
-
   protected:
     void onLateUpdate(float dt) override;
 

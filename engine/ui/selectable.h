@@ -26,8 +26,6 @@ class Selectable : public Component,
     void onPointerUp(const PointerEvent& e) override;
     void onPointerClick(const PointerEvent& e) override;
 
-    void remap(const CloneMap& map) override { targetGraphic = map.find(targetGraphic); }
-
   protected:
     virtual void press() = 0;
     void onLateUpdate(float dt) override;
@@ -58,10 +56,6 @@ class Toggle : public Selectable {
     void setIsOnWithoutNotify(bool on);
 
     std::unique_ptr<Component> clone() const override { return std::make_unique<Toggle>(*this); }
-    void remap(const CloneMap& map) override {
-        Selectable::remap(map);
-        graphic = map.find(graphic);
-    }
 
   protected:
     void press() override { setIsOn(!isOn_); }

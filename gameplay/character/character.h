@@ -97,8 +97,6 @@ class Character : public eng::ComponentOf<Character> {
     // Shows text over the head (empty hides it).
     void SetNameTag(const std::string& text);
 
-    void remap(const eng::CloneMap& map) override;
-
   protected:
     void onEnable() override;
     void onDisable() override;

@@ -18,8 +18,6 @@ class BulletImpact : public eng::ComponentOf<BulletImpact> {
     float maxPitch = 1.15f;
     float minPitch = 0.85f;
 
-    void remap(const eng::CloneMap& map) override { audioSource = map.find(audioSource); }
-
   protected:
     void onEnable() override;
 };

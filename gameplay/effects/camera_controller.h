@@ -29,8 +29,6 @@ class CameraController : public eng::ComponentOf<CameraController>,
     // its lens to the camera, so the live virtual camera moves and zooms that camera.
     static eng::CameraBrain* AttachBrain(eng::Camera& camera);
 
-    void remap(const eng::CloneMap& map) override { virtualCamera = map.find(virtualCamera); }
-
   protected:
     // A controller made on a bare object brings its own virtual camera.
     void onCreate() override;

@@ -18,8 +18,6 @@ class GunController : public eng::ComponentOf<GunController> {
     // there is no gunFX to fire from). A bullet still in flight starts over from the
     // muzzle; its earlier flight is dropped.
     eng::SceneObject* Shoot(MissleController& bullet, const eng::Vec3& target);
-
-    void remap(const eng::CloneMap& map) override { gunFX = map.find(gunFX); }
 };
 
 } // namespace Quorrel

@@ -11,8 +11,6 @@ namespace RedLightGreenLight {
 class Goal : public eng::ComponentOf<Goal> {
   public:
     eng::Ref<eng::SceneObject> dollPosition; // where the doll stands; nothing reads it
-
-    void remap(const eng::CloneMap& map) override { dollPosition = map.find(dollPosition); }
 };
 
 class StartPart : public eng::ComponentOf<StartPart> {
@@ -22,8 +20,6 @@ class StartPart : public eng::ComponentOf<StartPart> {
     // One point per spawn child, in child order: the child's x and z jittered by a random
     // point inside the unit sphere, at height 0.
     std::vector<eng::Vec3> ListSpawnPosition() const;
-
-    void remap(const eng::CloneMap& map) override { spawnPosition = map.find(spawnPosition); }
 };
 
 class Road : public eng::ComponentOf<Road> {

@@ -18,11 +18,6 @@ class Number3D : public eng::ComponentOf<Number3D> {
     // A white plate with three black digits under parent, on its -z side (the back),
     // centred at localPosition (m).
     static Number3D* Build(eng::SceneObject& parent, const eng::Vec3& localPosition);
-
-    void remap(const eng::CloneMap& map) override {
-        for (auto& r : meshRendererNumbers)
-            r = map.find(r);
-    }
 };
 
 // The digit meshes (seven segments of flat boxes, 0.1 m tall), shared by every number.

@@ -44,12 +44,6 @@ eng::AudioMixer* AudioManager::audioMixer() const {
     return system ? &system->mixer() : nullptr;
 }
 
-void AudioManager::remap(const eng::CloneMap& map) {
-    mainMusicAudioSource = map.find(mainMusicAudioSource);
-    clockAudioSource = map.find(clockAudioSource);
-    timeCountdownAudioSource = map.find(timeCountdownAudioSource);
-}
-
 void AudioManager::Init() {
     if (eng::AudioSource* s = mainMusicAudioSource.get()) initmainMusicVolume = s->volume;
     if (eng::AudioSource* s = clockAudioSource.get()) initClockVolume = s->volume;

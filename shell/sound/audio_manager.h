@@ -96,8 +96,6 @@ class AudioManager : public eng::ComponentOf<AudioManager>, public Orvane::Singl
     // sound setting silences it like every other effect (the avatars' screams, impacts).
     static void RouteToSfx(eng::AudioSource& source);
 
-    void remap(const eng::CloneMap& map) override;
-
   protected:
     void onCreate() override;
     void onDestroy() override;

@@ -25,7 +25,6 @@ struct Probe : ComponentOf<Probe> {
     void onUpdate(float) override { gLog.push_back(id + ":update"); }
     void onDisable() override { gLog.push_back(id + ":disable"); }
     void onDestroy() override { gLog.push_back(id + ":destroy"); }
-    void remap(const CloneMap& map) override { target = map.find(target); }
 };
 
 struct ObjectTest : ::testing::Test {
@@ -149,6 +148,87 @@ TEST_F(ObjectTest, TemplatesCloneComponentsWithAuthoredValuesAndRemapInnerRefere
     EXPECT_EQ(a->position(), Vec3(1, 2, 3));
     EXPECT_EQ(gLog, (std::vector<std::string>{"tmpl:create", "tmpl:enable", "tmpl:create", "tmpl:enable"}));
 }
+
+namespace {
+
+// References held every way a component holds them: alone, in a list, inside a struct,
+// to objects and to components, inside the template and outside it.
+struct Wiring : ComponentOf<Wiring> {
+    struct Pair {
+        Ref<SceneObject> object;
+        Ref<Probe> probe;
+    };
+    Ref<Probe> probe;
+    std::vector<Ref<SceneObject>> parts;
+    Pair pair;
+    Ref<SceneObject> outside;
+};
+
+// A copy that builds its list through temporaries and a reallocation.
+struct Rebuilt : ComponentOf<Rebuilt> {
+    std::vector<Ref<SceneObject>> parts;
+    Rebuilt() = default;
+    Rebuilt(const Rebuilt& o) : ComponentOf<Rebuilt>(o) {
+        for (const Ref<SceneObject>& r : o.parts) {
+            Ref<SceneObject> temporary = r;
+            parts.push_back(temporary);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(ObjectTest, EveryReferenceIntoTheTemplateFollowsTheCloneWithoutAList) {
+    SceneObject* outside = scene->create("Outside");
+    auto tmpl = std::make_unique<SceneObject>("Figure");
+    SceneObject* arm = tmpl->createChild("Arm");
+    SceneObject* hand = arm->createChild("Hand");
+    Probe* probe = hand->add<Probe>();
+    Wiring* w = tmpl->add<Wiring>();
+    w->probe = probe;
+    w->parts = {arm, hand, outside};
+    w->pair = {hand, probe};
+    w->outside = outside;
+    Rebuilt* rebuilt = arm->add<Rebuilt>();
+    rebuilt->parts = {arm, hand, outside, tmpl.get()};
+
+    for (SceneObject* copy : {scene->instantiate(*tmpl), scene->instantiate(*tmpl)}) {
+        SceneObject* cArm = copy->findChild("Arm");
+        SceneObject* cHand = cArm->findChild("Hand");
+        const Wiring* cw = copy->get<Wiring>();
+        EXPECT_EQ(cw->probe.get(), cHand->get<Probe>());
+        EXPECT_EQ(cw->parts, (std::vector<Ref<SceneObject>>{cArm, cHand, outside}));
+        EXPECT_EQ(cw->pair.object.get(), cHand);
+        EXPECT_EQ(cw->pair.probe.get(), cHand->get<Probe>());
+        EXPECT_EQ(cw->outside.get(), outside);
+        EXPECT_EQ(cArm->get<Rebuilt>()->parts, (std::vector<Ref<SceneObject>>{cArm, cHand, outside, copy}));
+    }
+    // The template keeps its own references.
+    EXPECT_EQ(w->parts[1].get(), hand);
+    EXPECT_EQ(rebuilt->parts[3].get(), tmpl.get());
+}
+
+TEST_F(ObjectTest, AReferenceCopiedOutsideACloneIsNotRewritten) {
+    auto tmpl = std::make_unique<SceneObject>("Figure");
+    SceneObject* head = tmpl->createChild("Head");
+    Ref<SceneObject> kept(head);
+    SceneObject* copy = scene->instantiate(*tmpl);
+    Ref<SceneObject> later = kept;
+    EXPECT_EQ(later.get(), head);
+    EXPECT_NE(copy->findChild("Head"), head);
+}
+
+#ifndef NDEBUG
+// Debug builds catch what cannot follow a clone: a raw pointer into the template.
+TEST_F(ObjectTest, ARawPointerIntoTheTemplateIsCaughtWhenCloned) {
+    struct Raw : ComponentOf<Raw> {
+        SceneObject* part = nullptr;
+    };
+    auto tmpl = std::make_unique<SceneObject>("Figure");
+    tmpl->add<Raw>()->part = tmpl->createChild("Arm");
+    EXPECT_DEATH(scene->instantiate(*tmpl), "points into its template");
+}
+#endif
 
 TEST_F(ObjectTest, ResourcesBuildATemplateOnceAndPoolsReuseDespawned) {
     int built = 0;

@@ -98,10 +98,7 @@ TEST_F(EffectsTest, PooledImpactsPlayARandomClipEachTimeTheyComeBack) {
     const eng::SceneObject* tmpl = eng::Resources::global().loadTemplate(effects::BulletImpact);
     ASSERT_NE(tmpl, nullptr);
     // A mode's pool: the template with its clips authored.
-    auto authored = std::unique_ptr<eng::SceneObject>([&] {
-        eng::CloneMap map;
-        return tmpl->cloneTree(map).release();
-    }());
+    std::unique_ptr<eng::SceneObject> authored = tmpl->clone();
     auto* impactDef = authored->get<BulletImpact>();
     // Short clips of one level each: the first sample out names the clip and shows the volume.
     impactDef->sfx = {eng::AudioClip::mono("hit_a", std::vector<float>(240, 0.5f)),
