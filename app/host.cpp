@@ -4,6 +4,7 @@
 
 #include "app/driver_engine.h"
 #include "app/game_content.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/bake_cache.h"
 #include "engine/core/bake_pack.h"
 #include "engine/core/log.h"
@@ -23,7 +24,8 @@ Host::~Host() {
         kept_.pop_back();
     engine_.reset();
     prefs_.reset();
-    eng::BakePack::saveAll(); // what this run painted, for the next one
+    eng::AudioClips::global().settle(); // no thread of this run still making sounds
+    eng::BakePack::saveAll();           // what this run painted, for the next one
     eng::log::shutdown();
 }
 

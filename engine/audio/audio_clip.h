@@ -74,10 +74,10 @@ class AudioClips {
         settle();
         clips_.clear();
     }
+    // Takes in the clips of every later registration, waiting for those still being made.
+    void settle() const;
 
   private:
-    // Takes in the clips of finished (or, waiting, of every) later registration.
-    void settle() const;
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

@@ -93,8 +93,9 @@ bool writeReplacing(const std::string& path, std::span<const uint8_t> a, std::sp
 } // namespace
 
 BakeCache& BakeCache::global() {
-    static BakeCache cache;
-    return cache;
+    // Never destroyed: a thread still making something may use it while the process ends.
+    static BakeCache* cache = new BakeCache;
+    return *cache;
 }
 
 void BakeCache::setFolder(std::string folder) {
@@ -109,11 +110,11 @@ void BakeCache::setFolder(std::string folder) {
 }
 
 const std::string& BakeCache::buildId() {
-    static const std::string id = [] {
+    static const std::string* id = [] {
         std::string s = linkerBuildId();
-        return s.empty() ? exeStamp() : s;
+        return new std::string(s.empty() ? exeStamp() : s);
     }();
-    return id;
+    return *id;
 }
 
 uint64_t BakeCache::checksum(std::span<const uint8_t> bytes) {

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/bake_pack.h"
-#include "engine/core/bytes.h"
+#include "engine/core/baked_image.h"
 
 #include "engine/ui/sdf.h"
 
@@ -33,11 +33,7 @@ BakePack& pack() {
 
 std::vector<uint8_t> encode(const Sprite& s) {
     ByteWriter w;
-    const Image& img = *s.image;
-    w.put(int32_t(img.width));
-    w.put(int32_t(img.height));
-    w.put(uint8_t(img.linearFilter));
-    w.putArray(std::span<const uint8_t>(img.rgba));
+    writeImage(w, *s.image);
     w.put(s.uvRect);
     w.put(s.border);
     w.put(s.pixelsPerUnit);
@@ -46,18 +42,11 @@ std::vector<uint8_t> encode(const Sprite& s) {
 
 std::optional<Sprite> decode(std::span<const uint8_t> bytes) {
     ByteReader r(bytes);
-    auto img = std::make_shared<Image>();
-    img->width = r.get<int32_t>();
-    img->height = r.get<int32_t>();
-    img->linearFilter = r.get<uint8_t>() != 0;
-    img->rgba = r.array<uint8_t>();
-    Sprite s{img};
+    Sprite s{readImage(r)};
     s.uvRect = r.get<Vec4>();
     s.border = r.get<Vec4>();
     s.pixelsPerUnit = r.get<float>();
-    const bool fits =
-        img->width > 0 && img->height > 0 && img->rgba.size() == size_t(img->width) * size_t(img->height) * 4;
-    if (!r.ok() || !r.atEnd() || !fits) return std::nullopt;
+    if (!s.image || !r.ok() || !r.atEnd()) return std::nullopt;
     return s;
 }
 

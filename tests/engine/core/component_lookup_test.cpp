@@ -23,7 +23,11 @@ struct Counter {
 struct Base : ComponentOf<Base> {};
 // Two interfaces before the component base: the interface parts sit away from the start.
 struct Derived : Listener, Counter, Base {
+    Listener** foundAsItGoes = nullptr; // what its object finds while it is destroyed
     std::unique_ptr<Component> clone() const override { return std::make_unique<Derived>(*this); }
+    void onDestroy() override {
+        if (foundAsItGoes) *foundAsItGoes = object()->get<Listener>();
+    }
 };
 struct Other : ComponentOf<Other> {};
 struct Unused : ComponentOf<Unused> {};
@@ -66,14 +70,17 @@ TEST_F(ComponentLookup, BasesInterfacesAndExactTypesFindTheirComponentOnEveryObj
     EXPECT_EQ(componentCast<Listener>(nullptr), nullptr);
 }
 
-TEST_F(ComponentLookup, AComponentOnItsWayOutIsNoLongerFound) {
+TEST_F(ComponentLookup, AComponentBeingDestroyedIsNoLongerFound) {
     SceneObject* o = scene->create("o");
     Derived* gone = o->add<Derived>();
     Derived* kept = o->add<Derived>();
+    Listener* found = nullptr;
+    gone->foundAsItGoes = &found;
     EXPECT_EQ(o->get<Listener>(), static_cast<Listener*>(gone));
-    destroy(gone); // takes effect at the end of the frame, but is already passed over
-    EXPECT_EQ(o->get<Listener>(), static_cast<Listener*>(kept));
+    destroy(gone); // at the end of the frame
+    EXPECT_EQ(o->get<Listener>(), static_cast<Listener*>(gone));
     engine.tick(1.0f / 60.0f);
+    EXPECT_EQ(found, static_cast<Listener*>(kept));
     EXPECT_EQ(o->componentCount(), 1u);
     EXPECT_EQ(o->get<Base>(), static_cast<Base*>(kept));
 }

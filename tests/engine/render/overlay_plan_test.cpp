@@ -145,7 +145,7 @@ TEST(OverlayPlan, CommandsOfOtherTrianglesStayWholeUnlessCovered) {
         // A lone triangle, the way a debug overlay's lists come.
         p.list.vertices = {{{20, 20}, {0, 0}, kHalf}, {{60, 20}, {0, 0}, kHalf}, {{20, 60}, {0, 0}, kHalf}};
         p.list.indices = {0, 1, 2};
-        p.list.commands.push_back({nullptr, 0, 3, {0, 0, 1e9f, 1e9f}});
+        p.list.commands.push_back({nullptr, 0, 3, {0, 0, 150, 100}}); // a clip of its own: not joined
         p.list.addQuad({10, 10}, covered ? Vec2(100, 90) : Vec2(40, 90), {0, 0}, {1, 1}, kOpaque);
         p.run();
         ASSERT_EQ(p.plan.commands().size(), covered ? 1u : 2u);
