@@ -4,6 +4,7 @@
 
 #include "app/driver_engine.h"
 #include "app/game_content.h"
+#include "app/product.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/bake_cache.h"
 #include "engine/core/bake_pack.h"
@@ -30,14 +31,14 @@ Host::~Host() {
 }
 
 bool Host::start(std::string& error) {
-    eng::DataDirResult dir = eng::openDataDir(options_.dataDir);
+    eng::DataDirResult dir = eng::openDataDir(options_.dataDir, product::kDataFolder);
     if (!dir.ok) {
         error = "cannot use the data folder: " + dir.error;
         return false;
     }
     dataDir_ = dir.dir;
-    eng::log::init(dataDir_.logPath(), true);
-    eng::log::info("Quorrel 3D starting; data folder {}", dataDir_.path());
+    eng::log::init(dataDir_.file(product::kLogFile), true);
+    eng::log::info("{} starting; data folder {}", product::kName, dataDir_.path());
 
     // Sounds, pictures and glyphs made in code are kept for later runs of this build.
     eng::BakeCache::global().setFolder(options_.cacheDir.empty() ? dataDir_.file("cache")
