@@ -76,7 +76,7 @@ std::unique_ptr<app::Host> startHost(const ScreenDef& screen) {
     o.seed = 7;
     o.seedGiven = true;
     o.network = app::NetworkMode::Online;
-    eng::DataDirResult dir = eng::openDataDir(o.dataDir);
+    eng::DataDirResult dir = eng::openDataDirAt(o.dataDir);
     eng::Prefs(dir.dir.prefsPath()).setString(UserData::kSaveKey, R"({"_firstTimePlayingGame":false})");
     auto host = std::make_unique<app::Host>(o);
     std::string error;

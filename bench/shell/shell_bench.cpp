@@ -160,7 +160,7 @@ void BM_RedLightMatchInGame(benchmark::State& state) {
         o.seed = 7;
         o.seedGiven = true;
         o.network = app::NetworkMode::Online;
-        eng::DataDirResult dir = eng::openDataDir(o.dataDir);
+        eng::DataDirResult dir = eng::openDataDirAt(o.dataDir);
         eng::Prefs(dir.dir.prefsPath()).setString(UserData::kSaveKey, R"({"_firstTimePlayingGame":false})");
         app::Host host(o);
         std::string error;

@@ -159,7 +159,6 @@ void OverlayPlan::run(const DrawList2D& list, int width, int height, const Texel
             q.box = intersect({lo.x, lo.y, hi.x, hi.y}, clip);
             q.scissor = scissor;
             q.textured = cmd.image != nullptr;
-            q.textured = cmd.image != nullptr;
             q.whole = true;
             quads_.push_back(q);
             continue;

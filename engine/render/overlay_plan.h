@@ -72,7 +72,7 @@ class OverlayPlan {
         bool textured = false;
         bool plain = false; // its texels are all opaque white
         bool hidden = false;
-        bool whole = false; // stands for a whole command of other triangles
+        bool whole = false;                    // stands for a whole command of other triangles
         uint32_t firstPart = 0, partCount = 0; // its scissor boxes in parts_
     };
     // The pixels around what the occluders so far leave of r unpainted (empty: none); the

@@ -1,8 +1,10 @@
 // Start-up work kept for later runs: a run with a warm bake cache shows the very pictures a
-// run that made everything showed, and a damaged cache file is made again, not trusted.
+// run that made everything showed, and a damaged or stale cache file is reported and made
+// again, never trusted.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/core/json.h"
 #include "engine/render/presenter.h"
@@ -37,7 +39,7 @@ std::string picture(const std::string& run) {
 
 } // namespace
 
-TEST(BakeCacheRun, AWarmRunShowsTheSamePicturesAndADamagedFileIsMadeAgain) {
+TEST(BakeCacheRun, AWarmRunShowsTheSamePicturesAndABrokenOrStaleFileIsMadeAgain) {
     if (!eng::OffscreenPresenter::displayAvailable()) GTEST_SKIP() << "no surfaceless EGL display here";
     const std::string cache = freshDataDir("bake-run-cache");
     const std::string cold = loadingScreenshot(cache, "cold");
@@ -45,15 +47,42 @@ TEST(BakeCacheRun, AWarmRunShowsTheSamePicturesAndADamagedFileIsMadeAgain) {
     for (const char* kept : {"sound_set.bake", "sprites.bake", "fonts.bake"})
         EXPECT_TRUE(std::filesystem::exists(cache + "/" + kept)) << kept;
     const std::string sprites = eng::readFile(cache + "/sprites.bake").value_or("");
+    ASSERT_GT(sprites.size(), 64u);
 
     const std::string warm = loadingScreenshot(cache, "warm");
     EXPECT_EQ(picture(warm), picture(cold)) << "the pictures read back differ from the painted ones";
 
-    std::string damaged = sprites;
-    damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x20);
-    ASSERT_TRUE(eng::writeFileAtomic(cache + "/sprites.bake", damaged));
-    const std::string mended = loadingScreenshot(cache, "mended");
-    EXPECT_EQ(picture(mended), picture(cold));
-    EXPECT_NE(mended.find("sprites.bake fails its checksum"), std::string::npos);
-    EXPECT_EQ(eng::readFile(cache + "/sprites.bake").value_or(""), sprites) << "made again and kept";
+    // The header: magic and format (8 bytes), then the writing build's identity, length first.
+    constexpr size_t kBuildIdByte = 8 + 8;
+    struct Broken {
+        const char* what;
+        std::function<std::string(std::string)> spoil;
+        const char* logged;
+    };
+    const Broken cases[] = {
+        {"a flipped payload byte",
+         [](std::string b) {
+             b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x20);
+             return b;
+         },
+         "sprites.bake fails its checksum"},
+        {"another build's file",
+         [&](std::string b) {
+             b[kBuildIdByte] = static_cast<char>(b[kBuildIdByte] ^ 0x01);
+             return b;
+         },
+         "sprites.bake is from another build"},
+        {"a file cut short", [](std::string b) { return b.substr(0, b.size() / 3); },
+         "sprites.bake is damaged"},
+        {"not a cache file at all", [](std::string) { return std::string("{\"sprites\": []}"); },
+         "sprites.bake is damaged"},
+    };
+    for (const Broken& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(eng::writeFileAtomic(cache + "/sprites.bake", c.spoil(sprites)));
+        const std::string mended = loadingScreenshot(cache, "mended");
+        EXPECT_EQ(picture(mended), picture(cold));
+        EXPECT_NE(mended.find(c.logged), std::string::npos);
+        EXPECT_EQ(eng::readFile(cache + "/sprites.bake").value_or(""), sprites) << "made again and kept";
+    }
 }
