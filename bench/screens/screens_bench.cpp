@@ -60,6 +60,7 @@ const std::vector<ScreenDef>& screens() {
         {"redlight_play", play("RedLightGreenLight")},
         {"candy_play", play("SugarHoneyCombs")},
         {"slap_play", play("Game12")},
+        {"finalround_play", play("FinalRound")},
         {"home_menu", {kHomeMenuUp, {{"cmd", "advance"}, {"seconds", 1}}}},
         {"shop",
          {kHomeMenuUp,

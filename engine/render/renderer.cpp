@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/log.h"
+#include "engine/render/frustum.h"
 #include "engine/render/gl_internal.h"
 #include "engine/render/overlay_plan.h"
 #include "engine/render/render_world.h"
@@ -84,6 +85,8 @@ struct Renderer::Impl {
 
     // Frame constants.
     Mat4 view{1.0f}, viewProj{1.0f};
+    Frustum cullFrustum; // the part of the view that shows through the overlay
+    PixelRect shown;     // where the view shows (the whole target unless the overlay covers some)
     Vec3 eye{0}, camRight{1, 0, 0}, camUp{0, 1, 0}, camForward{0, 0, 1};
     Lighting light;
     int boundProgram = -1;
@@ -228,7 +231,7 @@ struct Renderer::Impl {
         opaque.clear();
         transparent.clear();
         shadows.clear();
-        const Frustum frustum(viewProj);
+        const Frustum& frustum = cullFrustum;
         for (const MeshRenderer* r : world.meshRenderers()) {
             if (!r->mesh || !r->material) continue;
             const Aabb bounds = r->worldBounds();
@@ -281,7 +284,7 @@ struct Renderer::Impl {
         const float strength = r.shadowStrength * clamp01(1.0f - lift / std::max(0.1f, radius * 4));
         if (strength <= 0.01f || radius <= 0) return;
         const Aabb disc{{c.x - radius, ground, c.z - radius}, {c.x + radius, ground + 0.01f, c.z + radius}};
-        if (!Frustum(viewProj).intersects(disc)) return;
+        if (!cullFrustum.intersects(disc)) return;
         gl::GpuMesh* gpu = meshes.get(*shadowDisc, instanceVbo, frame);
         if (!gpu) return;
         Mat4 m = glm::translate(Mat4(1.0f), Vec3(c.x, ground + kShadowLift, c.z));
@@ -519,6 +522,23 @@ struct Renderer::Impl {
         glDisable(GL_SCISSOR_TEST);
     }
 
+    // Maps the clip space of the part of the target where the view shows (grown by a pixel
+    // for rounding) to the whole clip space: what lies outside its frustum draws no pixel
+    // there, and everywhere else the scissor drops it.
+    Mat4 shownPart() const {
+        const float x0 = float(shown.x0 - 1) / float(width) * 2 - 1,
+                    x1 = float(shown.x1 + 1) / float(width) * 2 - 1;
+        const float y0 = 1 - float(shown.y1 + 1) / float(height) * 2,
+                    y1 = 1 - float(shown.y0 - 1) / float(height) * 2;
+        if (x0 <= -1 && y0 <= -1 && x1 >= 1 && y1 >= 1) return Mat4(1.0f);
+        Mat4 m(1.0f);
+        m[0][0] = 2 / (x1 - x0);
+        m[3][0] = -(x1 + x0) / (x1 - x0);
+        m[1][1] = 2 / (y1 - y0);
+        m[3][1] = -(y1 + y0) / (y1 - y0);
+        return m;
+    }
+
     void render(const RenderWorld& world, const Camera& cam, const DrawList2D* overlayList) {
         if (!buildScenePrograms()) return;
         const bool skyClear = cam.clear == CameraClear::Sky;
@@ -539,6 +559,7 @@ struct Renderer::Impl {
                 glScissor(seen.x0, height - seen.y1, seen.x1 - seen.x0, seen.y1 - seen.y0);
             }
         }
+        shown = overlayList && skipHidden ? overlayPlan.viewLeft() : PixelRect{0, 0, width, height};
         const SceneObject* co = cam.object();
         eye = co->position();
         camRight = co->right();
@@ -546,6 +567,7 @@ struct Renderer::Impl {
         camForward = co->forward();
         view = cam.viewMatrix();
         viewProj = cam.projectionMatrix(float(width) / float(height)) * view;
+        cullFrustum = Frustum(shownPart() * viewProj);
         light = world.effectiveLighting();
 
         collect(world);

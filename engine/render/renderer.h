@@ -6,9 +6,10 @@
 // A frame: opaque meshes batched by mesh and texture and drawn instanced; the sky where
 // nothing was drawn; blob shadows; transparent meshes back to front; particles and lines;
 // the overlay (alpha blended, scissored per command). What opaque overlay quads cover is
-// not drawn: hidden overlay quads are left out, and so is the whole 3D view when the
-// overlay covers it (see overlay_plan.h). Lighting is per vertex (one sun,
-// hemisphere ambient, fog), which keeps the per-pixel cost low on software rasterisers.
+// not drawn: hidden overlay quads are left out, the 3D view is drawn only where it shows
+// (meshes wholly outside that part are culled) and not at all when the overlay covers it
+// (see overlay_plan.h). Lighting is per vertex (one sun, hemisphere ambient, fog), which
+// keeps the per-pixel cost low on software rasterisers.
 #include <memory>
 #include <string>
 

@@ -188,7 +188,8 @@ TEST_F(OffscreenTest, ObjectsOutsideTheViewAreCulledAndDisabledOnesLeave) {
 
 // Leaving out what opaque overlay quads cover changes no pixel: an opaque panel over part of
 // the view (a translucent layer and a textured one under it, a round one over it), and one
-// over all of it, where the 3D view is not drawn at all.
+// over all of it, where the 3D view is not drawn at all; objects only behind the panel are
+// not drawn either.
 TEST_F(OffscreenTest, LeavingOutWhatOpaqueQuadsCoverChangesNoPixel) {
     auto ring = std::make_shared<Image>(32, 32);
     for (int y = 0; y < 32; ++y)
@@ -213,9 +214,14 @@ TEST_F(OffscreenTest, LeavingOutWhatOpaqueQuadsCoverChangesNoPixel) {
         Renderer& r = *presenter.renderer();
         r.setSkipHidden(false);
         const Image full = render(&dl);
+        const int culledInFull = r.stats().culled;
         r.setSkipHidden(true);
         const Image planned = render(&dl);
         EXPECT_EQ(full.rgba, planned.rgba) << (wholeScreen ? "covered view" : "half covered view");
+        // What lies wholly behind the panel is not even sent.
+        if (!wholeScreen) {
+            EXPECT_GT(r.stats().culled, culledInFull);
+        }
         EXPECT_EQ(r.stats().sceneSkipped, wholeScreen);
         EXPECT_EQ(r.stats().overlayCulled, wholeScreen ? 2 : 1); // the ring under the panel, and the tint
         EXPECT_EQ(r.stats().triangles == 0, wholeScreen);
