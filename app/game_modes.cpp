@@ -4,6 +4,7 @@
 #include "modes/finalround/finalround_mode.h"
 #include "modes/redlight/redlight_mode.h"
 #include "modes/slappaper/slappaper_mode.h"
+#include "modes/tugofwar/tugofwar_mode.h"
 
 namespace app {
 
@@ -12,6 +13,7 @@ void registerGameModes() {
     FinalRound::Register();
     RedLightGreenLight::Register();
     SlapPaper::Register();
+    TugOfWar::Register();
 }
 
 } // namespace app

@@ -18,7 +18,7 @@ struct Options {
     std::string cacheDir;     // empty: cache/ in the data folder (start-up work kept for later runs)
     uint64_t seed = 0;
     bool seedGiven = false;
-    double frameTime = 1.0 / 60.0; // seconds per frame in headless and offscreen runs
+    double frameTime = 1.0 / 60.0; // seconds per frame in headless runs and under the driver
     int width = 720;
     int height = 1280;
     NetworkMode network = NetworkMode::Auto;

@@ -1,8 +1,9 @@
 // Budgets: start-up (process start to the end of the start-up sequence) under 300 ms;
-// process start to the first frame in a window at most 250 ms; one
-// save of a full player record under 2 ms median; a whole red light match in the headless
-// game (shell, UI, sound and services around the mode) at least 250x faster than real
-// time. The game's own 2 s scene wait and 1 s cover are design, not cost: the 5 s run is
+// process start to the first frame in a window at most 250 ms; one save of a full player
+// record under 2 ms median; a whole red light match in the headless game (shell, UI, sound
+// and services around the mode) at least 250x faster than real time; an offscreen run of
+// 2 s draws at most 130 frames (the frame cap at 60 Hz, with room for the first frames).
+// The game's own 2 s scene wait and 1 s cover are design, not cost: the 5 s run is
 // measured as CPU time.
 #include <benchmark/benchmark.h>
 
@@ -12,10 +13,12 @@
 #include <filesystem>
 
 #include "app/host.h"
+#include "app/realtime_loop.h"
 #include "data/record/user_data.h"
 #include "engine/core/data_dir.h"
 #include "engine/core/prefs.h"
 #include "engine/core/resources.h"
+#include "engine/render/presenter.h"
 #include "shell/game/game_manager.h"
 #include "shell/support/fixture_mode.h"
 #include "support/driver_process.h"
@@ -62,7 +65,8 @@ void BM_StartToFirstFrameWindowed(benchmark::State& state) {
         const std::string dir = testing_support::freshDataDir("bench-first-frame");
         const auto t0 = std::chrono::steady_clock::now();
         testing_support::DriverProcess game(
-            {"--windowed", "--data-dir", dir, "--cache-dir", cache, "--seed", "1", "--network", "online"});
+            {"--data-dir", dir, "--cache-dir", cache, "--seed", "1", "--network", "online"},
+            {.windowed = true});
         // The answer to one frame comes once it has been drawn and shown.
         const eng::Json a = game.request({{"cmd", "step"}, {"frames", 1}});
         const double ms =
@@ -101,9 +105,10 @@ std::string fixtureAssets() {
     return dir.string();
 }
 
-std::unique_ptr<app::Host> startHost(const std::string& name) {
+std::unique_ptr<app::Host> startHost(const std::string& name, bool offscreen = false) {
     app::Options o;
-    o.headless = true;
+    o.headless = !offscreen;
+    o.offscreen = offscreen;
     o.dataDir = testing_support::freshDataDir(name);
     o.seed = 1;
     o.seedGiven = true;
@@ -198,6 +203,36 @@ void BM_RedLightMatchInGame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RedLightMatchInGame)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The real game offscreen for 2 s of real time, as the quorrel binary runs it: how many
+// frames it draws (the frame cap holds it to the display's rate, 60 Hz offscreen).
+void BM_OffscreenFramesInTwoSeconds(benchmark::State& state) {
+    if (!eng::OffscreenPresenter::displayAvailable()) {
+        state.SkipWithError("no surfaceless EGL display here");
+        return;
+    }
+    double frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto host = startHost("bench-cap", true);
+        state.ResumeTiming();
+        if (!host) {
+            state.SkipWithError("the game did not start offscreen");
+            return;
+        }
+        const uint64_t before = host->presentation().framesDrawn();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        app::runRealtime(*host, [end] { return std::chrono::steady_clock::now() >= end; });
+        frames = static_cast<double>(host->presentation().framesDrawn() - before);
+        state.PauseTiming();
+        host.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+    state.counters["budget"] = 130;
+    if (frames > 130) state.SkipWithError("more than 130 frames drawn in 2 s: the frame cap does not hold");
+}
+BENCHMARK(BM_OffscreenFramesInTwoSeconds)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One save of a record with every mode, skin and outfit entry, to the durable store.
 void BM_SaveUserData(benchmark::State& state) {

@@ -21,7 +21,6 @@ std::string loadingScreenshot(const std::string& cache, const std::string& name)
     const std::string dir = freshDataDir("bake-run-" + name);
     const std::string shot = dir + "/shot.png";
     {
-        testing_support::LeakCheckOffForChildren noLeakCheck;
         DriverProcess game(
             {"--offscreen", "--data-dir", dir, "--cache-dir", cache, "--seed", "4", "--network", "online"});
         EXPECT_EQ(game.request({{"cmd", "advance"}, {"seconds", 1}})["ok"], true);

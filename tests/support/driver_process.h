@@ -8,12 +8,18 @@
 
 namespace testing_support {
 
+struct DriverProcessDef {
+    bool windowed = false;        // a real window: neither --headless nor --offscreen
+    std::vector<std::string> env; // "NAME=value" for the child, over the test's own
+    std::string stderrPath;       // where the child's standard error goes (empty: nowhere)
+};
+
 class DriverProcess {
   public:
     // Starts build/.../app/quorrel --headless --driver with extra args (--offscreen instead
-    // of --headless when args hold it; with --windowed, the game's own window). Without a
-    // --cache-dir the runs share one bake cache under the build folder.
-    explicit DriverProcess(const std::vector<std::string>& args);
+    // of --headless when args hold it; such a child runs without the leak checker). Without
+    // a --cache-dir the runs share one bake cache under the build folder.
+    explicit DriverProcess(const std::vector<std::string>& args, const DriverProcessDef& def = {});
     ~DriverProcess();
     DriverProcess(const DriverProcess&) = delete;
     DriverProcess& operator=(const DriverProcess&) = delete;
@@ -40,19 +46,8 @@ class DriverProcess {
 };
 
 std::string gameBinary();
-// An offscreen game started while this lives runs without the leak checker: its end-of-run
-// pass cannot stop the GL driver's worker threads in a child spawned from a test.
-class LeakCheckOffForChildren {
-  public:
-    LeakCheckOffForChildren();
-    ~LeakCheckOffForChildren();
-    LeakCheckOffForChildren(const LeakCheckOffForChildren&) = delete;
-    LeakCheckOffForChildren& operator=(const LeakCheckOffForChildren&) = delete;
-
-  private:
-    bool had_ = false;
-    std::string saved_;
-};
+// The test's environment with extra "NAME=value" entries put over it.
+std::vector<std::string> environmentWith(const std::vector<std::string>& extra);
 // A new empty folder under the build folder for one test's data.
 std::string freshDataDir(const std::string& name);
 
