@@ -123,15 +123,15 @@ void UISystem::lateUpdate() {
     pass(false);
     processPointers();
     processScroll();
-    if (drawing_) pass(true); // after the events: what they changed shows this frame
+    pass(true); // after the events: what they changed shows this frame
 }
 
 void UISystem::refresh() {
-    pass(drawing_);
+    pass(true);
 }
 
 void UISystem::setDrawing(bool on) {
-    drawing_ = on;
+    buildsDrawList_ = on;
     if (!on) drawList_.clear();
 }
 
@@ -191,7 +191,7 @@ void UISystem::visit(SceneObject& o, const Node& n, bool draw, bool raycasts) {
     for (size_t i = 0; i < o.componentCount(); ++i) {
         auto* g = componentCast<Graphic>(o.component(i));
         if (!g || !g->enabled()) continue;
-        if (draw && !culled && n.alpha > 0 && n.clip.z > 0 && n.clip.w > 0) {
+        if (draw && buildsDrawList_ && !culled && n.alpha > 0 && n.clip.z > 0 && n.clip.w > 0) {
             if (!scaleKnown) {
                 const Vec2 c = n.rect.center(), p0 = mapPoint(n.toScreen, c);
                 pixelScale = {glm::length(mapPoint(n.toScreen, c + Vec2(1, 0)) - p0),
@@ -261,6 +261,7 @@ void UISystem::drawLabels(Vec2 screen, const Mat4* vp) {
     std::stable_sort(labels_.begin(), labels_.end(),
                      [](const WorldLabel* a, const WorldLabel* b) { return a->depth() > b->depth(); });
     const float ppu = def_.labelReferenceResolution.x > 0 ? screen.x / def_.labelReferenceResolution.x : 1;
+    if (!buildsDrawList_) return;
     for (WorldLabel* l : labels_)
         l->draw(ppu, drawList_);
 }
