@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <future>
 #include <random>
 
 #include "app/driver_ads.h"
@@ -171,6 +172,7 @@ void registerGameContent(Host& host) {
         return camera ? camera->viewProjection() : eng::Mat4(0.0f);
     });
     host.engine().addSystem(&ui);
+    ui.setDrawing(!host.options().headless); // nothing draws a headless run's UI
     // Presses on colliders in the world (after the UI, which takes its presses first).
     host.keep(std::make_unique<eng::WorldPointer>(host.engine()));
     // Headless and offscreen runs mix into the null device: same sounds, nothing played.
@@ -181,8 +183,10 @@ void registerGameContent(Host& host) {
     host.keep(std::make_unique<eng::AudioSystem>(
         host.engine(),
         eng::AudioSystemDef{.backend = silent ? eng::AudioBackend::Null : eng::AudioBackend::Auto}));
-    // Synthesized once per process; a second host in the same process reuses the clips.
-    if (!eng::AudioClips::global().has("music_loop")) Quorrel::AddSoundSet(eng::AudioClips::global());
+    // Made once per process (a second host in the same process reuses the clips), on a
+    // thread of its own: the first frames show no sound.
+    if (!eng::AudioClips::global().has("music_loop"))
+        eng::AudioClips::global().addLater(std::async(std::launch::async, Quorrel::SoundSet));
     Quorrel::SoundHooks::Set(&host.keep(std::make_unique<Quorrel::ShellSoundHooks>()));
     // What modes ask of the shell.
     Quorrel::ModeServices::Set(&host.keep(std::make_unique<Quorrel::ShellModeServices>()));

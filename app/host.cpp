@@ -5,6 +5,9 @@
 #include "app/driver_engine.h"
 #include "app/game_content.h"
 #include "app/product.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/bake_cache.h"
+#include "engine/core/bake_pack.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
@@ -22,6 +25,8 @@ Host::~Host() {
         kept_.pop_back();
     engine_.reset();
     prefs_.reset();
+    eng::AudioClips::global().settle(); // no thread of this run still making sounds
+    eng::BakePack::saveAll();           // what this run painted, for the next one
     eng::log::shutdown();
 }
 
@@ -34,6 +39,10 @@ bool Host::start(std::string& error) {
     dataDir_ = dir.dir;
     eng::log::init(dataDir_.file(product::kLogFile), true);
     eng::log::info("{} starting; data folder {}", product::kName, dataDir_.path());
+
+    // Sounds, pictures and glyphs made in code are kept for later runs of this build.
+    eng::BakeCache::global().setFolder(options_.cacheDir.empty() ? dataDir_.file("cache")
+                                                                 : options_.cacheDir);
 
     registerGameSettings(eng::Settings::global());
     if (!options_.settingsFile.empty())

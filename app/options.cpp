@@ -18,7 +18,7 @@ template <typename T> bool parseNumber(std::string_view s, T& out) {
 const char* usage() {
     return "usage: quorrel [--headless | --offscreen] [--driver] [--data-dir DIR] [--settings FILE]\n"
            "               [--seed N] [--frame-time SECONDS] [--size WxH] [--network auto|online|offline]\n"
-           "               [--cheats]\n";
+           "               [--cache-dir DIR] [--cheats]\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -45,6 +45,9 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         else if (a == "--data-dir") {
             if (!value(v)) return std::nullopt;
             o.dataDir = v;
+        } else if (a == "--cache-dir") {
+            if (!value(v)) return std::nullopt;
+            o.cacheDir = v;
         } else if (a == "--settings") {
             if (!value(v)) return std::nullopt;
             o.settingsFile = v;

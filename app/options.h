@@ -15,6 +15,7 @@ struct Options {
     bool cheats = false;
     std::string dataDir;      // empty: the XDG default
     std::string settingsFile; // empty: settings.json in the data folder
+    std::string cacheDir;     // empty: cache/ in the data folder (start-up work kept for later runs)
     uint64_t seed = 0;
     bool seedGiven = false;
     double frameTime = 1.0 / 60.0; // seconds per frame in headless runs and under the driver

@@ -1,15 +1,22 @@
-// Budgets: start-up (process start to the end of the start-up sequence) under 300 ms; one
-// save of a full player record under 2 ms median; an offscreen run of 2 s draws at most
-// 130 frames (the frame cap at 60 Hz, with room for the first frames). The game's own 2 s scene wait and 1 s
-// cover are design, not cost: the 5 s run is measured as CPU time.
+// Budgets: start-up (process start to the end of the start-up sequence) under 300 ms;
+// process start to the first frame in a window at most 250 ms; one save of a full player
+// record under 2 ms median; a whole red light match in the headless game (shell, UI, sound
+// and services around the mode) at least 250x faster than real time; an offscreen run of
+// 2 s draws at most 130 frames (the frame cap at 60 Hz, with room for the first frames).
+// The game's own 2 s scene wait and 1 s cover are design, not cost: the 5 s run is
+// measured as CPU time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
 #include "app/host.h"
 #include "app/realtime_loop.h"
+#include "data/record/user_data.h"
+#include "engine/core/data_dir.h"
+#include "engine/core/prefs.h"
 #include "engine/core/resources.h"
 #include "engine/render/presenter.h"
 #include "shell/game/game_manager.h"
@@ -43,6 +50,42 @@ void BM_StartUpToLoaded(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpToLoaded)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Process start to the first frame shown in a window (needs a display: run it under Xvfb).
+// The first run of a build fills the bake cache; the budget is for the runs after it, and
+// the first run's time is the "first_run_ms" counter.
+void BM_StartToFirstFrameWindowed(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("needs a display: run it under Xvfb");
+        return;
+    }
+    const std::string cache = testing_support::freshDataDir("bench-first-frame-cache");
+    auto firstFrame = [&] {
+        const std::string dir = testing_support::freshDataDir("bench-first-frame");
+        const auto t0 = std::chrono::steady_clock::now();
+        testing_support::DriverProcess game(
+            {"--data-dir", dir, "--cache-dir", cache, "--seed", "1", "--network", "online"},
+            {.windowed = true});
+        // The answer to one frame comes once it has been drawn and shown.
+        const eng::Json a = game.request({{"cmd", "step"}, {"frames", 1}});
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        game.finish();
+        return a.value("ok", false) ? ms : -1.0;
+    };
+    const double first = firstFrame();
+    for (auto _ : state) {
+        const double ms = firstFrame();
+        if (ms < 0) {
+            state.SkipWithError("the game did not show a frame");
+            return;
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["first_run_ms"] = first;
+}
+BENCHMARK(BM_StartToFirstFrameWindowed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Assets with a playable fixture mode, so the run loads and sets up a mode.
 std::string fixtureAssets() {
@@ -103,6 +146,63 @@ void BM_FirstFiveSecondsCpu(benchmark::State& state) {
     eng::Resources::global().setAssetRoot("");
 }
 BENCHMARK(BM_FirstFiveSecondsCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A returning player picks red light on the home menu, taps to play and stands at the start
+// (a held touch) until the time-out shoots everyone: the whole 180 s match, every frame of
+// the game run.
+void BM_RedLightMatchInGame(benchmark::State& state) {
+    auto request = [](app::Host& host, const eng::Json& r) {
+        return eng::Json::parse(host.driver().handle(r.dump()));
+    };
+    auto until = [](eng::Json predicate, double seconds) {
+        return eng::Json{{"cmd", "until"}, {"predicate", std::move(predicate)}, {"timeout", seconds}};
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        app::Options o;
+        o.headless = true;
+        o.dataDir = testing_support::freshDataDir("bench-match");
+        o.seed = 7;
+        o.seedGiven = true;
+        o.network = app::NetworkMode::Online;
+        eng::DataDirResult dir = eng::openDataDirAt(o.dataDir);
+        eng::Prefs(dir.dir.prefsPath()).setString(UserData::kSaveKey, R"({"_firstTimePlayingGame":false})");
+        app::Host host(o);
+        std::string error;
+        if (!host.start(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        request(host, until({{"screen", "HomeMenu"}, {"noScreen", "LoadingPopup"}}, 10));
+        request(host, {{"cmd", "select"}, {"mode", "RedLightGreenLight"}});
+        request(host, until({{"gameState", "Ready"}, {"noScreen", "LoadingPopup"}}, 10));
+        request(host, {{"cmd", "click"}, {"target", "GamePlayMenu/buttonTapToPlay"}});
+        // A held touch keeps the player standing.
+        request(host, {{"cmd", "touch"}, {"phase", "down"}, {"x", 0.5}, {"y", 0.6}, {"id", 1}});
+        const double t0 = host.engine().time().unscaledTime;
+        state.ResumeTiming();
+        // Looked at once a second of play: asking the driver every frame would cost more
+        // than some of the game's own work.
+        bool ended = false;
+        for (int second = 0; second < 200 && !ended; ++second) {
+            request(host, {{"cmd", "step"}, {"frames", 60}});
+            ended = request(host, until({{"gameState", "End"}}, 0)).value("met", false);
+        }
+        state.PauseTiming();
+        if (!ended) state.SkipWithError("the match did not end");
+        int shot = 0;
+        for (const eng::Json& r : request(host, {{"cmd", "state"}})["mode"]["runners"])
+            shot += !r.value("alive", true);
+        state.counters["shot"] = shot;
+        const double seconds = host.engine().time().unscaledTime - t0;
+        state.counters["seconds"] = seconds;
+        // Match seconds per second of measured time: the speed-up over real time.
+        state.counters["realtime_x"] =
+            benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RedLightMatchInGame)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The real game offscreen for 2 s of real time, as the quorrel binary runs it: how many
 // frames it draws (the frame cap holds it to the display's rate, 60 Hz offscreen).

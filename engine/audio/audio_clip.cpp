@@ -50,12 +50,27 @@ AudioClips& AudioClips::global() {
 }
 
 void AudioClips::add(ClipRef clip) {
+    settle(); // a later registration of the same name must not undo this one
     if (!clip) return;
     const std::string name = clip->name();
     clips_[name] = std::move(clip);
 }
 
+void AudioClips::addLater(std::future<std::vector<ClipRef>> clips) {
+    if (clips.valid()) pending_.push_back(std::move(clips));
+}
+
+void AudioClips::settle() const {
+    if (pending_.empty()) return;
+    auto pending = std::move(pending_);
+    pending_.clear();
+    for (auto& f : pending)
+        for (ClipRef& clip : f.get())
+            if (clip) clips_[clip->name()] = std::move(clip);
+}
+
 ClipRef AudioClips::find(std::string_view name) const {
+    settle();
     auto it = clips_.find(name);
     return it == clips_.end() ? nullptr : it->second;
 }
@@ -67,6 +82,7 @@ ClipRef AudioClips::get(std::string_view name) const {
 }
 
 std::vector<std::string> AudioClips::names() const {
+    settle();
     std::vector<std::string> out;
     out.reserve(clips_.size());
     for (const auto& [name, clip] : clips_)

@@ -2,6 +2,7 @@
 // Audio clips: float PCM (mono or interleaved stereo) with a name, and the registry that
 // hands them out by name. Clips are shared and immutable once made, so the mixer can keep
 // reading one on the audio thread while the game drops it.
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -55,6 +56,9 @@ class AudioClips {
 
     // Registers (or replaces) clip under its name. Null is ignored.
     void add(ClipRef clip);
+    // Registers clips another thread is still making (so start-up need not wait for
+    // them): the first lookup that comes before they are ready waits for them.
+    void addLater(std::future<std::vector<ClipRef>> clips);
     // The clip, or null when nothing is registered under name (see get for a logged miss).
     ClipRef find(std::string_view name) const;
     // Like find, with a warning in the log when the clip is missing.
@@ -62,15 +66,24 @@ class AudioClips {
     bool has(std::string_view name) const { return find(name) != nullptr; }
     // Registered names, sorted.
     std::vector<std::string> names() const;
-    size_t size() const { return clips_.size(); }
-    void clear() { clips_.clear(); }
+    size_t size() const {
+        settle();
+        return clips_.size();
+    }
+    void clear() {
+        settle();
+        clips_.clear();
+    }
+    // Takes in the clips of every later registration, waiting for those still being made.
+    void settle() const;
 
   private:
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, ClipRef, Hash, std::equal_to<>> clips_;
+    mutable std::unordered_map<std::string, ClipRef, Hash, std::equal_to<>> clips_;
+    mutable std::vector<std::future<std::vector<ClipRef>>> pending_;
 };
 
 } // namespace eng

@@ -365,6 +365,10 @@ void AudioMixer::mixVoice(Work& w, float* out, int frames) const {
     const bool stereo = clip.channels() == 2;
     double pos = w.position;
     const float inv = 1.0f / static_cast<float>(frames);
+    // A silent voice only moves on; at the clip's own rate on whole frames there is nothing
+    // between samples to interpolate. Both give the very values of the general case.
+    const bool silent = w.fromLeft == 0 && w.toLeft == 0 && w.fromRight == 0 && w.toRight == 0;
+    const bool whole = w.step == 1.0 && pos == std::floor(pos);
     for (int i = 0; i < frames; ++i) {
         if (pos >= length) {
             if (!w.loop || n == 0) {
@@ -373,14 +377,22 @@ void AudioMixer::mixVoice(Work& w, float* out, int frames) const {
             }
             pos = std::fmod(pos, length);
         }
-        const auto i0 = static_cast<size_t>(pos);
-        const size_t i1 = i0 + 1 < n ? i0 + 1 : (w.loop ? 0 : i0);
-        const auto frac = static_cast<float>(pos - static_cast<double>(i0));
-        const float l = clip.sample(i0, 0) + (clip.sample(i1, 0) - clip.sample(i0, 0)) * frac;
-        const float r = stereo ? clip.sample(i0, 1) + (clip.sample(i1, 1) - clip.sample(i0, 1)) * frac : l;
-        const float t = static_cast<float>(i + 1) * inv;
-        out[2 * i] += l * (w.fromLeft + (w.toLeft - w.fromLeft) * t);
-        out[2 * i + 1] += r * (w.fromRight + (w.toRight - w.fromRight) * t);
+        if (!silent) {
+            const auto i0 = static_cast<size_t>(pos);
+            float l, r;
+            if (whole) {
+                l = clip.sample(i0, 0);
+                r = stereo ? clip.sample(i0, 1) : l;
+            } else {
+                const size_t i1 = i0 + 1 < n ? i0 + 1 : (w.loop ? 0 : i0);
+                const auto frac = static_cast<float>(pos - static_cast<double>(i0));
+                l = clip.sample(i0, 0) + (clip.sample(i1, 0) - clip.sample(i0, 0)) * frac;
+                r = stereo ? clip.sample(i0, 1) + (clip.sample(i1, 1) - clip.sample(i0, 1)) * frac : l;
+            }
+            const float t = static_cast<float>(i + 1) * inv;
+            out[2 * i] += l * (w.fromLeft + (w.toLeft - w.fromLeft) * t);
+            out[2 * i + 1] += r * (w.fromRight + (w.toRight - w.fromRight) * t);
+        }
         pos += w.step;
     }
     if (!w.ended && pos >= length) {

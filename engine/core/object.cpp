@@ -277,8 +277,13 @@ void SceneObject::setLocalScale(const Vec3& s) {
 
 const Mat4& SceneObject::localToWorld() const {
     if (worldDirty_) {
-        Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
+        // Translation, rotation and scale written straight in: the same numbers as the
+        // product of the three matrices, without two full matrix products.
+        Mat4 local = glm::mat4_cast(localRotation_);
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
+        local[3] = Vec4(localPosition_, 1.0f);
         world_ = parent_ ? parent_->localToWorld() * local : local;
         worldDirty_ = false;
     }

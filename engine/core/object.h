@@ -14,9 +14,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/component_type.h"
 #include "engine/core/lifetime.h"
 #include "engine/core/math.h"
 
@@ -81,6 +83,12 @@ class Component : public Lifetime {
     // still points into its template (0: not checked).
     virtual size_t footprint() const { return 0; }
 
+    // The record of this component's concrete type (see componentCast).
+    const ComponentType& type() const {
+        if (!type_) type_ = &ComponentType::of(typeid(*this));
+        return *type_;
+    }
+
   protected:
     virtual void onCreate() {}
     virtual void onEnable() {}
@@ -103,7 +111,29 @@ class Component : public Lifetime {
     bool live_ = false; // enabled hooks delivered (registered for updates)
     bool destroyPending_ = false;
     int slot_ = -1; // index in the engine's update list
+    mutable const ComponentType* type_ = nullptr;
 };
+
+// c as a T (its own type, a base or an interface of it), or null. Only the first question
+// about a concrete type and T takes a dynamic_cast: the part of T sits at the same offset
+// in every object of one concrete type.
+template <typename T> T* componentCast(Component* c) {
+    if (!c) return nullptr;
+    const ComponentType& type = c->type();
+    const uint32_t id = componentQueryId<T>();
+    int32_t offset = type.offset(id);
+    if (offset == ComponentType::kUnknown) {
+        T* t = dynamic_cast<T*>(c);
+        offset = t ? static_cast<int32_t>(reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c))
+                   : ComponentType::kNotA;
+        type.remember(id, offset);
+    }
+    if (offset == ComponentType::kNotA) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>)
+        return static_cast<T*>(c);
+    else
+        return static_cast<T*>(static_cast<void*>(reinterpret_cast<char*>(c) + offset));
+}
 
 // Base for concrete components: gives the clone for templates from the copy constructor.
 template <typename T> class ComponentOf : public Component {
@@ -169,12 +199,12 @@ class SceneObject : public Lifetime {
     }
     template <typename T> T* get() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+            if (T* t = c->destroyPending_ ? nullptr : componentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T> void getAll(std::vector<T*>& out) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+            if (T* t = c->destroyPending_ ? nullptr : componentCast<T>(c.get())) out.push_back(t);
     }
     // Self first, then children depth first.
     template <typename T> T* getInChildren(bool includeInactive = false) const {

@@ -31,7 +31,7 @@ template <typename F> void visitListeners(SceneObject* o, F&& f) {
     for (size_t i = 0; i < o->componentCount(); ++i) {
         Component* c = o->component(i);
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* l = dynamic_cast<PhysicsListener*>(c)) f(*l);
+        if (auto* l = componentCast<PhysicsListener>(c)) f(*l);
     }
 }
 

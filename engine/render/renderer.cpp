@@ -4,8 +4,11 @@
 #include <cassert>
 
 #include "engine/core/log.h"
+#include "engine/render/frustum.h"
 #include "engine/render/gl_internal.h"
+#include "engine/render/overlay_plan.h"
 #include "engine/render/render_world.h"
+#include "engine/render/texel_cache.h"
 
 namespace eng {
 
@@ -66,6 +69,9 @@ struct Renderer::Impl {
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
     GLuint skyVao = 0, skyVbo = 0;
     MeshPtr shadowDisc = meshes::plane({2, 2}, 1);
+    OverlayPlan overlayPlan;
+    TexelCache texels;
+    bool skipHidden = true;
     int64_t frame = 0;
     RenderStats stats;
 
@@ -79,16 +85,20 @@ struct Renderer::Impl {
 
     // Frame constants.
     Mat4 view{1.0f}, viewProj{1.0f};
+    Frustum cullFrustum; // the part of the view that shows through the overlay
+    PixelRect shown;     // where the view shows (the whole target unless the overlay covers some)
     Vec3 eye{0}, camRight{1, 0, 0}, camUp{0, 1, 0}, camForward{0, 0, 1};
     Lighting light;
     int boundProgram = -1;
     bool boundFog = true;
 
+    bool sceneProgramsBuilt = false;
+
     Impl() {
-        for (int v = 0; v < gl::kVariantCount; ++v)
-            if (!gl::buildMeshProgram(v, meshPrograms[v], error)) return;
+        // The 3D programs wait for the first view drawn: the first frames (boot, loading)
+        // are only the overlay.
         if (!gl::buildOverlayProgram(false, overlay, error) ||
-            !gl::buildOverlayProgram(true, overlayTextured, error) || !gl::buildSkyProgram(sky, error))
+            !gl::buildOverlayProgram(true, overlayTextured, error))
             return;
         glGenBuffers(1, &instanceVbo);
         glGenVertexArrays(1, &dynVao);
@@ -112,6 +122,17 @@ struct Renderer::Impl {
         setVertex2DLayout();
         glBindVertexArray(0);
         ok = true;
+    }
+
+    // False (and not ok any more) when they fail to build.
+    bool buildScenePrograms() {
+        if (sceneProgramsBuilt) return ok;
+        sceneProgramsBuilt = true;
+        for (int v = 0; v < gl::kVariantCount && ok; ++v)
+            ok = gl::buildMeshProgram(v, meshPrograms[v], error);
+        ok = ok && gl::buildSkyProgram(sky, error);
+        if (!ok) log::error("renderer: {}", error);
+        return ok;
     }
 
     static void setVertex2DLayout() {
@@ -210,7 +231,7 @@ struct Renderer::Impl {
         opaque.clear();
         transparent.clear();
         shadows.clear();
-        const Frustum frustum(viewProj);
+        const Frustum& frustum = cullFrustum;
         for (const MeshRenderer* r : world.meshRenderers()) {
             if (!r->mesh || !r->material) continue;
             const Aabb bounds = r->worldBounds();
@@ -263,7 +284,7 @@ struct Renderer::Impl {
         const float strength = r.shadowStrength * clamp01(1.0f - lift / std::max(0.1f, radius * 4));
         if (strength <= 0.01f || radius <= 0) return;
         const Aabb disc{{c.x - radius, ground, c.z - radius}, {c.x + radius, ground + 0.01f, c.z + radius}};
-        if (!Frustum(viewProj).intersects(disc)) return;
+        if (!cullFrustum.intersects(disc)) return;
         gl::GpuMesh* gpu = meshes.get(*shadowDisc, instanceVbo, frame);
         if (!gpu) return;
         Mat4 m = glm::translate(Mat4(1.0f), Vec3(c.x, ground + kShadowLift, c.z));
@@ -434,11 +455,23 @@ struct Renderer::Impl {
         }
     }
 
+    // Works out what of the overlay shows (all of it when skipping is off).
+    void planOverlay(const DrawList2D& list) {
+        overlayPlan.run(list, width, height, [this](const Image& image, Vec2 uvMin, Vec2 uvMax) {
+            return texels.region(image, uvMin, uvMax, frame);
+        });
+        stats.overlayQuads = overlayPlan.stats().quads;
+        stats.overlayCulled = overlayPlan.stats().culled;
+        stats.overlayPixels = overlayPlan.stats().drawnPixels;
+        stats.overlayTexturedPixels = overlayPlan.stats().texturedPixels;
+    }
+
     void drawOverlay(const DrawList2D& list) {
         if (list.commands.empty() || list.indices.empty()) return;
+        const std::vector<uint32_t>& indices = skipHidden ? overlayPlan.indices() : list.indices;
+        if (indices.empty()) return;
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_SCISSOR_TEST);
         for (const gl::OverlayProgram* p : {&overlayTextured, &overlay}) {
@@ -450,20 +483,22 @@ struct Renderer::Impl {
         bool textured = false; // the plain program is bound
         glBindVertexArray(overlayVao);
         upload(GL_ARRAY_BUFFER, overlayVbo, list.vertices.data(), list.vertices.size() * sizeof(Vertex2D));
-        upload(GL_ELEMENT_ARRAY_BUFFER, overlayIbo, list.indices.data(),
-               list.indices.size() * sizeof(uint32_t));
+        upload(GL_ELEMENT_ARRAY_BUFFER, overlayIbo, indices.data(), indices.size() * sizeof(uint32_t));
         glActiveTexture(GL_TEXTURE0);
         GLuint bound = 0;
-        for (const DrawCmd2D& cmd : list.commands) {
-            if (cmd.indexCount == 0 || size_t(cmd.firstIndex) + cmd.indexCount > list.indices.size())
-                continue;
-            // The clip rectangle is top-left based; GL's scissor is bottom-left.
-            const float x0 = std::clamp(cmd.clip.x, 0.0f, float(width)),
-                        y0 = std::clamp(cmd.clip.y, 0.0f, float(height));
-            const float x1 = std::clamp(cmd.clip.x + cmd.clip.z, 0.0f, float(width));
-            const float y1 = std::clamp(cmd.clip.y + cmd.clip.w, 0.0f, float(height));
-            if (x1 <= x0 || y1 <= y0) continue;
-            glScissor(GLint(x0), GLint(float(height) - y1), GLsizei(x1 - x0 + 0.5f), GLsizei(y1 - y0 + 0.5f));
+        glDisable(GL_BLEND);
+        bool blending = false;
+        auto draw = [&](const DrawCmd2D& cmd, bool opaque) {
+            if (cmd.indexCount == 0 || size_t(cmd.firstIndex) + cmd.indexCount > indices.size()) return;
+            const PixelRect box = scissorFor(cmd.clip, width, height);
+            if (box.empty()) return;
+            // The box is top-left based; GL's scissor is bottom-left.
+            glScissor(box.x0, height - box.y1, box.x1 - box.x0, box.y1 - box.y0);
+            // Opaque quads replace what is under them: blending would give the same pixels.
+            if (blending == opaque) {
+                blending = !opaque;
+                blending ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+            }
             // Plain colour quads skip the texture fetch: most of the UI is flat panels.
             if ((cmd.image != nullptr) != textured) {
                 textured = cmd.image != nullptr;
@@ -477,13 +512,54 @@ struct Renderer::Impl {
             glDrawElements(GL_TRIANGLES, GLsizei(cmd.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<const void*>(size_t(cmd.firstIndex) * sizeof(uint32_t)));
             ++stats.drawCalls;
-        }
+        };
+        if (skipHidden)
+            for (const OverlayPlan::Command& c : overlayPlan.commands())
+                draw(c.cmd, c.opaque);
+        else
+            for (const DrawCmd2D& cmd : list.commands)
+                draw(cmd, false);
         glDisable(GL_SCISSOR_TEST);
     }
 
+    // Maps the clip space of the part of the target where the view shows (grown by a pixel
+    // for rounding) to the whole clip space: what lies outside its frustum draws no pixel
+    // there, and everywhere else the scissor drops it.
+    Mat4 shownPart() const {
+        const float x0 = float(shown.x0 - 1) / float(width) * 2 - 1,
+                    x1 = float(shown.x1 + 1) / float(width) * 2 - 1;
+        const float y0 = 1 - float(shown.y1 + 1) / float(height) * 2,
+                    y1 = 1 - float(shown.y0 - 1) / float(height) * 2;
+        if (x0 <= -1 && y0 <= -1 && x1 >= 1 && y1 >= 1) return Mat4(1.0f);
+        Mat4 m(1.0f);
+        m[0][0] = 2 / (x1 - x0);
+        m[3][0] = -(x1 + x0) / (x1 - x0);
+        m[1][1] = 2 / (y1 - y0);
+        m[3][1] = -(y1 + y0) / (y1 - y0);
+        return m;
+    }
+
     void render(const RenderWorld& world, const Camera& cam, const DrawList2D* overlayList) {
+        if (!buildScenePrograms()) return;
         const bool skyClear = cam.clear == CameraClear::Sky;
         beginFrame(skyClear ? cam.skyHorizon : cam.clearColor);
+        if (overlayList && skipHidden) {
+            planOverlay(*overlayList);
+            const PixelRect& seen = overlayPlan.viewLeft();
+            if (seen.empty()) {
+                // The overlay paints every pixel opaque: nothing of the camera's view would show.
+                stats.sceneSkipped = true;
+                drawOverlay(*overlayList);
+                finishFrame();
+                return;
+            }
+            if (seen.area() < int64_t(width) * height) {
+                // Only there does the view show through the overlay.
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(seen.x0, height - seen.y1, seen.x1 - seen.x0, seen.y1 - seen.y0);
+            }
+        }
+        shown = overlayList && skipHidden ? overlayPlan.viewLeft() : PixelRect{0, 0, width, height};
         const SceneObject* co = cam.object();
         eye = co->position();
         camRight = co->right();
@@ -491,6 +567,7 @@ struct Renderer::Impl {
         camForward = co->forward();
         view = cam.viewMatrix();
         viewProj = cam.projectionMatrix(float(width) / float(height)) * view;
+        cullFrustum = Frustum(shownPart() * viewProj);
         light = world.effectiveLighting();
 
         collect(world);
@@ -533,6 +610,7 @@ struct Renderer::Impl {
         if (frame % 120 == 0) {
             textures.evict(frame);
             meshes.evict(frame);
+            texels.evict(frame);
         }
     }
 };
@@ -560,6 +638,9 @@ int Renderer::height() const {
 const RenderStats& Renderer::stats() const {
     return impl_->stats;
 }
+void Renderer::setSkipHidden(bool skip) {
+    impl_->skipHidden = skip;
+}
 
 void Renderer::render(const Camera& camera, const DrawList2D* overlay) {
     const RenderWorld* world = RenderWorld::find(camera.engine());
@@ -576,6 +657,7 @@ void Renderer::render(const RenderWorld& world, const Camera& camera, const Draw
 void Renderer::renderOverlayOnly(const Color& clear, const DrawList2D* overlay) {
     if (!impl_->ok) return;
     impl_->beginFrame(clear);
+    if (overlay && impl_->skipHidden) impl_->planOverlay(*overlay);
     if (overlay) impl_->drawOverlay(*overlay);
     impl_->finishFrame();
 }

@@ -5,8 +5,11 @@
 //
 // A frame: opaque meshes batched by mesh and texture and drawn instanced; the sky where
 // nothing was drawn; blob shadows; transparent meshes back to front; particles and lines;
-// the overlay (alpha blended, scissored per command). Lighting is per vertex (one sun,
-// hemisphere ambient, fog), which keeps the per-pixel cost low on software rasterisers.
+// the overlay (alpha blended, scissored per command). What opaque overlay quads cover is
+// not drawn: hidden overlay quads are left out, the 3D view is drawn only where it shows
+// (meshes wholly outside that part are culled) and not at all when the overlay covers it
+// (see overlay_plan.h). Lighting is per vertex (one sun, hemisphere ambient, fog), which
+// keeps the per-pixel cost low on software rasterisers.
 #include <memory>
 #include <string>
 
@@ -25,6 +28,11 @@ struct RenderStats {
     int meshes = 0; // mesh renderers drawn (after culling)
     int culled = 0; // mesh renderers outside the camera
     int particles = 0;
+    int overlayQuads = 0;              // quads in the overlay
+    int overlayCulled = 0;             // of them, left out as hidden under opaque ones
+    int64_t overlayPixels = 0;         // pixels the drawn overlay quads reach (each time)
+    int64_t overlayTexturedPixels = 0; // of them, drawn with a texture
+    bool sceneSkipped = false;         // the overlay covered the whole view opaquely
 };
 
 class Renderer {
@@ -34,7 +42,8 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // False when the shaders failed to build (error() says why).
+    // False when the shaders failed to build (error() says why); the 3D view's are built
+    // when the first one is drawn.
     bool ok() const;
     const std::string& error() const;
 
@@ -55,6 +64,9 @@ class Renderer {
     // given rectangle, scaled with linear filtering.
     void blitTo(unsigned target, int x, int y, int w, int h) const;
     const RenderStats& stats() const;
+    // Whether what opaque overlay quads cover is left out (on by default; the pictures are
+    // the same either way, which tests compare).
+    void setSkipHidden(bool skip);
     // Waits until the GPU has finished the frame (timing; read-backs wait by themselves).
     void finish() const;
 

@@ -1,13 +1,20 @@
 #include "engine/text/font.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+#include <fmt/format.h>
+
+#include "engine/core/bake_cache.h"
+#include "engine/core/bake_pack.h"
+#include "engine/core/bytes.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 
@@ -35,6 +42,70 @@ std::vector<char32_t> wantedCodepoints() {
         cps.push_back(c);
     cps.push_back(kFallback);
     return cps;
+}
+
+// Packed atlases of earlier runs, by font and bake sizes.
+BakePack& atlasPack() {
+    static BakePack p("fonts", 1);
+    return p;
+}
+
+struct PackedAtlas {
+    int height = 0;
+    std::vector<unsigned char> alpha;
+    std::vector<std::vector<stbtt_packedchar>> glyphs; // per bake size, per code point
+};
+
+std::vector<uint8_t> encode(const PackedAtlas& a) {
+    ByteWriter w;
+    w.put(int32_t(a.height));
+    w.putArray(std::span<const unsigned char>(a.alpha));
+    w.put(uint64_t(a.glyphs.size()));
+    for (const auto& g : a.glyphs)
+        w.putArray(std::span<const stbtt_packedchar>(g));
+    return std::move(w.bytes());
+}
+
+std::optional<PackedAtlas> decode(std::span<const uint8_t> bytes, const FontDef& def, size_t codepoints) {
+    ByteReader r(bytes);
+    PackedAtlas a;
+    a.height = r.get<int32_t>();
+    a.alpha = r.array<unsigned char>();
+    a.glyphs.resize(r.get<uint64_t>() == def.bakeSizes.size() ? def.bakeSizes.size() : 0);
+    for (auto& g : a.glyphs)
+        g = r.array<stbtt_packedchar>();
+    const bool fits =
+        a.height > 0 && a.alpha.size() == size_t(def.atlasWidth) * size_t(a.height) && !a.glyphs.empty() &&
+        std::all_of(a.glyphs.begin(), a.glyphs.end(), [&](const auto& g) { return g.size() == codepoints; });
+    if (!r.ok() || !r.atEnd() || !fits) return std::nullopt;
+    return a;
+}
+
+// Packs every code point at every bake size into an atlas as tall as it has to be.
+std::optional<PackedAtlas> packAtlas(const std::vector<unsigned char>& ttf,
+                                     const std::vector<char32_t>& codepoints, const FontDef& def) {
+    std::vector<int> cpInts(codepoints.begin(), codepoints.end());
+    PackedAtlas a;
+    a.glyphs.assign(def.bakeSizes.size(), std::vector<stbtt_packedchar>(codepoints.size()));
+    std::vector<stbtt_pack_range> ranges(def.bakeSizes.size());
+    for (size_t b = 0; b < ranges.size(); ++b) {
+        ranges[b] = {};
+        ranges[b].font_size = STBTT_POINT_SIZE(def.bakeSizes[b]);
+        ranges[b].array_of_unicode_codepoints = cpInts.data();
+        ranges[b].num_chars = static_cast<int>(cpInts.size());
+        ranges[b].chardata_for_range = a.glyphs[b].data();
+    }
+    for (a.height = 256;; a.height *= 2) {
+        if (a.height > 8192) return std::nullopt;
+        a.alpha.assign(static_cast<size_t>(def.atlasWidth) * a.height, 0);
+        stbtt_pack_context pc;
+        if (!stbtt_PackBegin(&pc, a.alpha.data(), def.atlasWidth, a.height, 0, def.padding, nullptr))
+            return std::nullopt;
+        const int ok =
+            stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+        stbtt_PackEnd(&pc);
+        if (ok) return a;
+    }
 }
 
 } // namespace
@@ -91,31 +162,20 @@ bool Font::loadMemory(std::vector<unsigned char> ttf, const FontDef& def) {
     if (fb == index_.end()) fb = index_.find(U'?');
     fallback_ = fb != index_.end() ? fb->second : 0;
 
-    std::vector<int> cpInts(codepoints_.begin(), codepoints_.end());
-    std::vector<std::vector<stbtt_packedchar>> packed(def.bakeSizes.size(),
-                                                      std::vector<stbtt_packedchar>(codepoints_.size()));
-    std::vector<stbtt_pack_range> ranges(def.bakeSizes.size());
-    for (size_t b = 0; b < ranges.size(); ++b) {
-        ranges[b] = {};
-        ranges[b].font_size = STBTT_POINT_SIZE(def.bakeSizes[b]);
-        ranges[b].array_of_unicode_codepoints = cpInts.data();
-        ranges[b].num_chars = static_cast<int>(cpInts.size());
-        ranges[b].chardata_for_range = packed[b].data();
+    // The packing gives the same atlas every time: earlier runs kept it.
+    std::string key = fmt::format("{:016x}/{}/{}", BakeCache::checksum(im.ttf), def.atlasWidth, def.padding);
+    for (float size : def.bakeSizes)
+        key += fmt::format("/{}", size);
+    std::optional<PackedAtlas> packedAtlas;
+    if (const auto stored = atlasPack().find(key)) packedAtlas = decode(*stored, def, codepoints_.size());
+    if (!packedAtlas) {
+        packedAtlas = packAtlas(im.ttf, codepoints_, def);
+        if (!packedAtlas) return false;
+        atlasPack().add(key, encode(*packedAtlas));
     }
-    // Grow the atlas height until every glyph fits.
-    std::vector<unsigned char> alpha;
-    int height = 256;
-    for (;; height *= 2) {
-        if (height > 8192) return false;
-        alpha.assign(static_cast<size_t>(def.atlasWidth) * height, 0);
-        stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, alpha.data(), def.atlasWidth, height, 0, def.padding, nullptr))
-            return false;
-        const int ok =
-            stbtt_PackFontRanges(&pc, im.ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
-        stbtt_PackEnd(&pc);
-        if (ok) break;
-    }
+    const int height = packedAtlas->height;
+    const std::vector<unsigned char>& alpha = packedAtlas->alpha;
+    const auto& packed = packedAtlas->glyphs;
 
     atlas_ = Image(def.atlasWidth, height);
     for (size_t p = 0; p < alpha.size(); ++p) {

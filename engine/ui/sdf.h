@@ -111,7 +111,9 @@ class Painter {
 
 // An image of clear white pixels (white, so linear filtering never darkens a white edge).
 std::shared_ptr<Image> blankImage(int w, int h);
-// A drawn sprite by a key naming shape and size, made once and shared.
+// A drawn sprite by a key naming shape and size, made once and shared. What earlier runs
+// painted comes from the bake cache (keyed by the build: a changed drawing is painted
+// again); what this run paints goes there when the app saves its packs.
 Sprite cachedSprite(const std::string& key, const std::function<Sprite()>& make);
 
 } // namespace eng::sdf

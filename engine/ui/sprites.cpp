@@ -2,9 +2,13 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
+
+#include "engine/core/bake_pack.h"
+#include "engine/core/baked_image.h"
 
 #include "engine/ui/sdf.h"
 
@@ -17,20 +21,57 @@ std::shared_ptr<Image> blankImage(int w, int h) {
     return img;
 }
 
+namespace {
+
+// Painted sprites of earlier runs (see engine/core/bake_pack.h).
+constexpr uint32_t kPackVersion = 1;
+
+BakePack& pack() {
+    static BakePack p("sprites", kPackVersion);
+    return p;
+}
+
+std::vector<uint8_t> encode(const Sprite& s) {
+    ByteWriter w;
+    writeImage(w, *s.image);
+    w.put(s.uvRect);
+    w.put(s.border);
+    w.put(s.pixelsPerUnit);
+    return std::move(w.bytes());
+}
+
+std::optional<Sprite> decode(std::span<const uint8_t> bytes) {
+    ByteReader r(bytes);
+    Sprite s{readImage(r)};
+    s.uvRect = r.get<Vec4>();
+    s.border = r.get<Vec4>();
+    s.pixelsPerUnit = r.get<float>();
+    if (!s.image || !r.ok() || !r.atEnd()) return std::nullopt;
+    return s;
+}
+
+} // namespace
+
 Sprite cachedSprite(const std::string& key, const std::function<Sprite()>& make) {
     static std::mutex m;
     static std::map<std::string, Sprite> cache;
     std::lock_guard lock(m);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    Sprite s = make();
-    cache.emplace(key, s);
-    return s;
+    std::optional<Sprite> s;
+    if (const auto stored = pack().find(key)) s = decode(*stored);
+    if (!s) {
+        s = make();
+        if (s->image) pack().add(key, encode(*s));
+    }
+    cache.emplace(key, *s);
+    return *s;
 }
 
 } // namespace eng::sdf
 
 namespace eng::sprites {
+
 namespace {
 std::string colorKey(const Color& c) {
     return fmt::format("{:.3f},{:.3f},{:.3f},{:.3f}", c.r, c.g, c.b, c.a);

@@ -1,7 +1,7 @@
 #pragma once
 // Sprites drawn in code: rounded panels (9-sliced), circles, rings, stars and soft
-// shadows. Shapes are white (tint them with the image colour). Each is drawn once per size
-// and shared.
+// shadows. Shapes are white (tint them with the image colour). Each is drawn once per size,
+// shared, and kept for later runs in the bake cache.
 #include "engine/ui/sprite.h"
 
 namespace eng::sprites {

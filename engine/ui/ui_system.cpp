@@ -85,7 +85,7 @@ template <typename H> SceneObject* findHandler(SceneObject* from) {
     for (SceneObject* o = from; o; o = o->parent()) {
         for (size_t i = 0; i < o->componentCount(); ++i) {
             Component* c = o->component(i);
-            if (dynamic_cast<H*>(c) && c->isActiveAndEnabled()) return o;
+            if (componentCast<H>(c) && c->isActiveAndEnabled()) return o;
         }
         if (o->get<Canvas>()) break; // events stay inside their canvas
     }
@@ -96,7 +96,7 @@ template <typename H, typename F> void sendTo(SceneObject* o, F&& f) {
     if (!o || o->isDestroyed()) return;
     for (size_t i = 0; i < o->componentCount(); ++i) {
         Component* c = o->component(i);
-        if (H* h = dynamic_cast<H*>(c); h && c->isActiveAndEnabled()) f(*h);
+        if (H* h = componentCast<H>(c); h && c->isActiveAndEnabled()) f(*h);
     }
 }
 
@@ -128,6 +128,11 @@ void UISystem::lateUpdate() {
 
 void UISystem::refresh() {
     pass(true);
+}
+
+void UISystem::setDrawing(bool on) {
+    buildsDrawList_ = on;
+    if (!on) drawList_.clear();
 }
 
 bool UISystem::rootNode(const Canvas& canvas, Vec2 screen, const Mat4* vp, Node& out) const {
@@ -184,9 +189,9 @@ void UISystem::visit(SceneObject& o, const Node& n, bool draw, bool raycasts) {
     bool scaleKnown = false;
     Vec2 pixelScale{1, 1};
     for (size_t i = 0; i < o.componentCount(); ++i) {
-        auto* g = dynamic_cast<Graphic*>(o.component(i));
+        auto* g = componentCast<Graphic>(o.component(i));
         if (!g || !g->enabled()) continue;
-        if (draw && !culled && n.alpha > 0 && n.clip.z > 0 && n.clip.w > 0) {
+        if (draw && buildsDrawList_ && !culled && n.alpha > 0 && n.clip.z > 0 && n.clip.w > 0) {
             if (!scaleKnown) {
                 const Vec2 c = n.rect.center(), p0 = mapPoint(n.toScreen, c);
                 pixelScale = {glm::length(mapPoint(n.toScreen, c + Vec2(1, 0)) - p0),
@@ -256,6 +261,7 @@ void UISystem::drawLabels(Vec2 screen, const Mat4* vp) {
     std::stable_sort(labels_.begin(), labels_.end(),
                      [](const WorldLabel* a, const WorldLabel* b) { return a->depth() > b->depth(); });
     const float ppu = def_.labelReferenceResolution.x > 0 ? screen.x / def_.labelReferenceResolution.x : 1;
+    if (!buildsDrawList_) return;
     for (WorldLabel* l : labels_)
         l->draw(ppu, drawList_);
 }

@@ -61,6 +61,10 @@ class UISystem : public EngineSystem {
 
     // The frame's UI, in pixels, for the renderer to draw over the scene.
     const DrawList2D& drawList() const { return drawList_; }
+    // Whether the frame builds the draw list (on by default). Off when nothing draws the
+    // UI (a headless run): layout, hits, what counts as shown and events stay the same, the
+    // list stays empty.
+    void setDrawing(bool on);
 
     // The camera for world canvases and world labels (the renderer sets it).
     void setViewProjection(std::function<Mat4()> provider) { viewProjection_ = std::move(provider); }
@@ -138,6 +142,7 @@ class UISystem : public EngineSystem {
     std::vector<WorldLabel*> labels_;
     std::vector<Pointer> pointers_;
     std::function<Mat4()> viewProjection_;
+    bool buildsDrawList_ = true;
 };
 
 } // namespace eng

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
+#include "engine/core/baked_image.h"
 #include "engine/core/log.h"
 #include "gameplay/avatar/avatar_look.h"
 
@@ -247,13 +250,15 @@ std::shared_ptr<Image> AvatarTextures::get(const std::string& path) {
 std::shared_ptr<Image> AvatarTextures::atlasFor(int32_t skinId, int32_t outfitId) {
     const int64_t key = (int64_t(skinId) << 32) ^ uint32_t(outfitId);
     auto& slot = atlases_[key];
-    if (!slot) slot = drawOutfitAtlas(skinId, outfitId);
+    if (!slot)
+        slot = eng::bakedImage(fmt::format("avatar-atlas/{}/{}", skinId, outfitId),
+                               [&] { return drawOutfitAtlas(skinId, outfitId); });
     return slot;
 }
 
 std::shared_ptr<Image> AvatarTextures::bib(int32_t number) {
     auto& slot = bibs_[number];
-    if (!slot) slot = drawBibPlate(number);
+    if (!slot) slot = eng::bakedImage(fmt::format("bib/{}", number), [&] { return drawBibPlate(number); });
     return slot;
 }
 

@@ -31,7 +31,7 @@ namespace {
 
 ModeControllerBase* search(const eng::SceneObject& o) {
     for (size_t i = 0; i < o.componentCount(); ++i)
-        if (auto* m = dynamic_cast<ModeControllerBase*>(o.component(i))) return m;
+        if (auto* m = eng::componentCast<ModeControllerBase>(o.component(i))) return m;
     for (size_t i = 0; i < o.childCount(); ++i)
         if (auto* m = search(*o.child(i))) return m;
     return nullptr;

@@ -1,6 +1,25 @@
 #include "shell/sound/sound_set.h"
 
+#include "engine/audio/clip_bake.h"
+
 namespace Quorrel {
+
+namespace {
+
+// The layout of the kept clips; the build's identity already tells a changed recipe.
+constexpr uint32_t kSoundSetVersion = 1;
+
+void synthesize(eng::AudioClips& clips) {
+    clips.add(soundset::musicLoop());
+    clips.add(soundset::clockTick());
+    clips.add(soundset::countdownBeep());
+    clips.add(soundset::countdownFinal());
+    clips.add(soundset::timeCountdown());
+    clips.add(soundset::turnWarning());
+    soundset::addEffects(clips);
+}
+
+} // namespace
 
 const std::vector<std::string_view>& SoundSetNames() {
     static const std::vector<std::string_view> names = {
@@ -13,14 +32,20 @@ const std::vector<std::string_view>& SoundSetNames() {
     return names;
 }
 
+std::vector<eng::ClipRef> SoundSet() {
+    return eng::bakedClips("sound_set", kSoundSetVersion, [] {
+        eng::AudioClips made;
+        synthesize(made);
+        std::vector<eng::ClipRef> clips;
+        for (const std::string& name : made.names())
+            clips.push_back(made.find(name));
+        return clips;
+    });
+}
+
 void AddSoundSet(eng::AudioClips& clips) {
-    clips.add(soundset::musicLoop());
-    clips.add(soundset::clockTick());
-    clips.add(soundset::countdownBeep());
-    clips.add(soundset::countdownFinal());
-    clips.add(soundset::timeCountdown());
-    clips.add(soundset::turnWarning());
-    soundset::addEffects(clips);
+    for (eng::ClipRef& clip : SoundSet())
+        clips.add(std::move(clip));
 }
 
 } // namespace Quorrel

@@ -1,7 +1,7 @@
 #pragma once
-// The game's sound set, synthesized from small recipes at start (no files, nothing
-// cached): music, clock, countdown voice, shots, impacts, crowd and UI sounds. Every clip
-// is deterministic, and no clip peaks above the gunshot.
+// The game's sound set, synthesized from small recipes (no sound files): music, clock,
+// countdown voice, shots, impacts, crowd and UI sounds. Every clip is deterministic, and
+// no clip peaks above the gunshot; a run after the first reads them from the bake cache.
 #include <string_view>
 #include <vector>
 
@@ -16,7 +16,9 @@ inline constexpr float kCountdownLead = 12.3f;
 // Names of every clip AddSoundSet registers.
 const std::vector<std::string_view>& SoundSetNames();
 
-// Synthesizes the set and registers each clip in clips.
+// The set's clips: from the bake cache, else synthesized (and kept there). Any thread.
+std::vector<eng::ClipRef> SoundSet();
+// Registers each clip of the set in clips.
 void AddSoundSet(eng::AudioClips& clips);
 
 namespace soundset {

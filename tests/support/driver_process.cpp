@@ -45,6 +45,9 @@ DriverProcess::DriverProcess(const std::vector<std::string>& args, const DriverP
     std::vector<std::string> all{gameBinary(), "--driver"};
     if (!offscreen && !def.windowed) all.push_back("--headless");
     all.insert(all.end(), args.begin(), args.end());
+    // Every run shares one bake cache: what one game made, the next reads.
+    if (std::find(args.begin(), args.end(), "--cache-dir") == args.end())
+        all.insert(all.end(), {"--cache-dir", std::string(QUORREL_BINARY_DIR) + "/test-data/bake-cache"});
     std::vector<char*> argv;
     for (auto& a : all)
         argv.push_back(a.data());

@@ -17,7 +17,8 @@ struct DriverProcessDef {
 class DriverProcess {
   public:
     // Starts build/.../app/quorrel --headless --driver with extra args (--offscreen instead
-    // of --headless when args hold it; such a child runs without the leak checker).
+    // of --headless when args hold it; such a child runs without the leak checker). Without
+    // a --cache-dir the runs share one bake cache under the build folder.
     explicit DriverProcess(const std::vector<std::string>& args, const DriverProcessDef& def = {});
     ~DriverProcess();
     DriverProcess(const DriverProcess&) = delete;

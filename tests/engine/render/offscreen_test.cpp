@@ -1,8 +1,11 @@
 // Offscreen rendering on the surfaceless EGL context: what matters is on screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "tools/demo/demo_scene.h"
 
@@ -181,4 +184,46 @@ TEST_F(OffscreenTest, ObjectsOutsideTheViewAreCulledAndDisabledOnesLeave) {
     stage.redBox->setEnabled(false);
     render(nullptr);
     EXPECT_EQ(presenter.renderer()->stats().culled, before.culled);
+}
+
+// Leaving out what opaque overlay quads cover changes no pixel: an opaque panel over part of
+// the view (a translucent layer and a textured one under it, a round one over it), and one
+// over all of it, where the 3D view is not drawn at all; objects only behind the panel are
+// not drawn either.
+TEST_F(OffscreenTest, LeavingOutWhatOpaqueQuadsCoverChangesNoPixel) {
+    auto ring = std::make_shared<Image>(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* p = ring->pixel(x, y);
+            const float d = std::hypot(x - 15.5f, y - 15.5f);
+            p[0] = uint8_t(40 + x * 6), p[1] = uint8_t(200 - y * 5), p[2] = 255;
+            p[3] = uint8_t(std::clamp(16 - d, 0.0f, 1.0f) * 255);
+        }
+    auto solid = std::make_shared<Image>(8, 8);
+    std::fill(solid->rgba.begin(), solid->rgba.end(), uint8_t(255));
+    for (bool wholeScreen : {false, true}) {
+        DrawList2D dl;
+        const float bottom = wholeScreen ? float(kH) : kH * 0.6f;
+        dl.addQuad({0, 0}, {float(kW), float(kH)}, {0, 0}, {1, 1},
+                   packColor({0.2f, 0.9f, 0.3f, 0.1f})); // a tint
+        dl.addQuad({30, 40}, {200, 300}, {0, 0}, {1, 1}, packColor({1, 1, 1, 1}), ring.get());
+        dl.addQuad({0, 0}, {float(kW), bottom}, {0, 0}, {1, 1}, packColor({0.1f, 0.15f, 0.4f, 1}),
+                   solid.get());
+        dl.addQuad({40, 60}, {180, 200}, {0, 0}, {1, 1}, packColor({1, 0.8f, 0.2f, 0.7f}), ring.get());
+        dl.addQuad({60.5f, 250.5f}, {300.25f, 330.75f}, {0, 0}, {1, 1}, packColor({1, 0, 0, 1}));
+        Renderer& r = *presenter.renderer();
+        r.setSkipHidden(false);
+        const Image full = render(&dl);
+        const int culledInFull = r.stats().culled;
+        r.setSkipHidden(true);
+        const Image planned = render(&dl);
+        EXPECT_EQ(full.rgba, planned.rgba) << (wholeScreen ? "covered view" : "half covered view");
+        // What lies wholly behind the panel is not even sent.
+        if (!wholeScreen) {
+            EXPECT_GT(r.stats().culled, culledInFull);
+        }
+        EXPECT_EQ(r.stats().sceneSkipped, wholeScreen);
+        EXPECT_EQ(r.stats().overlayCulled, wholeScreen ? 2 : 1); // the ring under the panel, and the tint
+        EXPECT_EQ(r.stats().triangles == 0, wholeScreen);
+    }
 }

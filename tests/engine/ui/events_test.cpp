@@ -258,3 +258,21 @@ TEST_F(EventsTest, AButtonTintsWhilePressedAndAListenerCanRemoveItself) {
     EXPECT_EQ(once, 1);
     EXPECT_EQ(b->object()->get<UIImage>()->tint, b->normalColor);
 }
+
+// A run that nothing draws builds no draw list; what a press does is the same.
+TEST_F(EventsTest, WithoutDrawingClicksAndLayoutStayTheSame) {
+    int clicks = 0;
+    SceneObject* c = canvas("C");
+    button(c, "Button", {100, 100}, {400, 400}, &clicks);
+    frame();
+    EXPECT_FALSE(ui.drawList().commands.empty());
+    ui.setDrawing(false);
+    frame();
+    EXPECT_TRUE(ui.drawList().commands.empty());
+    click(px(300, 300));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(ui.raycast(px(300, 300))->name(), "Button");
+    ui.setDrawing(true);
+    frame();
+    EXPECT_FALSE(ui.drawList().commands.empty());
+}
