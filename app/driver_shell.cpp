@@ -10,9 +10,10 @@
 #include "framework/core/application_pause.h"
 #include "framework/core/call_record.h"
 #include "framework/ui/canvas_manager.h"
+#include "modes/kit/mode_sounds.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
-#include "shell/game/mode_contract.h"
+#include "shell/mode/mode_contract.h"
 #include "ui/screens/game_play_menu.h"
 #include "ui/screens/popup_parts.h"
 #include "ui/screens/ui_effects.h"
@@ -50,9 +51,12 @@ void shellState(eng::Engine& engine, Json& s) {
     s["userData"] = gm->userData.ToJson();
     if (Quorrel::GamePlayMenu* hud = Quorrel::GamePlayMenu::I(); hud && hud->clockTime)
         s["clock"] = hud->clockTime->text;
-    if (const Quorrel::ModeStateReporter* mode = Quorrel::FindModeStateReporter(engine.scenes().active())) {
+    eng::Scene* scene = engine.scenes().active();
+    if (const Quorrel::ModeControllerBase* mode = Quorrel::FindModeController(scene)) {
         Json m = Json::object();
         mode->ReportState(m);
+        const Quorrel::kit::ModeSounds* sounds = Quorrel::kit::ModeSounds::Of(scene);
+        m["sounds"] = sounds ? sounds->Report() : Json::object();
         s["mode"] = m;
     }
 }
@@ -201,7 +205,7 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
     d.addPredicate("noScreen", screenPredicate(false));
     d.addPredicate("gameState", [&engine](const Json& v) {
         if (!v.is_string()) throw DriverError("until: 'gameState' must be a state name");
-        const Quorrel::ModeStateReporter* mode = Quorrel::FindModeStateReporter(engine.scenes().active());
+        const Quorrel::ModeControllerBase* mode = Quorrel::FindModeController(engine.scenes().active());
         if (!mode) return false;
         Json m = Json::object();
         mode->ReportState(m);

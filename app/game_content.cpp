@@ -40,8 +40,9 @@
 #include "shell/game/game_tracking.h"
 #include "shell/game/global_info.h"
 #include "shell/game/orvane_game_manager.h"
+#include "shell/game/shell_mode_services.h"
+#include "shell/game/shell_sound_hooks.h"
 #include "shell/sound/audio_manager.h"
-#include "shell/sound/shell_sound_hooks.h"
 #include "shell/sound/sound_controller.h"
 #include "shell/sound/sound_set.h"
 #include "ui/screens/boot_screen.h"
@@ -133,7 +134,7 @@ void registerGameSettings(eng::Settings& settings) {
     settings.setDefault(kRemoteConfigMaxBytes, 1 << 20);
     settings.setDefault(kConversionData, "");
     Orvane::IAP::IAPManager::RegisterSettings(settings);
-    Platform::InAppReview::RegisterSettings(settings);
+    platform::InAppReview::RegisterSettings(settings);
     Quorrel::RatePopup::RegisterSettings(settings);
 }
 
@@ -157,6 +158,8 @@ void registerGameContent(Host& host) {
     // Synthesized once per process; a second host in the same process reuses the clips.
     if (!eng::AudioClips::global().has("music_loop")) Quorrel::AddSoundSet(eng::AudioClips::global());
     Quorrel::SoundHooks::Set(&host.keep(std::make_unique<Quorrel::ShellSoundHooks>()));
+    // What modes ask of the shell.
+    Quorrel::ModeServices::Set(&host.keep(std::make_unique<Quorrel::ShellModeServices>()));
 
     Orvane::Utility::Reset();
     Orvane::MainThreadDispatcher::Clear();
@@ -174,7 +177,7 @@ void registerGameContent(Host& host) {
         host.engine(), platform::ads::LocalAdNetworkDef::FromSettings(eng::Settings::global())));
     // Links open in the system's browser or mail client only when a player can see them.
     const bool windowed = !host.options().headless && !host.options().offscreen;
-    Platform::UrlOpener::SetMode(windowed ? Platform::UrlOpenMode::System : Platform::UrlOpenMode::LogOnly);
+    platform::UrlOpener::SetMode(windowed ? platform::UrlOpenMode::System : platform::UrlOpenMode::LogOnly);
 
     Quorrel::RegisterShellScreens();
     // The boot scene: the player filter on a plain screen; it loads the resident scene.

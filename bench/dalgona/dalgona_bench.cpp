@@ -1,19 +1,25 @@
-// One frame of the candy mode while the player drags the needle. Budget: under 1 ms.
-//  - GrooveDrag: the tip runs along the groove, cutting pieces (the groove is made whole
-//    again, off the clock, before the cut would win);
-//  - PlateDrag: the tip circles over the plate, next to the groove, cutting nothing.
-// Each frame runs the input, the tip's sweep against the groove's trigger pieces, the
-// physics step, crumbs, the UI and the shell.
+// The candy mode:
+//  frame: one frame while the player drags the needle; budget: under 1 ms.
+//   - GrooveDrag: the tip runs along the groove, cutting pieces (the groove is made whole
+//     again, off the clock, before the cut would win);
+//   - PlateDrag: the tip circles over the plate, next to the groove, cutting nothing.
+//   Each frame runs the input, the tip's sweep against the groove's trigger pieces, the
+//   physics step, crumbs, the UI and the shell.
+//  match: whole matches of the mode's random player (bench/support/mode_bench.h); budget:
+//   at least 100x faster than real time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
+#include "bench/support/mode_bench.h"
 #include "engine/core/log.h"
 #include "modes/dalgona/candy_run.h"
 
 using testing_support::CandyRun;
 
 namespace {
+
+using bench_support::RandomMatch;
 
 void GrooveDrag(benchmark::State& state) {
     CandyRun c("bench-dalgona-groove", int(state.range(0)));
@@ -62,6 +68,9 @@ void PlateDrag(benchmark::State& state) {
 
 BENCHMARK(GrooveDrag)->Arg(0)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlateDrag)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RandomMatch, random, Dalgona_Candy::kSceneName)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -6,47 +6,24 @@
 //          the runners into lanes 0.9 m apart, so every one of them is on the ragdoll.
 //   match: a whole 180 s match at 60 frames a second, the player standing at the start
 //          until the time-out shoots everyone; budget: at least 100x faster than real time
-//          (the "realtime_x" counter).
-#include <benchmark/benchmark.h>
-
-#include "engine/anim/library.h"
-#include "engine/core/engine.h"
-#include "engine/core/input.h"
-#include "engine/core/random.h"
-#include "engine/core/resources.h"
-#include "engine/physics/physics_world.h"
-#include "engine/render/render_world.h"
-#include "modes/redlight/doll_controller.h"
+//          (the "realtime_x" counter). match/random: the mode's random player in a whole run.
+#include "bench/support/mode_bench.h"
 #include "modes/redlight/game_controller.h"
 #include "modes/redlight/player_controller.h"
-#include "modes/redlight/red_light_scene.h"
-#include "shell/game/global_info.h"
+#include "modes/redlight/redlight_mode.h"
 
 namespace {
 
 using namespace RedLightGreenLight;
+using bench_support::BareMode;
+using bench_support::RandomMatch;
 
-// The mode's scene on an engine of its own, with no shell around it.
-struct Field {
-    eng::Engine engine;
-    eng::PhysicsWorld physics{engine};
-    eng::RenderWorld render{engine};
-    GameController* game = nullptr;
-
-    Field() {
-        eng::Random::global().seed(7); // the same match every time
-        eng::Resources::global().setAssetRoot(QUORREL_SOURCE_DIR "/assets");
-        eng::AnimLibrary::global();
-        Quorrel::GlobalInfo::SkinConfigs = Data::SkinConfigs::Load(QUORREL_SOURCE_DIR "/assets");
-        engine.input().setScreenSize(720, 1280);
-        eng::SceneRegistry::global().add("RedLightBench", 60, [](eng::Scene& s) { BuildScene(s); });
-        eng::Scene* scene = engine.scenes().loadImmediate("RedLightBench");
-        game = scene->findComponent<GameController>();
-        start();
-    }
+struct Field : BareMode {
+    GameController* game = GameController::I();
+    Field() : BareMode([](eng::Scene& s) { BuildScene(s); }) { start(); }
     void start() {
-        game->Initialize();
-        game->StartGame();
+        setUp();
+        play();
     }
     void holdStill() { engine.input().queueTouch(eng::Phase::Down, {360, 700}, 1); }
 };
@@ -65,14 +42,14 @@ void frame(benchmark::State& state) {
             x += 0.9f;
         }
         for (int i = 0; i < (crowded ? 10 : 60); ++i)
-            f.engine.tick(0.02); // running, contacts settled
+            f.tick(0.02); // running, contacts settled
     };
     reset();
     // Before anyone reaches the line; a crowd is gathered again before it spreads out.
     const int64_t window = crowded ? 50 : 500;
     int64_t n = 0, active = 0;
     for (auto _ : state) {
-        f.engine.tick(0.02);
+        f.tick(0.02);
         for (auto& r : f.game->players)
             active += r->character()->Puppet()->mode() == Quorrel::PuppetMode::Active;
         if (++n % window == 0) {
@@ -94,23 +71,22 @@ void match(benchmark::State& state) {
         f.holdStill();
         state.ResumeTiming();
         int frames = 0;
-        while (f.game->gameState != GameState::End && frames < 60 * 200) {
-            f.engine.tick(1.0 / 60.0);
+        while (f.phase() != Quorrel::ModeGameState::End && frames < 60 * 200) {
+            f.tick();
             ++frames;
         }
         state.counters["seconds"] = frames / 60.0;
         // Match seconds per second of measured time: the speed-up over real time.
         state.counters["realtime_x"] =
             benchmark::Counter(frames / 60.0, benchmark::Counter::kIsIterationInvariantRate);
-        state.counters["shot"] = [&] {
-            int shot = 0;
-            for (auto& r : f.game->players)
-                shot += !r->alive();
-            return shot;
-        }();
+        int shot = 0;
+        for (auto& r : f.game->players)
+            shot += !r->alive();
+        state.counters["shot"] = shot;
     }
 }
 BENCHMARK(match)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_CAPTURE(RandomMatch, random, kSceneName)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
 BENCHMARK_MAIN();

@@ -80,7 +80,8 @@ template <typename T> class Ref {
         Ref& r = *static_cast<Ref*>(self);
         if (!r.get()) return;
         std::weak_ptr<char> life;
-        if (void* c = detail::clonedCounterpart(map, r.ptr_, &life)) r.ptr_ = static_cast<T*>(c), r.alive_ = life;
+        if (void* c = detail::clonedCounterpart(map, r.ptr_, &life))
+            r.ptr_ = static_cast<T*>(c), r.alive_ = life;
     }
 
     std::weak_ptr<char> alive_;

@@ -48,7 +48,7 @@ void OrvanePlayerFilter::enter() {
 }
 
 eng::Routine OrvanePlayerFilter::CRFilter() {
-    const Platform::DeviceLocale device = locale ? locale() : Platform::DeviceLocale{};
+    const platform::DeviceLocale device = locale ? locale() : platform::DeviceLocale{};
     if (std::find(RestrictLanguages.begin(), RestrictLanguages.end(), device.language) !=
         RestrictLanguages.end()) {
         stop("system language");

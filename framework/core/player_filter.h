@@ -19,15 +19,15 @@ class OrvanePlayerFilter : public eng::ComponentOf<OrvanePlayerFilter> {
     // The endpoint answering {"country_code": "XX", ...}; empty by default (no check).
     static void RegisterSettings(eng::Settings& settings);
 
-    std::vector<Platform::SystemLanguage> RestrictLanguages{Platform::SystemLanguage::Chinese,
-                                                            Platform::SystemLanguage::ChineseSimplified,
-                                                            Platform::SystemLanguage::ChineseTraditional};
+    std::vector<platform::SystemLanguage> RestrictLanguages{platform::SystemLanguage::Chinese,
+                                                            platform::SystemLanguage::ChineseSimplified,
+                                                            platform::SystemLanguage::ChineseTraditional};
     std::vector<std::string> RestrictRegions{"cn", "zh"};
     std::vector<std::string> RestrictRegionsByIP{"cn"};
     std::string IPSite; // set from the setting when empty at start
 
     // Where the device locale comes from (the environment by default).
-    std::function<Platform::DeviceLocale()> locale = Platform::CurrentLocale;
+    std::function<platform::DeviceLocale()> locale = platform::CurrentLocale;
     // Entering the game; by default loads build index 1 in place of this scene.
     std::function<void()> enterGame;
 

@@ -6,8 +6,8 @@
 
 namespace Orvane::IAP {
 
-using ::Platform::Billing::BillingListener;
-using ::Platform::Billing::ProductData;
+using ::platform::Billing::BillingListener;
+using ::platform::Billing::ProductData;
 
 BillingPackageWrapper::BillingPackageWrapper(IAPManager& manager) : manager_(&manager) {
     BillingListener listener;
@@ -32,13 +32,13 @@ BillingPackageWrapper::BillingPackageWrapper(IAPManager& manager) : manager_(&ma
             if (IAPManager* iap = m.get()) iap->OnPurchaseFailed(id, message);
         });
     };
-    store_ = std::make_unique<::Platform::Billing::LocalBillingStore>(
-        ::Platform::Billing::LocalBillingDef::FromSettings(eng::Settings::global()), &PlayerPrefs::Store(),
+    store_ = std::make_unique<::platform::Billing::LocalBillingStore>(
+        ::platform::Billing::LocalBillingDef::FromSettings(eng::Settings::global()), &PlayerPrefs::Store(),
         std::move(listener));
-    std::vector<::Platform::Billing::ProductDef> products;
+    std::vector<::platform::Billing::ProductDef> products;
     for (const auto& [name, p] : manager.DefaultPackages())
         products.push_back(
-            {p.StoreId(), static_cast<::Platform::Billing::ProductKind>(p.Type), p.Price, p.Currency});
+            {p.StoreId(), static_cast<::platform::Billing::ProductKind>(p.Type), p.Price, p.Currency});
     store_->AddProductGroup("default", std::move(products));
     store_->Start();
 }

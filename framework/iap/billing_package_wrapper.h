@@ -18,7 +18,7 @@ class IAPBaseWrapper {
     virtual ~IAPBaseWrapper() = default;
     virtual void PurchaseItem(const std::string& id) = 0;
     virtual bool IsBoughtPackage(const std::string& id) const = 0;
-    virtual bool GetProductInfo(const std::string& id, ::Platform::Billing::ProductData& out) const = 0;
+    virtual bool GetProductInfo(const std::string& id, ::platform::Billing::ProductData& out) const = 0;
 };
 
 class BillingPackageWrapper : public IAPBaseWrapper {
@@ -27,11 +27,11 @@ class BillingPackageWrapper : public IAPBaseWrapper {
     explicit BillingPackageWrapper(IAPManager& manager);
     void PurchaseItem(const std::string& id) override;
     bool IsBoughtPackage(const std::string& id) const override;
-    bool GetProductInfo(const std::string& id, ::Platform::Billing::ProductData& out) const override;
+    bool GetProductInfo(const std::string& id, ::platform::Billing::ProductData& out) const override;
 
   private:
     eng::Ref<IAPManager> manager_;
-    std::unique_ptr<::Platform::Billing::LocalBillingStore> store_;
+    std::unique_ptr<::platform::Billing::LocalBillingStore> store_;
 };
 
 } // namespace Orvane::IAP

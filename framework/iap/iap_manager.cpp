@@ -65,7 +65,7 @@ Catalogue Catalogue::Build(const std::vector<PackageInfo>& list) {
 
 void IAPManager::RegisterSettings(eng::Settings& settings) {
     IAPPackages::RegisterSettings(settings);
-    ::Platform::Billing::LocalBillingDef::RegisterSettings(settings);
+    ::platform::Billing::LocalBillingDef::RegisterSettings(settings);
 }
 
 std::string IAPManager::FormatPrice(double price, const std::string& currency) {

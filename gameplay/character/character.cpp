@@ -9,8 +9,8 @@
 #include "engine/ui/world_label.h"
 #include "gameplay/avatar/avatar_figure.h"
 #include "gameplay/avatar/skin_dressing.h"
-#include "shell/game/game_manager.h"
-#include "shell/game/global_info.h"
+#include "shell/mode/mode_services.h"
+#include "shell/mode/shell_events.h"
 #include "shell/sound/audio_manager.h"
 
 namespace Quorrel {
@@ -39,11 +39,11 @@ Character* Character::Spawn(eng::Scene& scene, const eng::Vec3& position, const 
 }
 
 void Character::onEnable() {
-    outfitListener_ = GameManager::onOutfitChanged.add([this] { OnOutfitChanged(); });
+    outfitListener_ = ShellEvents::onOutfitChanged.add([this] { OnOutfitChanged(); });
 }
 
 void Character::onDisable() {
-    GameManager::onOutfitChanged.remove(outfitListener_);
+    ShellEvents::onOutfitChanged.remove(outfitListener_);
     outfitListener_ = 0;
 }
 
@@ -52,18 +52,18 @@ void Character::onDisable() {
 void Character::OnOutfitChanged() {
     if (isPlayer) {
         // The mission shooter dresses the Classic skin in the hunter's gear.
-        if (GameManager::PlayerData().currentSkinId() == kMissionShooterSkinFrom &&
-            GameManager::currentMode == ModeName::MissionShooter)
-            skinConfig = GlobalInfo::SkinConfigs.GetSkin(kMissionShooterSkinTo);
+        if (Shell().PlayerSkinId() == kMissionShooterSkinFrom &&
+            Shell().CurrentMode() == ModeName::MissionShooter)
+            skinConfig = Shell().GetSkin(kMissionShooterSkinTo);
         else
-            skinConfig = GameManager::GetPlayerSkin();
+            skinConfig = Shell().GetPlayerSkin();
     }
     SetSkin(skinConfig);
 }
 
 void Character::SetSkin(const Data::SkinConfig& config) {
     skinConfig = config;
-    SkinDressing::ChangeSkin(*object(), config, GameManager::PlayerData().currentOutfit());
+    SkinDressing::ChangeSkin(*object(), config, Shell().PlayerOutfit());
 }
 
 // --- life

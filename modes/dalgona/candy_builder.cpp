@@ -5,8 +5,8 @@
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
 #include "engine/render/components.h"
+#include "modes/dalgona/aim_cursor.h"
 #include "modes/dalgona/candy_art.h"
-#include "modes/dalgona/dalgona_candy_aim_cursor.h"
 
 namespace Dalgona_Candy {
 

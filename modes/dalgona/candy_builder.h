@@ -7,8 +7,8 @@
 
 #include "engine/core/scene.h"
 #include "engine/render/material.h"
+#include "modes/dalgona/candy_controller.h"
 #include "modes/dalgona/candy_shapes.h"
-#include "modes/dalgona/dalgona_candy_candy_controller.h"
 
 namespace Dalgona_Candy {
 

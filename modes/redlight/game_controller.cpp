@@ -12,16 +12,11 @@
 #include "modes/redlight/course_markers.h"
 #include "modes/redlight/doll_controller.h"
 #include "modes/redlight/player_controller.h"
-#include "shell/game/game_ads.h"
-#include "shell/game/game_manager.h"
-#include "shell/game/global_info.h"
-#include "shell/sound/audio_manager.h"
-#include "ui/screens/cheat_menu.h"
 
 namespace RedLightGreenLight {
 
-using Quorrel::AudioManager;
-using Quorrel::GameManager;
+using Quorrel::Shell;
+using Quorrel::kit::ModeSounds;
 
 namespace {
 constexpr int kBibNumbers = 99; // bibs 1..99
@@ -32,26 +27,10 @@ void setTint(PlayerController& runner, const eng::Color& colour) {
 }
 } // namespace
 
-// --- mode contract
+// --- the contract's hooks
 
-void GameController::onEnable() {
-    instance_ = this;
-    events_.attach(*this, Quorrel::CheatMenu::isCheat);
-}
-
-void GameController::onDisable() {
-    events_.detach();
-    if (instance_.get() == this) instance_ = nullptr;
-}
-
-void GameController::Initialize() {
-    stopAllRoutines();
-    gameState = GameState::Loading;
+void GameController::SetUpAttempt() {
     timeLeft = duration;
-    gm_ = GameManager::Find();
-    GameManager* gm = gm_.get();
-    if (gm) gm->SetClock(timeLeft, true);
-    reviveLeft = 1;
     for (auto* g : {redImage.get(), redScreen.get(), greenImage.get(), greenScreen.get()})
         if (g) {
             engine().tweens().killAll(g);
@@ -62,8 +41,6 @@ void GameController::Initialize() {
     pressureAttacks = 0;
     if (DollController* doll = dollController.get()) doll->Init();
     GenerateRunners();
-    gameState = GameState::Ready;
-    if (gm) gm->LoadingCompleted();
 }
 
 PlayerController* GameController::FreeRunner() {
@@ -86,7 +63,7 @@ void GameController::GenerateRunners() {
         if (!r) continue;
         r->ReturnToPoolWithNavMesh();
         r->neverDie = false;
-        if (Quorrel::CheatMenu::isCheat) setTint(*r, {1, 1, 1, 1});
+        if (Quorrel::ShellEvents::isCheat) setTint(*r, {1, 1, 1, 1});
     }
     std::vector<int> numbers(kBibNumbers);
     std::iota(numbers.begin(), numbers.end(), 1);
@@ -119,58 +96,47 @@ void GameController::GenerateRunners() {
     if (PlayerController* p = FreeRunner()) {
         place(*p);
         p->Init(PlayerType::Player, "Player", takeNumber());
-        const Data::SkinConfig& skin = GameManager::GetPlayerSkin();
+        const Data::SkinConfig& skin = Shell().GetPlayerSkin();
         if (p->character()) p->character()->SetSkin(skin);
         p->speed = skin.speed;
         player = p;
         players.push_back(p);
     }
-    GameManager* gm = GameManager::Find();
-    const std::vector<std::string> names =
-        gm ? gm->GetUsersName(kBotCount) : std::vector<std::string>(kBotCount, "Bot");
+    const std::vector<std::string> names = Shell().GetUsersName(kBotCount);
     for (int i = 0; i < kBotCount; ++i) {
         PlayerController* bot = FreeRunner();
         if (!bot) break;
         const int number = takeNumber();
         place(*bot);
         bot->Init(PlayerType::AI, names[static_cast<size_t>(i) % names.size()], number);
-        const Data::SkinConfig& skin = GameManager::GetRandomSkin();
+        const Data::SkinConfig& skin = Shell().GetRandomSkin();
         if (bot->character()) bot->character()->SetSkin(skin);
         bot->speed = skin.speed;
         players.push_back(bot);
     }
 }
 
-void GameController::StartGame() {
-    if (gameState != GameState::Ready) return;
-    gameState = GameState::Playing;
-    if (AudioManager* audio = AudioManager::Find()) audio->PlayClockSFX(true);
+void GameController::OnPlay() {
+    ModeSounds::PlayClock(true);
 }
 
 void GameController::onUpdate(float dt) {
     eng::Input& input = engine().input();
-    // The HUD opens after the set-up: show it the starting time until play begins.
-    if (gameState == GameState::Ready)
-        if (GameManager* gm = gm_.get()) gm->SetClock(timeLeft, false);
     if (gameState == GameState::Playing) {
         timePlaying += dt;
-        GameManager* gm = gm_.get();
-        if (timePlaying > kTutorialAfter && !alreadyShowTutorial && gm &&
-            gm->userData.firstTimePlayingGame()) {
+        if (timePlaying > kTutorialAfter && !alreadyShowTutorial && Shell().FirstTimePlayingGame()) {
             alreadyShowTutorial = true;
             gameState = GameState::Tutorial;
-            gm->StartTutorial();
+            StartTutorial();
         }
         PressureRule(dt);
-        timeLeft = std::max(timeLeft - dt, 0.0f);
-        if (gm) gm->SetClock(timeLeft, true);
-        if (timeLeft <= 0)
+        if (CountDown(dt))
             if (DollController* doll = dollController.get()) doll->ForceAttack(kTimeOutAttack);
         ReturnHiddenDead();
     }
     if (gameState == GameState::Tutorial && (input.touchCount() > 0 || input.mouseButton(0))) {
         gameState = GameState::Playing;
-        if (GameManager* gm = gm_.get()) gm->FinishTutorial();
+        FinishTutorial();
     }
 }
 
@@ -233,29 +199,21 @@ bool GameController::CheckIsSuccess(float z) const {
 }
 
 void GameController::PlayerDead() {
-    gameState = GameState::End;
-    const bool canRevive = reviveLeft > 0 && timeLeft > kReviveMinTimeLeft;
-    if (canRevive) --reviveLeft;
-    if (GameManager* gm = GameManager::Find()) gm->LevelFailed(canRevive);
+    ReportLoss(TakeRevive(timeLeft > kReviveMinTimeLeft));
 }
 
 void GameController::LevelCompleted() {
-    gameState = GameState::End;
-    if (GameManager* gm = GameManager::Find()) gm->LevelCompleted(reviveLeft > 0);
+    ReportWin();
 }
 
-void GameController::Revive() {
-    if (gameState != GameState::End || !player || player->alive()) return;
-    gameState = GameState::Playing;
-    startRoutine(player->RountineRevive());
+void GameController::OnRevive() {
+    if (player) startRoutine(player->RountineRevive());
     if (DollController* doll = dollController.get()) doll->Revive();
 }
 
-void GameController::ResetGame() {
-    if (AudioManager* audio = AudioManager::Find()) {
-        audio->StopClockSFX(false);
-        audio->ResetMusic();
-    }
+void GameController::OnReset() {
+    ModeSounds::StopClock(false);
+    ModeSounds::ResetMusic();
     Initialize();
 }
 
@@ -292,62 +250,21 @@ void GameController::ActiveGreenImage() {
     Flash(greenImage.get(), greenScreen.get(), redScreen.get());
 }
 
-// --- scene buttons
-
-void GameController::OnClickButtonRevive() {
-    eng::Ref<GameController> self = this;
-    GameAds::ShowRewardAds(
-        [self](bool ok) {
-            if (ok && self) self->Revive();
-        },
-        "lose", "revive");
-}
-
-void GameController::OnClickButtonClamp() {
-    eng::Ref<GameController> self = this;
-    GameAds::ShowRewardAds(
-        [self](bool ok) {
-            if (ok && self) self->ResetGame();
-        },
-        "win", "coin");
-}
-
-void GameController::OnClickButtonNoThanksWinScreen() {
-    eng::Ref<GameController> self = this;
-    GameAds::ShowInterstitialAds(
-        [self] {
-            if (self) self->ResetGame();
-        },
-        "win");
-}
-
-void GameController::PauseGame() {
-    if (AudioManager* audio = AudioManager::Find()) audio->StopClockSFX(false);
-}
-
-void GameController::ResumeGame() {
-    if (dollController && dollController->dollState == DollState::Idle)
-        if (AudioManager* audio = AudioManager::Find()) audio->PlayClockSFX(false);
-}
-
 // --- driver
 
-void GameController::ReportState(eng::Json& mode) const {
-    mode["name"] = object()->scene()->name();
-    mode["gameState"] = ToString(gameState);
-    mode["timeLeft"] = timeLeft;
-    mode["reviveLeft"] = reviveLeft;
+Quorrel::ModePlayer GameController::ReportedPlayer() const {
+    const PlayerController* me = player.get();
+    if (!me) return {};
+    return {.alive = me->alive(), .position = me->body()->position()};
+}
+
+void GameController::ReportMode(eng::Json& mode) const {
     mode["dollState"] = dollController ? ToString(dollController->dollState) : "Idle";
     mode["curAttackCooldown"] = dollController ? dollController->curAttackCooldown : 0.0f;
     mode["pressureAttacks"] = pressureAttacks;
     mode["playerRankTopDuration"] = playerRankTopDuration;
     mode["finishZ"] = goal ? goal->object()->position().z : 0.0f;
-    const PlayerController* me = player.get();
-    if (me) {
-        const eng::Vec3 p = me->body()->position();
-        mode["player"] = {
-            {"alive", me->alive()}, {"position", {p.x, p.y, p.z}}, {"state", ToString(me->playerState)}};
-    }
+    if (const PlayerController* me = player.get()) mode["player"]["state"] = ToString(me->playerState);
     eng::Json runners = eng::Json::array();
     for (const auto& r : players) {
         if (!r) continue;

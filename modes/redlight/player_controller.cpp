@@ -10,6 +10,7 @@
 #include "engine/ui/world_label.h"
 #include "gameplay/character/ragdoll_puppet.h"
 #include "gameplay/effects/camera_controller.h"
+#include "modes/kit/contestant.h"
 #include "modes/redlight/doll_controller.h"
 #include "modes/redlight/game_controller.h"
 #include "modes/redlight/number_3d.h"
@@ -22,10 +23,9 @@ constexpr float kBotRestartMax = 2;  // s, a bot's delay after each green light
 constexpr float kBotStopMax = 0.3f;  // s a careless bot runs into a red light
 constexpr int kCarelessOneIn = 3;    // one bot in this many is careless at a red light
 constexpr float kBumpCooldown = 1;   // s between bump sounds
-const eng::Color kPlayerTagColour = eng::Color::rgb(0xffd84a);
 
 GameController* game() {
-    return GameController::instance();
+    return GameController::I();
 }
 bool playing() {
     return game() && game()->gameState == GameState::Playing;
@@ -62,14 +62,8 @@ void PlayerController::Init(PlayerType type, const std::string& name, int number
     }
     if (type == PlayerType::Player && nameTag)
         if (Quorrel::CameraController* cam = Quorrel::CameraController::I()) cam->Init(nameTag->object());
-    if (eng::WorldLabel* tag = nameTag.get()) {
-        const bool isPlayer = type == PlayerType::Player;
-        tag->object()->setActive(true);
-        tag->text = isPlayer ? "Player" : name;
-        // The player's own runner stands out: a yellow tag and a ring under its feet.
-        tag->color = isPlayer ? kPlayerTagColour : eng::Color{1, 1, 1, 1};
-        if (eng::SceneObject* ring = tag->object()->findChild("PlayerRing")) ring->setActive(isPlayer);
-    }
+    if (eng::WorldLabel* tag = nameTag.get())
+        Quorrel::kit::ShowNameTag(*tag, name, type == PlayerType::Player);
 
     Revive();
     randomStartTime = eng::Random::global().range(0.0f, kBotStartMax);
@@ -248,12 +242,11 @@ void PlayerController::OnBump(const eng::Collider* other) {
     if (!alive_ || playingSfxHit > 0) return;
     if (!other || !(hitLayer & eng::layerBit(other->object()->layer()))) return;
     playingSfxHit = kBumpCooldown;
-    eng::AudioSource* source = audioSource.get();
-    if (!source || sfxHit.empty()) return;
+    Quorrel::kit::ModeSounds* sounds = game() ? game()->sounds.get() : nullptr;
+    if (!sounds) return;
     eng::Random& random = eng::Random::global();
-    source->volume = random.range(0.5f, 0.8f);
-    source->pitch = random.range(0.8f, 1.2f);
-    source->playOneShot(sfxHit[static_cast<size_t>(random.range(0, static_cast<int>(sfxHit.size())))]);
+    const float volume = random.range(0.5f, 0.8f);
+    sounds->Play("bump", random.range(0.8f, 1.2f), volume);
 }
 
 void PlayerController::Kill() {
@@ -275,25 +268,7 @@ eng::Routine PlayerController::Death() {
         if (isPlayer && game()) game()->PlayerDead();
         co_return;
     }
-    if (eng::ParticleSystem* spray = hitBlood.get()) {
-        eng::SceneObject* s = spray->object();
-        const eng::Vec3 part = c->GetRandomBodyPart()->position();
-        s->setPosition({part.x, s->position().y, part.z});
-        s->setActive(true);
-        spray->play();
-    }
-    if (eng::SceneObject* pool = deadBlood.get()) {
-        pool->setLocalScale(eng::Vec3(0));
-        pool->setActive(false);
-        eng::Ref<eng::SceneObject> poolRef = pool;
-        eng::Ref<Quorrel::Character> who = c;
-        poolTween_ = engine().tweens().delayedCall(kPoolDelay, [poolRef, who] {
-            if (!poolRef || !who) return;
-            const eng::Vec3 part = who->GetRandomBodyPart()->position();
-            poolRef->setPosition({part.x, poolRef->position().y, part.z});
-            poolRef->setActive(true); // BloodPool spreads it over its spreadTime
-        });
-    }
+    poolTween_ = Quorrel::kit::Bleed(*c, hitBlood.get(), deadBlood.get(), kPoolDelay);
     if (!isPlayer) co_return;
     co_await eng::wait::seconds(kDeadReport);
     if (game()) game()->PlayerDead();

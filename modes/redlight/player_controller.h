@@ -14,14 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/tween.h"
 #include "engine/render/components.h"
 #include "engine/render/particles.h"
 #include "gameplay/character/character.h"
-#include "modes/redlight/red_light_types.h"
+#include "modes/redlight/types.h"
 
 namespace eng {
 class Animator;
@@ -54,9 +53,7 @@ class PlayerController : public eng::ComponentOf<PlayerController> {
     float velocity = 4;                                 // 1/s, how fast the pace approaches full or zero
     std::vector<eng::Ref<eng::SceneObject>> characters; // the first holds the Character
     eng::Ref<eng::WorldLabel> nameTag;
-    eng::Ref<eng::AudioSource> audioSource;
-    std::vector<eng::ClipRef> sfxHit; // bump sounds
-    uint32_t hitLayer = ~0u;          // layers whose contact makes a bump sound
+    uint32_t hitLayer = ~0u; // layers whose contact makes a bump sound ("bump" of the mode's table)
     std::vector<std::string> animWins{"Win_1", "Win_2", "Win_3", "Win_4"};
     eng::Ref<eng::ParticleSystem> hitBlood;
     eng::Ref<eng::SceneObject> deadBlood;

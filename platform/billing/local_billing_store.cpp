@@ -12,7 +12,7 @@
 #include "engine/ui/sprites.h"
 #include "engine/ui/text.h"
 
-namespace Platform::Billing {
+namespace platform::Billing {
 
 namespace {
 
@@ -202,4 +202,4 @@ bool LocalBillingStore::findProduct(const std::string& id, ProductData& out) con
     return true;
 }
 
-} // namespace Platform::Billing
+} // namespace platform::Billing

@@ -17,7 +17,7 @@
 #include "engine/core/prefs.h"
 #include "engine/core/settings.h"
 
-namespace Platform::Billing {
+namespace platform::Billing {
 
 enum class ProductKind { Consumable = 0, NonConsumable = 1, Subscription = 2 };
 
@@ -96,4 +96,4 @@ class LocalBillingStore {
     std::vector<std::string> owned_;
 };
 
-} // namespace Platform::Billing
+} // namespace platform::Billing

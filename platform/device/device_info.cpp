@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-namespace Platform::DeviceInfo {
+namespace platform::DeviceInfo {
 
 std::string Model() {
     utsname u{};
@@ -20,4 +20,4 @@ std::string ProductName() {
     return "Quorrel 3D";
 }
 
-} // namespace Platform::DeviceInfo
+} // namespace platform::DeviceInfo

@@ -3,11 +3,11 @@
 // footer): the device model and the application's version and name.
 #include <string>
 
-namespace Platform::DeviceInfo {
+namespace platform::DeviceInfo {
 
 // "Linux x86_64" and the like; "Unknown device" when the system does not say.
 std::string Model();
 std::string ApplicationVersion();
 std::string ProductName();
 
-} // namespace Platform::DeviceInfo
+} // namespace platform::DeviceInfo

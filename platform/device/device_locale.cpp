@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
-namespace Orvane::Platform {
+namespace platform {
 
 namespace {
 
@@ -58,4 +58,4 @@ DeviceLocale CurrentLocale() {
     return {};
 }
 
-} // namespace Orvane::Platform
+} // namespace platform

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace Orvane::Platform {
+namespace platform {
 
 // The engine's system-language codes that the framework compares against.
 enum class SystemLanguage : int {
@@ -34,4 +34,4 @@ DeviceLocale ParseLocale(std::string_view name);
 // The locale of this process's environment.
 DeviceLocale CurrentLocale();
 
-} // namespace Orvane::Platform
+} // namespace platform

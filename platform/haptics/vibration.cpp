@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 
-namespace Platform {
+namespace platform {
 
 namespace {
 int64_t& count() {
@@ -20,4 +20,4 @@ int64_t Vibration::Count() {
     return count();
 }
 
-} // namespace Platform
+} // namespace platform

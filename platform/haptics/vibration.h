@@ -3,7 +3,7 @@
 // at debug level, so the game's calls can be checked.
 #include <cstdint>
 
-namespace Platform {
+namespace platform {
 
 class Vibration {
   public:
@@ -14,4 +14,4 @@ class Vibration {
     static int64_t Count();
 };
 
-} // namespace Platform
+} // namespace platform

@@ -10,7 +10,7 @@
 #include "engine/ui/sprites.h"
 #include "engine/ui/text.h"
 
-namespace Platform {
+namespace platform {
 
 namespace {
 
@@ -125,4 +125,4 @@ void InAppReview::closeSheet() {
     launch_.reset();
 }
 
-} // namespace Platform
+} // namespace platform

@@ -10,7 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/core/settings.h"
 
-namespace Platform {
+namespace platform {
 
 struct ReviewInfo {
     uint64_t ticket = 0; // 0: none
@@ -49,4 +49,4 @@ class InAppReview : public eng::ComponentOf<InAppReview> {
     eng::Ref<eng::SceneObject> sheet_;
 };
 
-} // namespace Platform
+} // namespace platform

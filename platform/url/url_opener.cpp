@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace Platform {
+namespace platform {
 
 namespace {
 
@@ -154,4 +154,4 @@ void UrlOpener::ClearOpened() {
     state().opened.clear();
 }
 
-} // namespace Platform
+} // namespace platform

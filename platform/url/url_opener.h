@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Platform {
+namespace platform {
 
 enum class UrlOpenMode {
     LogOnly, // write the link to the log and report it opened
@@ -41,4 +41,4 @@ class UrlOpener {
     static void ClearOpened();
 };
 
-} // namespace Platform
+} // namespace platform

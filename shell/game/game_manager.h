@@ -2,10 +2,10 @@
 // The shell of the game: starts the run, chooses and loads mode scenes over the resident
 // scene "MainMenu", raises the mode events, settles wins and losses, and carries the small
 // services modes call (clock, bot names and skins, tutorial freeze). One instance, on the
-// resident scene, reached through GameManager::I(). The mode side of the contract is in
-// mode_contract.h. Split by topic: game_manager_startup.cpp (start-up, per-frame watches),
-// _levels.cpp (level choice and scene loading), _results.cpp (wins, losses, claims),
-// _services.cpp (what modes and screens call).
+// resident scene, reached through GameManager::I(). Modes never see it: they reach it through
+// shell/mode (the contract, the events, Shell()), which ShellModeServices answers. Split by topic:
+// game_manager_startup.cpp (start-up, per-frame watches), _levels.cpp (level choice and scene loading),
+// _results.cpp (wins, losses, claims), _services.cpp (what modes and screens call).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -20,6 +20,7 @@
 #include "engine/ui/canvas.h"
 #include "framework/core/event.h"
 #include "framework/core/singleton.h"
+#include "shell/mode/shell_events.h"
 
 namespace Quorrel {
 
@@ -48,12 +49,13 @@ class GameManager : public eng::ComponentOf<GameManager>, public Orvane::Singlet
     // --- run state
     static inline bool isLoad = false;      // the start-up sequence has finished
     static inline bool showListGame = true; // after the next load show the mode list, not the HUD
-    static inline Orvane::Event<> onClickButtonTapToPlay;
-    static inline Orvane::Event<> onClickButtonRevive;
-    static inline Orvane::Event<> onClickButtonRestartGame;
-    static inline Orvane::Event<> loadSceneCompleted;
-    static inline Orvane::Event<> onShowCheat;
-    static inline Orvane::Event<> onOutfitChanged;
+    // The mode events (shell/mode/shell_events.h), by the names the shell gives them.
+    static inline Orvane::Event<>& onClickButtonTapToPlay = ShellEvents::onClickButtonTapToPlay;
+    static inline Orvane::Event<>& onClickButtonRevive = ShellEvents::onClickButtonRevive;
+    static inline Orvane::Event<>& onClickButtonRestartGame = ShellEvents::onClickButtonRestartGame;
+    static inline Orvane::Event<>& loadSceneCompleted = ShellEvents::loadSceneCompleted;
+    static inline Orvane::Event<>& onShowCheat = ShellEvents::onShowCheat;
+    static inline Orvane::Event<>& onOutfitChanged = ShellEvents::onOutfitChanged;
     static inline ModeName currentMode = ModeName::RedLightGreenLight;
     static inline int32_t countCashReward = 0; // coin wins since the last watched coin ad
     static inline std::vector<int32_t> skinRandom = {12, 13, 14, 15, 16, 17, 18};
@@ -62,7 +64,7 @@ class GameManager : public eng::ComponentOf<GameManager>, public Orvane::Singlet
     // Puts the run state back to its start values (a new run in the same process).
     static void ResetRunState();
 
-    // --- called by modes (see mode_contract.h)
+    // --- called by modes, through ShellModeServices
     void LoadingCompleted(std::function<void()> onShown = nullptr, std::function<void()> onHidden = nullptr);
     void LevelCompleted(bool canRevive);
     void LevelFailed(bool canRevive);
@@ -138,6 +140,9 @@ class GameManager : public eng::ComponentOf<GameManager>, public Orvane::Singlet
 
     RecordStore* store_;
     std::optional<GamePlayConfig> curLevelData_;
+    // What the mode last put on the clock since its scene was set up: the HUD opens after
+    // the set-up and shows it then.
+    std::optional<float> clockShown_;
     eng::RoutineHandle loadRoutine_;
     eng::RoutineHandle loadingCompletedRoutine_;
 };

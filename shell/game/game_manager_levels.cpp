@@ -207,6 +207,7 @@ eng::Routine GameManager::RoutineLoadScene(std::string sceneName) {
         co_await eng::wait::endOfFrame();
     }
     SoundHooks::Get().ResetMusic();
+    clockShown_.reset();
     loadSceneCompleted.invoke();
 }
 
@@ -229,6 +230,7 @@ eng::Routine GameManager::RoutineLoadingCompleted() {
         if (auto* menu = dynamic_cast<IGamePlayMenu*>(hud)) {
             menu->ShowButtonSkin();
             menu->ShowTapToPlay();
+            if (clockShown_) menu->SetClock(*clockShown_);
         }
     }
     CheckAdsRemove();

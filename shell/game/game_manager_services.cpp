@@ -26,6 +26,7 @@ IGamePlayMenu* hud() {
 } // namespace
 
 void GameManager::SetClock(float timeLeft, bool withSound) {
+    clockShown_ = timeLeft;
     if (IGamePlayMenu* h = hud()) h->SetClock(timeLeft);
     if (withSound) SoundHooks::Get().PlayTimeCountdownSFX(timeLeft);
 }

@@ -73,7 +73,8 @@ void SoundController::PlaySoundEffect(const SoundInfo& sound) {
     PlaySoundEffect(sound, object()->position(), 0);
 }
 
-void SoundController::PlaySoundEffect(const SoundInfo& sound, const eng::Vec3& position, float spatialBlend) {
+void SoundController::PlaySoundEffect(const SoundInfo& sound, const eng::Vec3& position, float spatialBlend,
+                                      float pitch) {
     if (!_isSoundOn || !sound.Clip) return;
     eng::AudioSource* s = FreeEffectSource();
     s->object()->setPosition(position);
@@ -81,6 +82,7 @@ void SoundController::PlaySoundEffect(const SoundInfo& sound, const eng::Vec3& p
     s->clip = sound.Clip;
     s->volume = sound.Volume * kEffectVolume;
     s->spatialBlend = spatialBlend;
+    s->pitch = pitch;
     s->loop = false;
     s->play();
 }

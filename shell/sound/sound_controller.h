@@ -48,8 +48,10 @@ class SoundController : public eng::ComponentOf<SoundController>,
     // --- effects
     // Plays the clip flat at Volume x 0.5 when sound is on.
     void PlaySoundEffect(const SoundInfo& sound);
-    // The same, from a world position (metres) with that spatial blend (0 flat .. 1 positioned).
-    void PlaySoundEffect(const SoundInfo& sound, const eng::Vec3& position, float spatialBlend);
+    // The same, from a world position (metres) with that spatial blend (0 flat .. 1 positioned)
+    // and pitch (1: as recorded).
+    void PlaySoundEffect(const SoundInfo& sound, const eng::Vec3& position, float spatialBlend,
+                         float pitch = 1);
     // Stops every pooled source holding the clip.
     void StopSoundEffect(const SoundInfo& sound);
     // One entry drawn uniformly; an empty list plays nothing.

@@ -5,7 +5,7 @@
 // contestant and effect templates, and one empty scene to spawn into. The shell's state
 // the avatars read is the real one: its run values reset, the skin table loaded, and a
 // GameManager holding the player's record on an inactive object (so its start-up never
-// runs). Frames step at 1/60 s.
+// runs), answering through the shell's mode services. Frames step at 1/60 s.
 #include <memory>
 #include <string>
 
@@ -21,6 +21,7 @@
 #include "gameplay/effects/effect_templates.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
+#include "shell/game/shell_mode_services.h"
 
 namespace gameplay_test {
 
@@ -39,11 +40,13 @@ struct World {
     eng::AudioSystem audio{engine, {.backend = eng::AudioBackend::Null}};
     eng::Scene* scene = nullptr;
     Quorrel::GameManager* shell = nullptr; // the player's record: shell->userData
+    Quorrel::ShellModeServices services;   // the avatars ask the shell through it
 
     explicit World(eng::Vec3 gravity = {0, 0, 0}, bool ragdoll = false)
         : physics(engine, eng::PhysicsWorldDef{.gravity = gravity}) {
         const Data::SkinConfigs& table = authoredSkins();
         Quorrel::GameManager::ResetRunState();
+        Quorrel::ModeServices::Set(&services);
         Quorrel::GlobalInfo::SkinConfigs = table;
         Quorrel::registerCharacterTemplates(table, {.ragdoll = ragdoll});
         Quorrel::registerEffectTemplates();

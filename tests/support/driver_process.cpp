@@ -84,6 +84,27 @@ eng::Json DriverProcess::request(const eng::Json& req) {
     return j ? *j : eng::Json{{"ok", false}, {"error", "no answer"}, {"raw", answer}};
 }
 
+bool DriverProcess::until(const eng::Json& predicate, double timeout) {
+    return request({{"cmd", "until"}, {"predicate", predicate}, {"timeout", timeout}}).value("met", false);
+}
+
+eng::Json DriverProcess::state() {
+    return request({{"cmd", "state"}});
+}
+
+eng::Json DriverProcess::mode() {
+    return state().value("mode", eng::Json::object());
+}
+
+void DriverProcess::step(int frames) {
+    request({{"cmd", "step"}, {"frames", frames}});
+}
+
+std::string DriverProcess::click(const std::string& path) {
+    const eng::Json a = request({{"cmd", "click"}, {"target", path}});
+    return a.value("ok", false) ? std::string() : a.value("error", std::string("no answer"));
+}
+
 int DriverProcess::finish() {
     if (in_ >= 0) {
         close(in_);

@@ -20,6 +20,14 @@ class DriverProcess {
     // Sends one line and returns the answer line (empty when the game has gone).
     std::string send(const std::string& line);
     eng::Json request(const eng::Json& req);
+    // The requests tests make most: whether the predicate was met within timeout seconds,
+    // the whole state, the running mode's state, frames run, and a click on a UI path (the
+    // answer's error, empty when it worked).
+    bool until(const eng::Json& predicate, double timeout);
+    eng::Json state();
+    eng::Json mode();
+    void step(int frames);
+    std::string click(const std::string& path);
     // Closes standard input and waits; the exit status.
     int finish();
 

@@ -4,11 +4,13 @@
 #include <cstdint>
 
 #include "data/remote/game_remote_config.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "framework/ui/canvas_manager.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
 #include "shell/game/screen_hooks.h"
+#include "shell/mode/mode_contract.h"
 #include "ui/debug_console/debug_console.h"
 #include "ui/screens/home_menu.h"
 #include "ui/screens/popup_parts.h"
@@ -47,6 +49,13 @@ const Entry kButtons[] = {
 
 GameManager* gm() {
     return GameManager::I();
+}
+
+// The running mode while its attempt is in play, or null.
+ModeControllerBase* modeInPlay() {
+    if (!eng::Engine::hasCurrent()) return nullptr;
+    ModeControllerBase* mode = FindModeController(eng::Engine::current().scenes().active());
+    return mode && mode->Phase() == ModeGameState::Play ? mode : nullptr;
 }
 
 bool topPopupIs(const char* identifier) {
@@ -195,14 +204,21 @@ void CheatMenu::OnShowNewOutfit() {
     if (GameManager* g = gm()) g->ShowUnlockNextOutfit([] {});
 }
 
+// A mode in play ends its attempt itself, so it stops its rules and reports nothing more.
 void CheatMenu::OnWin() {
     if (topPopupIs(GlobalInfo::CompletePopup)) return;
-    if (GameManager* g = gm()) g->LevelCompleted(false);
+    if (ModeControllerBase* mode = modeInPlay())
+        mode->ForceResult(true);
+    else if (GameManager* g = gm())
+        g->LevelCompleted(false);
 }
 
 void CheatMenu::OnLose(bool canRevive) {
     if (topPopupIs(GlobalInfo::FailPopup)) return;
-    if (GameManager* g = gm()) g->LevelFailed(canRevive);
+    if (ModeControllerBase* mode = modeInPlay())
+        mode->ForceResult(false, canRevive);
+    else if (GameManager* g = gm())
+        g->LevelFailed(canRevive);
 }
 
 void CheatMenu::OnShowRate() {

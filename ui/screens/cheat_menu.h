@@ -5,13 +5,14 @@
 // isCheat on for the rest of the run (modes read it).
 #include "engine/ui/text.h"
 #include "framework/ui/base_ui_menu.h"
+#include "shell/mode/shell_events.h"
 
 namespace Quorrel {
 
 class CheatMenu : public Orvane::UI::UIMenuOf<CheatMenu> {
   public:
     static std::unique_ptr<eng::SceneObject> Build();
-    static inline bool isCheat = false;
+    static inline bool& isCheat = ShellEvents::isCheat;
 
     eng::Ref<eng::SceneObject> UnlockAllMode, AddMoney, AddMedal, buttonShowCheat, buttonHideCheat,
         buttonShowLog, cheatWin, buttonRemoveCheat, buttonUnlockOutfit, buttonShowNewOutfit, buttonWin,

@@ -140,7 +140,7 @@ eng::Routine RatePopup::RoutineReview() {
     if (!eng::Engine::hasCurrent()) co_return;
     GameManager* gm = GameManager::I();
     if (!gm) co_return;
-    Platform::InAppReview& review = Platform::InAppReview::For(*gm->object()->scene());
+    platform::InAppReview& review = platform::InAppReview::For(*gm->object()->scene());
     // Named awaiters: a temporary holding a shared pointer in a co_await expression is
     // destroyed twice by this compiler (GCC 12).
     auto request = review.RequestReviewFlow();
@@ -203,9 +203,9 @@ std::string RatePopup::FeedbackMailLink(const std::string& address, const std::s
 bool RatePopup::OpenFeedbackMail() {
     const std::string address = eng::Settings::global().getString(kSupportMailSetting, kDefaultSupportMail);
     const std::string body =
-        FeedbackBody(Platform::DeviceInfo::ApplicationVersion(), Platform::DeviceInfo::ProductName(),
-                     Platform::DeviceInfo::Model(), GetShortUDID());
-    return Platform::UrlOpener::Open(FeedbackMailLink(address, body)).ok;
+        FeedbackBody(platform::DeviceInfo::ApplicationVersion(), platform::DeviceInfo::ProductName(),
+                     platform::DeviceInfo::Model(), GetShortUDID());
+    return platform::UrlOpener::Open(FeedbackMailLink(address, body)).ok;
 }
 
 } // namespace Quorrel

@@ -5,87 +5,20 @@
 #include "ui/screens/ui_effects.h"
 
 namespace Orvane::UI::Kit {
-namespace {
-
-eng::SceneObject* element(eng::SceneObject* parent, const std::string& name, const Place& p) {
-    eng::SceneObject* o = parent->createChild(name);
-    o->add<eng::RectTransform>()->place(p.anchor, p.position, p.size);
-    return o;
-}
-
-} // namespace
-
-eng::UIImage* ImageOn(eng::SceneObject* o, const eng::Sprite& sprite, eng::Color color) {
-    auto* im = o->add<eng::UIImage>();
-    im->sprite = sprite;
-    im->color = color;
-    const eng::Vec4& b = sprite.border;
-    if (b.x > 0 || b.y > 0 || b.z > 0 || b.w > 0) im->type = eng::ImageType::Sliced;
-    return im;
-}
-
-int CornerFor(eng::Vec2 size, int wanted) {
-    return std::max(4, std::min(wanted, static_cast<int>(std::min(size.x, size.y) * 0.5f) - 1));
-}
-
-eng::Color Darker(const eng::Color& c, float k) {
-    return {c.r * k, c.g * k, c.b * k, c.a};
-}
-
-std::unique_ptr<eng::SceneObject> Root(const std::string& identifier) {
-    auto root = std::make_unique<eng::SceneObject>(identifier);
-    root->add<eng::RectTransform>()->stretch();
-    return root;
-}
-
-eng::SceneObject* Group(eng::SceneObject* parent, const std::string& name, const Place& place) {
-    return element(parent, name, place);
-}
-
-eng::SceneObject* Fill(eng::SceneObject* parent, const std::string& name) {
-    eng::SceneObject* o = parent->createChild(name);
-    o->add<eng::RectTransform>()->stretch();
-    return o;
-}
-
-eng::UIImage* Image(eng::SceneObject* parent, const std::string& name, const Place& place,
-                    const eng::Sprite& sprite, eng::Color color) {
-    return ImageOn(element(parent, name, place), sprite, color);
-}
-
-eng::SceneObject* Panel(eng::SceneObject* parent, const std::string& name, const Place& place,
-                        eng::Color color, int radius) {
-    eng::SceneObject* o = element(parent, name, place);
-    ImageOn(o, eng::sprites::roundedRect(CornerFor(place.size, radius)), color);
-    return o;
-}
 
 eng::SceneObject* Icon(eng::SceneObject* parent, const std::string& name, const Place& place,
                        eng::sprites::Icon icon, eng::Color color) {
-    eng::SceneObject* o = element(parent, name, place);
+    eng::SceneObject* o = Group(parent, name, place);
     eng::UIImage* im = ImageOn(o, eng::sprites::icon(icon, 128), color);
     im->raycastTarget = false;
     im->preserveAspect = true;
     return o;
 }
 
-eng::SceneObject* Label(eng::SceneObject* parent, const std::string& name, const Place& place,
-                        const std::string& text, float fontSize, eng::Color color, float outline,
-                        eng::Color outlineColor) {
-    eng::SceneObject* o = element(parent, name, place);
-    eng::Text* t = o->add<eng::Text>(text, fontSize);
-    t->color = color;
-    t->outlineWidth = outline;
-    t->outlineColor = outlineColor;
-    t->bestFit = true;
-    t->minSize = fontSize * 0.5f;
-    return o;
-}
-
 eng::SceneObject* ButtonObj(eng::SceneObject* parent, const std::string& name, const Place& place,
                             const std::string& label, eng::Color color) {
     const int radius = CornerFor(place.size, 44);
-    eng::SceneObject* o = element(parent, name, place);
+    eng::SceneObject* o = Group(parent, name, place);
     ImageOn(o, eng::sprites::roundedRect(radius), Darker(color));
     eng::SceneObject* face = Fill(o, "Face");
     face->get<eng::RectTransform>()->stretch({0, kLip}, {0, 0});
@@ -119,7 +52,7 @@ eng::SceneObject* IconButton(eng::SceneObject* parent, const std::string& name, 
 
 eng::SceneObject* TextButton(eng::SceneObject* parent, const std::string& name, const Place& place,
                              const std::string& label) {
-    eng::SceneObject* o = element(parent, name, place);
+    eng::SceneObject* o = Group(parent, name, place);
     ImageOn(o, eng::sprites::roundedRect(CornerFor(place.size, 70)), {0, 0, 0, 0.07f});
     o->add<eng::Button>();
     o->add<Quorrel::UIButtonScaleOnTouch>();
@@ -156,7 +89,7 @@ eng::SceneObject* PopupPanel(eng::SceneObject* parent, const PopupDef& def) {
     holder->add<Quorrel::ScaleOnEnable>();
     Image(holder, "Shadow", At(0, -18, def.size.x + 60, def.size.y + 60), eng::sprites::softShadow(48, 30))
         ->raycastTarget = false;
-    eng::SceneObject* panel = element(holder, "Panel", At(0, 0, def.size.x, def.size.y));
+    eng::SceneObject* panel = Group(holder, "Panel", At(0, 0, def.size.x, def.size.y));
     ImageOn(panel, eng::sprites::roundedRect(48, 8, Palette::White, Palette::Navy), kPanel);
     if (!def.title.empty()) {
         // A ribbon across the top edge: two darker tails behind a band.

@@ -42,7 +42,7 @@ void SoundToggles::OnClickToggleSfx(bool value) {
 
 void SoundToggles::OnClickToggleVibration(bool value) {
     if (GameManager* gm = GameManager::I()) gm->userData.setHaptic(value);
-    if (value) Platform::Vibration::Vibrate();
+    if (value) platform::Vibration::Vibrate();
 }
 
 } // namespace Quorrel

@@ -11,11 +11,11 @@
 #include "support/test_http_server.h"
 
 using Orvane::OrvanePlayerFilter;
-using Orvane::Platform::ParseLocale;
+using platform::ParseLocale;
 using Decision = OrvanePlayerFilter::Decision;
 
 TEST(DeviceLocale, ParsesLanguageAndRegionFromLocaleNames) {
-    using L = Orvane::Platform::SystemLanguage;
+    using L = platform::SystemLanguage;
     struct Case {
         const char* name;
         L language;

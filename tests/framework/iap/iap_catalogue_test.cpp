@@ -99,7 +99,7 @@ class FakeBilling : public Orvane::IAP::IAPBaseWrapper {
     std::vector<std::string> bought;
     void PurchaseItem(const std::string& id) override { bought.push_back(id); }
     bool IsBoughtPackage(const std::string&) const override { return false; }
-    bool GetProductInfo(const std::string&, Platform::Billing::ProductData&) const override { return false; }
+    bool GetProductInfo(const std::string&, platform::Billing::ProductData&) const override { return false; }
 };
 
 class Rewarded : public IAPManager {

@@ -3,27 +3,17 @@
 #include <algorithm>
 
 #include "modes/dalgona/candy_shapes.h"
-#include "modes/dalgona/dalgona_scene.h"
-#include "shell/game/global_info.h"
+#include "modes/dalgona/dalgona_mode.h"
 
 namespace testing_support {
 
-using Dalgona_Candy::DalgonaCandy_GameController;
-using Dalgona_Candy::GameState;
-using Dalgona_Candy::Options;
-
 namespace {
 
-ShellRunDef candyOnly(bool offscreen) {
-    GamePlayConfig r;
-    r.modeName = ModeName::SugarHoneyCombs;
-    r.gameName = "Dalgona Candy";
-    r.sceneName = Dalgona_Candy::kSceneName;
-    r.isReady = true;
-    r.requireBadge = 0;
-    ShellRunDef def;
-    def.rows = {r};
-    def.registerFixtures = false;
+ShellRunDef oneCandy(int candy, bool offscreen) {
+    ShellRunDef def = ModeRunDef(Dalgona_Candy::kSceneName);
+    def.sceneBuilders[Dalgona_Candy::kSceneName] = [candy](eng::Scene& s) {
+        Dalgona_Candy::BuildScene(s, {.candy = candy});
+    };
     def.offscreen = offscreen;
     return def;
 }
@@ -31,25 +21,7 @@ ShellRunDef candyOnly(bool offscreen) {
 } // namespace
 
 CandyRun::CandyRun(const std::string& name, int candy, bool offscreen)
-    : run_((Options::candyIndex = candy, name), candyOnly(offscreen)) {}
-
-CandyRun::~CandyRun() {
-    Options::candyIndex = -1;
-}
-
-bool CandyRun::untilReady(double seconds) {
-    return run_.until(
-        [this] {
-            return Quorrel::GameManager::isLoad && gc() && gc()->gameState == GameState::Ready &&
-                   !run_.shown(Quorrel::GlobalInfo::LoadingPopup);
-        },
-        seconds);
-}
-
-bool CandyRun::play() {
-    if (!untilReady()) return false;
-    return run_.click("GamePlayMenu/buttonTapToPlay").empty() && gc()->gameState == GameState::Play;
-}
+    : ModeRun(name, oneCandy(candy, offscreen)) {}
 
 eng::Vec2 CandyRun::screenOf(const eng::Vec3& world) const {
     const eng::Camera* cam = gc()->cameraMain.get();
@@ -64,8 +36,8 @@ eng::Vec3 CandyRun::tip() const {
 
 void CandyRun::touch(const char* phase, eng::Vec2 at) {
     held_ = at;
-    run_.request({{"cmd", "touch"}, {"phase", phase}, {"x", at.x}, {"y", at.y}, {"id", 0}});
-    run_.frames(1);
+    run.request({{"cmd", "touch"}, {"phase", phase}, {"x", at.x}, {"y", at.y}, {"id", 0}});
+    run.frames(1);
 }
 
 void CandyRun::moveWorld(const eng::Vec3& from, const eng::Vec3& to, float step) {
@@ -114,7 +86,7 @@ double CandyRun::stabShape() {
     const int n = std::max(1, int(std::ceil(glm::length(to - from) / 0.05f)));
     for (int i = 1; i <= n; ++i) {
         touch("move", screenOf(from + (to - from) * (float(i) / float(n))));
-        if (crackedAt < 0 && gc()->CrackCount() > before) crackedAt = run_.now();
+        if (crackedAt < 0 && gc()->CrackCount() > before) crackedAt = run.now();
     }
     touch("up", held_);
     return crackedAt;

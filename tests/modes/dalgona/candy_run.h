@@ -1,30 +1,24 @@
 #pragma once
-// A whole run on a fresh data folder whose mode table holds only the candy, with helpers
-// that play it through the driver: touches at screen points of world positions, a drag
+// The candy in a whole in-process run (modes/support/mode_run.h), always on one candy, with
+// helpers that play it through the driver: touches at screen points of world positions, a drag
 // that traces a candy's groove, a drag across its shape. Shared by tests and the benchmark.
 #include <string>
 #include <vector>
 
-#include "modes/dalgona/dalgona_candy_game_controller.h"
-#include "shell/support/shell_run.h"
+#include "modes/dalgona/game_controller.h"
+#include "modes/support/mode_run.h"
 
 namespace testing_support {
 
-class CandyRun {
+class CandyRun : public ModeRun {
   public:
     // candy: the authored candy to play (0 circle, 1 triangle, 2 star, 3 umbrella).
     CandyRun(const std::string& name, int candy, bool offscreen = false);
-    ~CandyRun();
 
-    ShellRun& run() { return run_; }
     Dalgona_Candy::DalgonaCandy_GameController* gc() const {
         return Dalgona_Candy::DalgonaCandy_GameController::I();
     }
-    eng::Json state() { return run_.request({{"cmd", "state"}})["mode"]; }
-
-    // Set up and showing the tap-to-play button; then tapped.
-    bool untilReady(double seconds = 10);
-    bool play();
+    eng::Json state() { return mode(); }
 
     // Screen point (0..1, origin top left) of a world position, through the mode's camera.
     eng::Vec2 screenOf(const eng::Vec3& world) const;
@@ -46,7 +40,6 @@ class CandyRun {
     eng::Vec3 shapeCentre() const;
 
   private:
-    ShellRun run_;
     eng::Vec2 held_{0, 0};
 };
 

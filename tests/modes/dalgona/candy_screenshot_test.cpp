@@ -17,7 +17,7 @@ std::string shotPath(const std::string& name) {
 }
 
 Json shoot(CandyRun& c, const std::string& name) {
-    return c.run().request({{"cmd", "screenshot"}, {"path", shotPath(name)}});
+    return c.run.request({{"cmd", "screenshot"}, {"path", shotPath(name)}});
 }
 
 } // namespace
@@ -37,13 +37,13 @@ TEST(CandyScreenshot, CrackedThenShattered) {
     ASSERT_TRUE(c.play());
     for (int i = 0; i < 2; ++i) {
         ASSERT_GT(c.stabShape(), 0);
-        c.run().frames(25);
+        c.run.frames(25);
     }
     EXPECT_EQ(c.state()["cracks"], 2);
     Json a = shoot(c, "cracked");
     ASSERT_TRUE(a.value("ok", false)) << a.dump();
     ASSERT_GT(c.stabShape(), 0);
-    c.run().frames(10);
+    c.run.frames(10);
     a = shoot(c, "shattered");
     ASSERT_TRUE(a.value("ok", false)) << a.dump();
 }

@@ -5,7 +5,7 @@
 #include "data/tables/game_play_config.h"
 #include "engine/core/scene.h"
 #include "modes/dalgona/candy_shapes.h"
-#include "modes/dalgona/dalgona_scene.h"
+#include "modes/dalgona/dalgona_mode.h"
 
 using namespace Dalgona_Candy;
 

@@ -40,11 +40,11 @@ TEST(RedLightRules, TheFirstGameHintFreezesPlayAfterTwoSecondsAndTheNextTouchEnd
     EXPECT_EQ(r.game()->gameState, GameState::Tutorial);
     EXPECT_FLOAT_EQ(r.player()->bodyZ(), z) << "frozen";
     EXPECT_FLOAT_EQ(r.game()->timeLeft, clock);
-    r.touch(true);
+    r.hold(true);
     r.frames(1);
     EXPECT_EQ(r.game()->gameState, GameState::Playing);
     EXPECT_EQ(r.run.engine().time().timeScale, 1.0f);
-    r.touch(false);
+    r.hold(false);
     r.frames(200);
     EXPECT_NE(r.game()->gameState, GameState::Tutorial) << "shown once per match";
 }
@@ -80,7 +80,7 @@ TEST(RedLightRules, AtTimeOutEveryoneStillOnTheCourseIsShotInTheFirstFrameOfTheA
     // Let the doll look away for a while, the player standing still.
     r.doll()->Revive();
     r.doll()->curAttackCooldownTiming = 100;
-    r.touch(true);
+    r.hold(true);
     r.frames(30);
     r.game()->timeLeft = 0.5f;
     ASSERT_TRUE(r.run.until([&] { return r.dollState() == DollState::StartAttack; }, 1))
@@ -116,7 +116,7 @@ TEST_P(RedLightPressure, FiresOnlyWithMoreThanFiveAlive) {
             --toKill;
         }
     // The player stands at the start: last of everyone alive for the whole test.
-    r.touch(true);
+    r.hold(true);
     const int before = r.game()->pressureAttacks;
     r.frames(60 * 18); // over 10 s, then long enough to see a look-away
     if (GetParam().fires) {
@@ -142,7 +142,7 @@ TEST(RedLightRules, LookAwaysShortenByTheDropPercentageDownToTheFloor) {
     int toKill = 6;
     for (auto& runner : r.game()->players)
         if (toKill > 0 && runner.get() != r.player()) runner->Kill(), --toKill;
-    r.touch(true); // standing at the start, far from the finish
+    r.hold(true); // standing at the start, far from the finish
     // Short watches so many look-aways pass.
     r.doll()->minAttackDuration = r.doll()->maxAttackDuration = 0.3f;
     r.doll()->Init();
@@ -194,7 +194,7 @@ TEST(RedLightRules, ARunnerIsOnTheRagdollOnlyWhileSomethingCanTouchIt) {
     playPastTutorial(r);
     for (auto& runner : r.game()->players)
         runner->neverDie = true;
-    r.touch(true); // the player stands at the start
+    r.hold(true); // the player stands at the start
     PlayerController* me = r.player();
     PlayerController* bot = r.game()->players[1].get();
     auto mode = [](const PlayerController* p) { return p->character()->Puppet()->mode(); };
@@ -236,14 +236,14 @@ TEST(RedLightRules, ARestartRecallsTheBulletsStillFlying) {
         return false;
     };
     // Never holding: the first watch shoots the player (and whoever else moves).
-    ASSERT_TRUE(r.run.until([&] { return anyActive(r.doll()->misslesPool); }, 30));
-    EXPECT_TRUE(anyActive(r.doll()->bulletImpactsPool));
+    ASSERT_TRUE(r.run.until([&] { return anyActive(r.doll()->guards->bullets); }, 30));
+    EXPECT_TRUE(anyActive(r.doll()->guards->impacts));
     r.game()->ResetGame();
-    EXPECT_FALSE(anyActive(r.doll()->misslesPool));
-    EXPECT_FALSE(anyActive(r.doll()->bulletImpactsPool));
+    EXPECT_FALSE(anyActive(r.doll()->guards->bullets));
+    EXPECT_FALSE(anyActive(r.doll()->guards->impacts));
     r.frames(30); // no old flight lands in the new match
-    EXPECT_FALSE(anyActive(r.doll()->misslesPool));
-    EXPECT_FALSE(anyActive(r.doll()->bulletImpactsPool));
+    EXPECT_FALSE(anyActive(r.doll()->guards->bullets));
+    EXPECT_FALSE(anyActive(r.doll()->guards->impacts));
 }
 
 } // namespace

@@ -15,23 +15,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-Json until(DriverProcess& game, const Json& predicate, double timeout) {
-    return game.request({{"cmd", "until"}, {"predicate", predicate}, {"timeout", timeout}});
-}
-
-Json mode(DriverProcess& game) {
-    return game.request({{"cmd", "state"}})["mode"];
-}
-
-void step(DriverProcess& game, int frames) {
-    game.request({{"cmd", "step"}, {"frames", frames}});
-}
-
-std::string click(DriverProcess& game, const std::string& path) {
-    Json a = game.request({{"cmd", "click"}, {"target", path}});
-    return a.value("ok", false) ? std::string() : a.value("error", std::string("no answer"));
-}
-
 int slapWins(DriverProcess& game) {
     const Json state = game.request({{"cmd", "state"}});
     for (const Json& u : state["userData"]["gamePlayUnlocks"])
@@ -42,20 +25,19 @@ int slapWins(DriverProcess& game) {
 // From a fresh start to the slap scene set up and its cover lifted.
 void enterSlap(DriverProcess& game) {
     ASSERT_EQ(game.request({{"cmd", "select"}, {"mode", "Game12"}})["ok"], true);
-    ASSERT_EQ(until(game, {{"gameState", "Ready"}, {"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}},
-                    5)["met"],
-              true);
+    ASSERT_TRUE(
+        game.until({{"gameState", "Ready"}, {"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}}, 5));
     // Every few levels the shell offers to remove ads: close it, as a player would.
-    if (until(game, {{"screen", "RemoveAdsPopup"}}, 0)["met"] == true) {
-        ASSERT_EQ(click(game, "RemoveAdsPopup/closeButton"), "");
+    if (game.until({{"screen", "RemoveAdsPopup"}}, 0)) {
+        ASSERT_EQ(game.click("RemoveAdsPopup/closeButton"), "");
     }
 }
 
 // Tap to play and the hit button: the needle is running.
 void startMeter(DriverProcess& game) {
-    ASSERT_EQ(click(game, "GamePlayMenu/buttonTapToPlay"), "");
-    ASSERT_EQ(click(game, "*/buttonGroupTapToHit"), "");
-    ASSERT_EQ(mode(game)["meter"]["running"], true);
+    ASSERT_EQ(game.click("GamePlayMenu/buttonTapToPlay"), "");
+    ASSERT_EQ(game.click("*/buttonGroupTapToHit"), "");
+    ASSERT_EQ(game.mode()["meter"]["running"], true);
 }
 
 struct SlapRun {
@@ -68,9 +50,7 @@ struct SlapRun {
               return args;
           }()) {}
     // A first game goes straight into the first ready mode with its HUD.
-    bool started() {
-        return until(game, {{"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}}, 8)["met"] == true;
-    }
+    bool started() { return game.until({{"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}}, 8); }
 };
 
 // A fresh run to the slap scene with its needle swinging.
@@ -92,7 +72,7 @@ TEST(SlapPaper, TapToPlayThenHitThenStopTheNeedleAnywhereWinsEveryTime) {
     for (int frames : stopAfterFrames) {
         SCOPED_TRACE("stopped after " + std::to_string(frames) + " frames");
         ASSERT_NO_FATAL_FAILURE(enterSlap(game));
-        Json m = mode(game);
+        Json m = game.mode();
         EXPECT_EQ(m["name"], "SlapPaper");
         EXPECT_EQ(m["shot"], 1);
         EXPECT_EQ(m["camera"]["settled"], true);
@@ -100,42 +80,42 @@ TEST(SlapPaper, TapToPlayThenHitThenStopTheNeedleAnywhereWinsEveryTime) {
         EXPECT_EQ(m["meter"]["shown"], false);
         EXPECT_FALSE(m["meter"].contains("stoppedAt")) << "a replay must start clean";
         // Nothing to hit before tap to play.
-        EXPECT_NE(click(game, "*/buttonGroupTapToHit"), "");
+        EXPECT_NE(game.click("*/buttonGroupTapToHit"), "");
 
-        ASSERT_EQ(click(game, "GamePlayMenu/buttonTapToPlay"), "")
+        ASSERT_EQ(game.click("GamePlayMenu/buttonTapToPlay"), "")
             << game.request({{"cmd", "state"}})["screens"].dump();
-        m = mode(game);
+        m = game.mode();
         EXPECT_EQ(m["gameState"], "Play");
         EXPECT_EQ(m["shot"], 2);
         EXPECT_EQ(m["camera"]["settled"], false) << "the camera moves over half a second";
         EXPECT_EQ(m["tapToHit"], true);
         EXPECT_EQ(m["meter"]["shown"], false);
         game.request({{"cmd", "advance"}, {"seconds", 0.55}});
-        EXPECT_EQ(mode(game)["camera"]["settled"], true);
+        EXPECT_EQ(game.mode()["camera"]["settled"], true);
 
-        ASSERT_EQ(click(game, "*/buttonGroupTapToHit"), "");
-        m = mode(game);
+        ASSERT_EQ(game.click("*/buttonGroupTapToHit"), "");
+        m = game.mode();
         EXPECT_EQ(m["tapToHit"], false);
         EXPECT_EQ(m["meter"]["shown"], true);
         EXPECT_EQ(m["meter"]["running"], true);
         EXPECT_EQ(m["gameState"], "Play") << "hitting alone does not end the round";
 
-        step(game, frames);
-        ASSERT_EQ(click(game, "*/buttonGroupMeter"), "");
-        m = mode(game);
+        game.step(frames);
+        ASSERT_EQ(game.click("*/buttonGroupMeter"), "");
+        m = game.mode();
         EXPECT_EQ(m["gameState"], "End");
         EXPECT_EQ(m["shot"], 3);
         EXPECT_EQ(m["meter"]["running"], false);
         const double stoppedAt = m["meter"]["stoppedAt"].get<double>();
         EXPECT_LE(std::fabs(stoppedAt), 84.001);
-        EXPECT_EQ(until(game, {{"screen", "CompletePopup"}}, 0)["met"], true);
+        EXPECT_TRUE(game.until({{"screen", "CompletePopup"}}, 0));
         EXPECT_EQ(slapWins(game), ++wins);
         // The needle stays where it stopped; the camera arrives at the third shot.
         game.request({{"cmd", "advance"}, {"seconds", 0.6}});
-        m = mode(game);
+        m = game.mode();
         EXPECT_NEAR(m["meter"]["angle"].get<double>(), stoppedAt, 1e-3);
         EXPECT_EQ(m["camera"]["settled"], true);
-        EXPECT_EQ(until(game, {{"screen", "FailPopup"}}, 0)["met"], false);
+        EXPECT_FALSE(game.until({{"screen", "FailPopup"}}, 0));
     }
     // One end event per round, each a win.
     int ends = 0;
@@ -155,11 +135,11 @@ TEST(SlapPaper, TheMeterTakesOneTapAndReportsOneWin) {
     DriverProcess& game = run.game;
     ASSERT_NO_FATAL_FAILURE(intoMeter(run));
     // The hit button has gone with the meter's arrival.
-    EXPECT_NE(click(game, "*/buttonGroupTapToHit"), "");
-    step(game, 20);
-    ASSERT_EQ(click(game, "*/buttonGroupMeter"), "");
+    EXPECT_NE(game.click("*/buttonGroupTapToHit"), "");
+    game.step(20);
+    ASSERT_EQ(game.click("*/buttonGroupMeter"), "");
     // The shell hides the mode's canvas on the win, so the meter cannot be pressed again.
-    EXPECT_NE(click(game, "*/buttonGroupMeter"), "");
+    EXPECT_NE(game.click("*/buttonGroupMeter"), "");
     EXPECT_EQ(slapWins(game), 1);
     EXPECT_EQ(game.finish(), 0);
 }
@@ -169,12 +149,12 @@ TEST(SlapPaper, NeedleSwingsPlusMinus84DegreesWithATwoSecondPeriod) {
     DriverProcess& game = run.game;
     ASSERT_NO_FATAL_FAILURE(intoMeter(run));
     // It starts on the +84 side, heading down.
-    std::vector<double> angles{mode(game)["meter"]["angle"].get<double>()};
+    std::vector<double> angles{game.mode()["meter"]["angle"].get<double>()};
     EXPECT_GE(angles[0], 84 - 3 * 168 * kFrame);
     const int frames = static_cast<int>(4.5 / kFrame);
     for (int i = 0; i < frames; ++i) {
-        step(game, 1);
-        angles.push_back(mode(game)["meter"]["angle"].get<double>());
+        game.step(1);
+        angles.push_back(game.mode()["meter"]["angle"].get<double>());
     }
     double lo = angles[0], hi = angles[0];
     for (double a : angles)
@@ -213,12 +193,12 @@ TEST(SlapPaper, BothContestantsStandOnTheMatThroughTheSlapAndTheReplay) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_NO_FATAL_FAILURE(enterSlap(game));
-        step(game, 60);
+        game.step(60);
         EXPECT_NEAR(feetY("Player"), 0, 0.05);
         EXPECT_NEAR(feetY("Opponent"), 0, 0.05);
         ASSERT_NO_FATAL_FAILURE(startMeter(game));
-        ASSERT_EQ(click(game, "*/buttonGroupMeter"), "");
-        step(game, 60);
+        ASSERT_EQ(game.click("*/buttonGroupMeter"), "");
+        game.step(60);
         EXPECT_NEAR(feetY("Player"), 0, 0.05);
         EXPECT_NEAR(feetY("Opponent"), 0, 0.05);
     }

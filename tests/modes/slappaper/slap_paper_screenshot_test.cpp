@@ -44,10 +44,6 @@ std::string describe(const Png::Px& p) {
     return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
 }
 
-Json until(DriverProcess& game, const Json& predicate, double timeout) {
-    return game.request({{"cmd", "until"}, {"predicate", predicate}, {"timeout", timeout}});
-}
-
 Json shoot(DriverProcess& game, const std::string& dir, const std::string& name) {
     return game.request({{"cmd", "screenshot"}, {"path", dir + "/" + name}});
 }
@@ -75,19 +71,19 @@ TEST(SlapPaperScreens, ShotsAndTheMeterWithItsNeedleWhereTheStateSays) {
         setenv("ASAN_OPTIONS", saved.c_str(), 1);
     else
         unsetenv("ASAN_OPTIONS");
-    ASSERT_EQ(until(game, {{"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}}, 8)["met"], true);
+    ASSERT_TRUE(game.until({{"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}}, 8));
     ASSERT_TRUE(ok(game.request({{"cmd", "select"}, {"mode", "Game12"}})));
-    ASSERT_EQ(until(game, {{"gameState", "Ready"}, {"noScreen", "LoadingPopup"}}, 5)["met"], true);
+    ASSERT_TRUE(game.until({{"gameState", "Ready"}, {"noScreen", "LoadingPopup"}}, 5));
     EXPECT_TRUE(ok(shoot(game, dir, "slap_shot1.png")));
 
-    ASSERT_TRUE(ok(game.request({{"cmd", "click"}, {"target", "GamePlayMenu/buttonTapToPlay"}})));
+    ASSERT_EQ(game.click("GamePlayMenu/buttonTapToPlay"), "");
     game.request({{"cmd", "advance"}, {"seconds", 0.6}});
     EXPECT_TRUE(ok(shoot(game, dir, "slap_hit.png")));
 
-    ASSERT_TRUE(ok(game.request({{"cmd", "click"}, {"target", "*/buttonGroupTapToHit"}})));
+    ASSERT_EQ(game.click("*/buttonGroupTapToHit"), "");
     // 40 frames down from +84: the needle leans right of upright.
     game.request({{"cmd", "step"}, {"frames", 40}});
-    const double angle = game.request({{"cmd", "state"}})["mode"]["meter"]["angle"].get<double>();
+    const double angle = game.mode()["meter"]["angle"].get<double>();
     ASSERT_LT(angle, -10);
     ASSERT_GT(angle, -60);
     const Json hub = game.request({{"cmd", "find"}, {"path", "*/Hub"}});
@@ -114,7 +110,7 @@ TEST(SlapPaperScreens, ShotsAndTheMeterWithItsNeedleWhereTheStateSays) {
     EXPECT_TRUE(yellow.r > 200 && yellow.g > 160 && yellow.b < 110) << describe(yellow);
     EXPECT_TRUE(red.r > 180 && red.g < 110 && red.b < 110) << describe(red);
 
-    ASSERT_TRUE(ok(game.request({{"cmd", "click"}, {"target", "*/buttonGroupMeter"}})));
+    ASSERT_EQ(game.click("*/buttonGroupMeter"), "");
     // The swing, the throw and the impact, under the win popup.
     game.request({{"cmd", "advance"}, {"seconds", 0.2}});
     EXPECT_TRUE(ok(shoot(game, dir, "slap_swing.png")));

@@ -9,7 +9,7 @@
 #include "engine/core/scene.h"
 #include "platform/billing/local_billing_store.h"
 
-using namespace Platform::Billing;
+using namespace platform::Billing;
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "platform/url/url_opener.h"
 
-using Platform::UrlOpener;
-using Platform::UrlOpenMode;
+using platform::UrlOpener;
+using platform::UrlOpenMode;
 
 namespace {
 

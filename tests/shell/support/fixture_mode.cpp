@@ -2,27 +2,12 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
-#include "shell/game/game_manager.h"
 
 namespace FixtureMode {
 
-using Quorrel::GameManager;
-
-const char* ToString(GameState state) {
-    return Quorrel::ToString(static_cast<Quorrel::ModeGameState>(state));
-}
-
-void GameController::onEnable() {
-    instance_ = this;
-    events_.attach(*this, false);
-}
-
-void GameController::onDisable() {
-    events_.detach();
-}
+using Quorrel::Shell;
 
 void GameController::clearAttempt() {
-    stopAllRoutines();
     if (player) eng::destroy(player.get());
     for (auto& b : bots)
         if (b) eng::destroy(b.get());
@@ -30,72 +15,51 @@ void GameController::clearAttempt() {
     botNames.clear();
 }
 
-void GameController::Initialize() {
+void GameController::SetUpAttempt() {
     ++initializeCount;
     clearAttempt();
-    gameState = GameState::Loading;
     timeLeft = Options::timeLimit;
-    reviveLeft = Options::offersRevive ? 1 : 0;
-    GameManager* gm = GameManager::I();
-    gm->SetClock(timeLeft, true);
     eng::Scene* scene = object()->scene();
-    player = scene->create("Player");
-    player->setName("Player_" + std::to_string(GameManager::GetPlayerSkin().id));
-    botNames = gm->GetUsersName(Options::botCount);
-    for (size_t i = 0; i < botNames.size(); ++i) {
-        eng::SceneObject* bot = scene->create("Bot_" + botNames[i]);
-        bot->setTag("skin " + std::to_string(GameManager::GetRandomSkin().id));
+    player = scene->create("Player_" + std::to_string(Shell().GetPlayerSkin().id));
+    botNames = Shell().GetUsersName(Options::botCount);
+    for (const std::string& name : botNames) {
+        eng::SceneObject* bot = scene->create("Bot_" + name);
+        bot->setTag("skin " + std::to_string(Shell().GetRandomSkin().id));
         bots.push_back(bot);
     }
-    gameState = GameState::Ready;
-    loadingCompletedAt = engine().time().unscaledTime;
-    gm->LoadingCompleted();
 }
 
-void GameController::StartGame() {
-    if (gameState != GameState::Ready) return;
+void GameController::OnReady() {
+    loadingCompletedAt = engine().time().unscaledTime;
+}
+
+void GameController::OnPlay() {
     ++startCount;
-    gameState = GameState::Play;
+}
+
+void GameController::OnReset() {
+    clearAttempt();
+    gameState = GameState::Loading;
 }
 
 void GameController::onUpdate(float dt) {
     if (gameState != GameState::Play) return;
-    timeLeft -= dt;
-    if (GameManager* gm = GameManager::Find()) gm->SetClock(std::max(0.0f, timeLeft), true);
-    if (timeLeft <= 0) Lose();
-}
-
-void GameController::Revive() {
-    if (gameState != GameState::End) return;
-    gameState = GameState::Play;
-}
-
-void GameController::ResetGame() {
-    clearAttempt();
-    gameState = GameState::Loading;
+    if (CountDown(dt)) Lose();
 }
 
 void GameController::Win() {
-    if (gameState != GameState::Play) return;
-    gameState = GameState::End;
-    GameManager::I()->LevelCompleted(reviveLeft > 0);
+    if (gameState == GameState::Play) ReportWin();
 }
 
 void GameController::Lose() {
-    if (gameState != GameState::Play) return;
-    gameState = GameState::End;
-    const bool canRevive = Options::offersRevive && reviveLeft > 0;
-    if (canRevive) --reviveLeft;
-    GameManager::I()->LevelFailed(canRevive);
+    if (gameState == GameState::Play) ReportLoss(Options::offersRevive && TakeRevive());
 }
 
-void GameController::ReportState(eng::Json& mode) const {
-    mode["name"] = object()->scene()->name();
-    mode["gameState"] = ToString(gameState);
-    mode["reviveLeft"] = reviveLeft;
-    mode["timeLeft"] = timeLeft;
-    const eng::Vec3 p = player ? player->position() : eng::Vec3(0);
-    mode["player"] = {{"alive", gameState != GameState::End}, {"position", {p.x, p.y, p.z}}};
+Quorrel::ModePlayer GameController::ReportedPlayer() const {
+    return {.alive = gameState != GameState::End, .position = player ? player->position() : eng::Vec3(0)};
+}
+
+void GameController::ReportMode(eng::Json& mode) const {
     mode["bots"] = botNames;
 }
 

@@ -1,32 +1,29 @@
 #pragma once
-// A small mode that follows the mode contract end to end (see shell/game/mode_contract.h):
-// a player and a few named, dressed bots, a clock, one revive, and Win/Lose for tests to
-// end an attempt. The example to copy for a new mode's controller.
+// A small mode for the shell's tests, on the mode contract's controller base
+// (shell/mode/mode_controller.h): a player and a few named, dressed bots, a clock, one
+// revive, and Win/Lose for tests to end an attempt.
 #include <string>
 #include <vector>
 
 #include "engine/core/object.h"
-#include "shell/game/mode_contract.h"
+#include "shell/mode/mode_controller.h"
 
 namespace FixtureMode {
 
-enum class GameState : int32_t { Loading = 0, Ready = 1, Play = 2, End = 3 };
-const char* ToString(GameState state);
+using GameState = Quorrel::ModeGameState;
 
 // Authored values of the fixture.
 struct Options {
-    static inline bool offersRevive = true;
-    static inline float timeLimit = 30; // seconds
+    static inline bool offersRevive = true; // false: a loss offers no revive
+    static inline float timeLimit = 30;     // seconds
     static inline int botCount = 3;
 };
 
-class GameController : public eng::ComponentOf<GameController>, public Quorrel::ModeStateReporter {
+class GameController : public Quorrel::ModeController<GameController> {
   public:
-    static GameController* I() { return instance_.get(); }
+    static constexpr Quorrel::ModeTraits kTraits{.offersRevive = true,
+                                                 .clock = Quorrel::ModeClock::WithSound};
 
-    GameState gameState = GameState::Loading;
-    int reviveLeft = 0;
-    float timeLeft = 0;
     eng::Ref<eng::SceneObject> player;
     std::vector<eng::Ref<eng::SceneObject>> bots;
     std::vector<std::string> botNames;
@@ -36,24 +33,22 @@ class GameController : public eng::ComponentOf<GameController>, public Quorrel::
     int startCount = 0;
     double loadingCompletedAt = -1; // unscaled time of the last LoadingCompleted call
 
-    void Initialize();
-    void StartGame();
-    void Revive();
-    void ResetGame();
     void Win();
     void Lose();
 
-    void ReportState(eng::Json& mode) const override;
+    // --- contract hooks
+    void SetUpAttempt();
+    void OnReady();
+    void OnPlay();
+    void OnReset();
+    Quorrel::ModePlayer ReportedPlayer() const;
+    void ReportMode(eng::Json& mode) const;
 
   protected:
-    void onEnable() override;
-    void onDisable() override;
     void onUpdate(float dt) override;
 
   private:
     void clearAttempt();
-    static inline eng::Ref<GameController> instance_;
-    Quorrel::ModeEvents events_;
 };
 
 // Registers a scene of that name holding the fixture controller.

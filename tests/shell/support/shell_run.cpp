@@ -7,6 +7,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
 #include "shell/game/global_info.h"
+#include "shell/mode/mode_contract.h"
 #include "support/driver_process.h"
 
 namespace testing_support {
@@ -92,6 +93,8 @@ ShellRun::ShellRun(const std::string& baseName, ShellRunDef def) {
         for (const auto& sc : def.fixtureScenes)
             FixtureMode::Register(sc);
     }
+    for (auto& [scene, builder] : def.sceneBuilders)
+        Quorrel::RegisterModeScene(scene, std::move(builder));
     for (const auto& [key, value] : def.prefsInts)
         host_->prefs().setInt(key, value);
     for (const auto& [key, value] : def.prefsStrings)

@@ -8,6 +8,7 @@
 
 #include "app/host.h"
 #include "data/tables/game_play_config.h"
+#include "engine/core/scene.h"
 #include "framework/ui/canvas_manager.h"
 #include "shell/game/game_manager.h"
 #include "shell/support/fixture_mode.h"
@@ -20,6 +21,8 @@ struct ShellRunDef {
     // Scenes to register as fixture modes; empty: every row's scene.
     std::vector<std::string> fixtureScenes;
     bool registerFixtures = true;
+    // Scenes built differently in this run (a mode's Def for a test), by scene name.
+    std::map<std::string, eng::SceneBuilder> sceneBuilders;
     // Preference integers written before the first frame ("no_menu", "back_to_main", ...).
     std::map<std::string, int> prefsInts;
     // Preference strings, written the same way.

@@ -128,6 +128,18 @@ TEST(CheatMenu, WinTwiceWinsOnceAndLoseWaitsForTheFailPopup) {
     EXPECT_EQ(cheated, 1);
 }
 
+TEST(CheatMenu, AWinForcedDuringPlayEndsTheModesAttemptSoItReportsNothingMore) {
+    ShellRun run("cheat-forced-in-play");
+    openCheats(run);
+    Quorrel::GameManager::onClickButtonTapToPlay.invoke();
+    ASSERT_EQ(run.mode()->gameState, FixtureMode::GameState::Play);
+    ASSERT_EQ(run.click("CheatMenu/buttonWin"), "");
+    EXPECT_EQ(topPopup(), GlobalInfo::CompletePopup);
+    EXPECT_EQ(run.mode()->gameState, FixtureMode::GameState::End);
+    run.mode()->ReportLoss(false); // the mode's own rules, a moment later
+    EXPECT_FALSE(run.shown(GlobalInfo::FailPopup));
+}
+
 TEST(CheatMenu, NoMenuFlipsTheSwitchInMemoryOnly) {
     ShellRun run("cheat-nomenu", {.prefsInts = {{"no_menu", 0}}});
     CheatMenu* menu = openCheats(run);

@@ -10,7 +10,7 @@
 #include "ui/screens/rate_popup.h"
 
 using Orvane::UI::CanvasManager;
-using Platform::UrlOpener;
+using platform::UrlOpener;
 using Quorrel::GlobalInfo;
 using Quorrel::RatePopup;
 using testing_support::ShellRun;
@@ -93,7 +93,7 @@ TEST(RatePopup, ATapAtThirtyFivePercentGivesTwoStarsSnapsAndOpensTheMail) {
     EXPECT_TRUE(UrlOpener::Opened()[0].starts_with(
         "mailto:support%40quorrel3d.example?subject=%5BFB%5D%20Feedback%20User&body="));
     EXPECT_EQ(r.continued, 1);
-    EXPECT_FALSE(Platform::InAppReview::For(*r.run.gm().object()->scene()).IsSheetShown());
+    EXPECT_FALSE(platform::InAppReview::For(*r.run.gm().object()->scene()).IsSheetShown());
 }
 
 TEST(RatePopup, DraggingToTheFarRightCountsSixAndLeadsToTheReview) {
@@ -106,7 +106,7 @@ TEST(RatePopup, DraggingToTheFarRightCountsSixAndLeadsToTheReview) {
     EXPECT_FALSE(r.run.shown(GlobalInfo::RatePopup));
     EXPECT_EQ(r.continued, 1);
     EXPECT_TRUE(r.run.gm().userData.isRated());
-    auto& review = Platform::InAppReview::For(*r.run.gm().object()->scene());
+    auto& review = platform::InAppReview::For(*r.run.gm().object()->scene());
     ASSERT_TRUE(r.run.until([&] { return review.IsSheetShown(); }, 1));
     EXPECT_TRUE(UrlOpener::Opened().empty());
     ASSERT_EQ(r.run.click("*/buttonReviewDone"), "");
@@ -121,7 +121,7 @@ TEST(RatePopup, AnUnavailableReviewServiceEndsQuietly) {
     r.tap(0.9f);
     ASSERT_EQ(r.run.click("RatePopup/buttonOk"), "");
     r.run.frames(10);
-    EXPECT_FALSE(Platform::InAppReview::For(*r.run.gm().object()->scene()).IsSheetShown());
+    EXPECT_FALSE(platform::InAppReview::For(*r.run.gm().object()->scene()).IsSheetShown());
     EXPECT_TRUE(r.run.gm().userData.isRated());
     EXPECT_EQ(r.continued, 1);
     eng::Settings::global().clearOverrides();
@@ -190,7 +190,7 @@ TEST(FeedbackMail, ASupportAddressCannotBreakOutOfTheLink) {
         "a@b.c' file:///etc/passwd '",
     };
     std::vector<std::vector<std::string>> spawned;
-    UrlOpener::SetMode(Platform::UrlOpenMode::System);
+    UrlOpener::SetMode(platform::UrlOpenMode::System);
     UrlOpener::SetSpawner([&](const std::vector<std::string>& argv, std::string&) {
         spawned.push_back(argv);
         return true;
@@ -211,6 +211,6 @@ TEST(FeedbackMail, ASupportAddressCannotBreakOutOfTheLink) {
             EXPECT_EQ(url.find(c), std::string::npos) << "raw " << int(c) << " in " << url;
     }
     UrlOpener::SetSpawner(nullptr);
-    UrlOpener::SetMode(Platform::UrlOpenMode::LogOnly);
+    UrlOpener::SetMode(platform::UrlOpenMode::LogOnly);
     eng::Settings::global().clearOverrides();
 }

@@ -63,13 +63,13 @@ TEST(SettingPopup, VibrationDrivesTheHapticFlagAndBuzzesWhenTurnedOn) {
     ShellRun run("settings-vibration");
     ASSERT_TRUE(run.untilReady());
     CanvasManager::Push(GlobalInfo::SettingPopup);
-    const int64_t buzzes = Platform::Vibration::Count();
+    const int64_t buzzes = platform::Vibration::Count();
     ASSERT_EQ(run.click("SettingPopup/toggleVibration"), "");
     EXPECT_FALSE(run.gm().userData.haptic());
-    EXPECT_EQ(Platform::Vibration::Count(), buzzes);
+    EXPECT_EQ(platform::Vibration::Count(), buzzes);
     ASSERT_EQ(run.click("SettingPopup/toggleVibration"), "");
     EXPECT_TRUE(run.gm().userData.haptic());
-    EXPECT_EQ(Platform::Vibration::Count(), buzzes + 1);
+    EXPECT_EQ(platform::Vibration::Count(), buzzes + 1);
 }
 
 TEST(PausePopup, PauseFreezesTimeAndSoundAndResumeRestoresBoth) {
