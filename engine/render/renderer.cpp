@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/gl_internal.h"
+#include "engine/render/point_light.h"
 #include "engine/render/render_world.h"
 
 namespace eng {
@@ -57,6 +58,8 @@ struct Renderer::Impl {
     int width = 0, height = 0;
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
     gl::MeshProgram meshPrograms[gl::kVariantCount];
+    bool pointLitFailed = false; // the point-lit programs would not build: drawn without them
+    PointLightSet points;        // this frame's
     gl::OverlayProgram overlay, overlayTextured;
     gl::SkyProgram sky;
     gl::TextureCache textures;
@@ -86,7 +89,7 @@ struct Renderer::Impl {
 
     Impl() {
         for (int v = 0; v < gl::kVariantCount; ++v)
-            if (!gl::buildMeshProgram(v, meshPrograms[v], error)) return;
+            if (!(v & gl::kPointLit) && !gl::buildMeshProgram(v, meshPrograms[v], error)) return;
         if (!gl::buildOverlayProgram(false, overlay, error) ||
             !gl::buildOverlayProgram(true, overlayTextured, error) || !gl::buildSkyProgram(sky, error))
             return;
@@ -182,6 +185,25 @@ struct Renderer::Impl {
         glCullFace(GL_BACK);
     }
 
+    // The variant itself, or without the point lights when their program cannot be built.
+    int usable(int variant) {
+        if (!(variant & gl::kPointLit) || meshPrograms[variant].program) return variant;
+        if (!pointLitFailed) {
+            std::string why;
+            if (gl::buildMeshProgram(variant, meshPrograms[variant], why)) return variant;
+            log::error("renderer: point lights off, their shader failed: {}", why);
+            pointLitFailed = true;
+        }
+        return variant & ~gl::kPointLit;
+    }
+
+    void usePointLights(const gl::MeshProgram& p) const {
+        glUniform1i(p.pointCount, points.count);
+        if (points.count == 0) return;
+        glUniform4fv(p.pointPos, points.count, &points.position[0].x);
+        glUniform3fv(p.pointColor, points.count, &points.color[0].x);
+    }
+
     void useMeshProgram(int variant, bool fog) {
         const gl::MeshProgram& p = meshPrograms[variant];
         if (boundProgram == variant && boundFog == fog) return;
@@ -197,6 +219,7 @@ struct Renderer::Impl {
             glUniform3f(p.eye, eye.x, eye.y, eye.z);
             glUniform3f(p.fogColor, light.fog.color.r, light.fog.color.g, light.fog.color.b);
             glUniform1i(p.tex, 0);
+            if (variant & gl::kPointLit) usePointLights(p);
         }
         const Fog& f = light.fog;
         const float mode =
@@ -229,6 +252,8 @@ struct Renderer::Impl {
                 variant |= gl::kTextured;
                 tex = textures.get(*m.texture, frame);
             }
+            if (m.lit && points.count > 0 && points.touches(bounds))
+                variant = usable(variant | gl::kPointLit);
             Item it{r,
                     gpu,
                     tex,
@@ -492,6 +517,8 @@ struct Renderer::Impl {
         view = cam.viewMatrix();
         viewProj = cam.projectionMatrix(float(width) / float(height)) * view;
         light = world.effectiveLighting();
+        points = pickPointLights(world.pointLights(), Frustum(viewProj), eye);
+        stats.pointLights = points.count;
 
         collect(world);
         instances.clear();

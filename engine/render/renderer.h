@@ -6,7 +6,8 @@
 // A frame: opaque meshes batched by mesh and texture and drawn instanced; the sky where
 // nothing was drawn; blob shadows; transparent meshes back to front; particles and lines;
 // the overlay (alpha blended, scissored per command). Lighting is per vertex (one sun,
-// hemisphere ambient, fog), which keeps the per-pixel cost low on software rasterisers.
+// hemisphere ambient, fog), which keeps the per-pixel cost low on software rasterisers;
+// only meshes within a point light's reach are shaded per pixel (point_light.h).
 #include <memory>
 #include <string>
 
@@ -25,6 +26,7 @@ struct RenderStats {
     int meshes = 0; // mesh renderers drawn (after culling)
     int culled = 0; // mesh renderers outside the camera
     int particles = 0;
+    int pointLights = 0; // point lights shading this frame
 };
 
 class Renderer {
