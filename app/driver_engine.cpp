@@ -3,6 +3,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "engine/core/scene.h"
+#include "engine/ui/joystick.h"
 
 namespace app {
 
@@ -107,6 +109,25 @@ void addEngineCommands(Driver& d, eng::Engine& engine, eng::Prefs& prefs,
         engine.input().queueMouse(0, eng::Phase::Up, to);
         runFrame();
         timeFields(engine, a);
+    });
+    // Holds every joystick on screen at the deflection; (0, 0) hands them back to the thumb.
+    d.addCommand("joystick", [&engine](const Json& req, Json& a) {
+        const float x = static_cast<float>(argNumber(req, "x", -1, 1));
+        const float y = static_cast<float>(argNumber(req, "y", -1, 1));
+        std::vector<eng::Joystick*> sticks, found;
+        for (const auto& sc : engine.scenes().loaded()) {
+            found.clear();
+            sc->findComponents(found);
+            for (eng::Joystick* j : found)
+                if (j->isActiveAndEnabled()) sticks.push_back(j);
+        }
+        if (sticks.empty()) throw DriverError("joystick: no joystick on screen");
+        for (eng::Joystick* j : sticks)
+            if (x == 0 && y == 0)
+                j->clearExternal();
+            else
+                j->setExternal(x, y);
+        a["joysticks"] = sticks.size();
     });
     d.addCommand("state", [&d](const Json&, Json& a) { d.fillState(a); });
     d.addCommand("find", [&d](const Json& req, Json& a) {

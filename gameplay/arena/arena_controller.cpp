@@ -101,6 +101,7 @@ void ArenaController::LoseGame() {
     if (resultDecided_) return;
     resultDecided_ = true;
     gameState = GameState::End;
+    if (ArenaMode* m = mode()) m->ArenaDecided(false);
     startRoutine(RoutineResult(false));
 }
 
@@ -108,6 +109,7 @@ void ArenaController::WinGame() {
     if (resultDecided_) return;
     resultDecided_ = true;
     gameState = GameState::End;
+    if (ArenaMode* m = mode()) m->ArenaDecided(true);
     startRoutine(RoutineResult(true));
 }
 

@@ -40,6 +40,8 @@ class ArenaMode {
     virtual void ArenaTimeUp(ArenaController& arena);
     // A fighter died (after the arena counted it).
     virtual void ArenaKill(Fighter& /*fighter*/) {}
+    // The match's result was just decided (its report follows after the arena's delay).
+    virtual void ArenaDecided(bool /*won*/) {}
     // The match's result, reported once, after the arena's delay.
     virtual void ArenaWon() = 0;
     virtual void ArenaLost() = 0;

@@ -29,21 +29,30 @@ eng::DirectionalLight* BuildSun(eng::Scene& scene, const SunDef& def) {
 }
 
 void SceneLook::onEnable() {
-    if (eng::RenderWorld* w = eng::RenderWorld::find(engine())) {
-        previous_ = w->lighting().fog;
-        w->lighting().fog = fog;
-    }
+    eng::RenderWorld* w = eng::RenderWorld::find(engine());
+    if (!w) return;
+    eng::Lighting& l = w->lighting();
+    previous_ = l.fog;
+    l.fog = fog;
+    previousAmbient_ = {l.ambientSky, l.ambientGround};
+    if (ambient) l.ambientSky = ambient->sky, l.ambientGround = ambient->ground;
 }
 
 void SceneLook::onDisable() {
-    if (eng::RenderWorld* w = eng::RenderWorld::find(engine())) w->lighting().fog = previous_;
+    eng::RenderWorld* w = eng::RenderWorld::find(engine());
+    if (!w) return;
+    eng::Lighting& l = w->lighting();
+    l.fog = previous_;
+    l.ambientSky = previousAmbient_.sky;
+    l.ambientGround = previousAmbient_.ground;
 }
 
-SceneLook* BuildSceneLook(eng::Scene& scene, const eng::Fog& fog) {
+SceneLook* BuildSceneLook(eng::Scene& scene, const eng::Fog& fog, std::optional<Ambient> ambient) {
     eng::SceneObject* o = scene.create("SceneLook");
     o->setActive(false);
     auto* look = o->add<SceneLook>();
     look->fog = fog;
+    look->ambient = ambient;
     o->setActive(true);
     return look;
 }
