@@ -12,6 +12,7 @@ namespace Palette = Orvane::UI::Kit::Palette;
 constexpr const char* kNoticeTitle = "SURVIVE THE NIGHT";
 constexpr const char* kNoticeLine = "Grab a weapon. Outlast the dark, or take them all down.";
 constexpr float kJoystickDiameter = 320; // canvas units
+constexpr float kHigh = 600;             // canvas units above the centre
 } // namespace
 
 NightCanvas BuildNightCanvas(eng::Scene& s) {
@@ -19,8 +20,8 @@ NightCanvas BuildNightCanvas(eng::Scene& s) {
     eng::SceneObject* canvas = Quorrel::kit::BuildModeCanvas(s, "NightCanvas", true);
     c.joystick = eng::Joystick::create(*canvas, kJoystickDiameter);
 
-    // The message sits in the upper third, clear of the thumbs and of the fight.
-    eng::SceneObject* notice = UiKit::Group(canvas, "notificationText", UiKit::At(0, 430, 960, 300));
+    // The message and the banner sit high, over the player's name tag and clear of the thumbs.
+    eng::SceneObject* notice = UiKit::Group(canvas, "notificationText", UiKit::At(0, kHigh, 960, 300));
     UiKit::Panel(notice, "Panel", UiKit::At(0, 0, 960, 300),
                  eng::Color{Palette::Night.r, Palette::Night.g, Palette::Night.b, 0.78f});
     UiKit::Label(notice, "Title", UiKit::At(0, 50, 900, 120), kNoticeTitle, 92, Palette::Yellow, 6);
@@ -28,7 +29,7 @@ NightCanvas BuildNightCanvas(eng::Scene& s) {
     c.notice = notice->add<eng::CanvasGroup>();
     c.notice->alpha = 0;
 
-    eng::SceneObject* banner = UiKit::Group(canvas, "phaseBanner", UiKit::At(0, 640, 800, 130));
+    eng::SceneObject* banner = UiKit::Group(canvas, "phaseBanner", UiKit::At(0, kHigh, 800, 130));
     eng::SceneObject* label =
         UiKit::Label(banner, "Text", UiKit::At(0, 0, 800, 130), "", 84, Palette::Cream, 6);
     c.bannerText = label->get<eng::Text>();

@@ -39,7 +39,7 @@ struct Def {
     float rotateSpeed = 100;    // N·m, the base of the turning torque
     float cameraPitch = 58;     // degrees down
     float fieldOfView = 50;     // degrees, vertical
-    float poolRange = 6.5f;     // m, the reach of the light that follows the player
+    float poolRange = 5.2f;     // m, the reach of the light that follows the player
 };
 
 // Builds the scene (its builder, also used by tests and benchmarks).

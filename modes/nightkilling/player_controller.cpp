@@ -133,6 +133,8 @@ void PlayerController::LoseBlance() {
 // --- blows
 
 void PlayerController::Hit(const eng::MuscleCollision& collision, float impulse) {
+    // A blow is a new contact: a weapon resting on a fallen body deals nothing more.
+    if (collision.isStay) return;
     const eng::Collision* contact = collision.collision;
     eng::Rigidbody* body = contact ? contact->rigidbody : nullptr;
     eng::SceneObject* other = body                           ? body->object()

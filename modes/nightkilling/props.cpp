@@ -107,7 +107,7 @@ eng::MeshPtr MeshOf(const PropModel& model) {
 // Held in the fist, pointing on from the forearm (the prop muscle's hand point).
 const eng::Quat kHoldRotation = eng::eulerDegrees({90, 0, 0});
 constexpr float kPickUpReach = 0.75f; // m the pick-up volume reaches past the prop on each side
-constexpr float kDropHeight = 0.1f;   // m above resting, so it settles onto the floor
+constexpr float kDropHeight = 0.003f; // m above resting: it settles onto the floor at once
 } // namespace
 
 const char* ToString(PropKind kind) {

@@ -33,11 +33,13 @@ using eng::Vec3;
 const kit::Ambient kDayAmbient{Color::rgb(0x6f7fa8), Color::rgb(0x3b3a40)};
 const NightLook kDay{kDayAmbient, 0.62f, Color::rgb(0x23305a), Color::rgb(0xfff2c4)};
 const NightLook kNight{
-    {Color::rgb(0x141b34), Color::rgb(0x0a0c14)}, 0.04f, Color::rgb(0x05070f), Color::rgb(0x2a2c33)};
+    {Color::rgb(0x0d1227), Color::rgb(0x06070c)}, 0.03f, Color::rgb(0x04060c), Color::rgb(0x2a2c33)};
 const eng::Fog kFog{.mode = eng::FogMode::Linear, .color = Color::rgb(0x0b1024), .start = 30, .end = 75};
-const Color kPoolLight = Color::rgb(0xffe2a8);
-constexpr float kPoolHeight = 3.2f; // m, the pool's lamp over the player
-constexpr float kPoolIntensity = 1.7f;
+const Color kPoolLight = Color::rgb(0xffd08a);
+// The pool's lamp: over the player and a little toward the camera, so the side of the
+// figure the player sees is lit.
+const Vec3 kPoolLamp{0, 3.0f, -1.1f}; // m
+constexpr float kPoolIntensity = 3.4f;
 const Color kPlayerTag = Color::rgb(0xffd23a), kEnemyTag = Color::rgb(0xf2f2f2);
 constexpr float kStartDistance = 15;                   // m: the camera's nearest
 const Arena::CameraDistanceRange kCameraRange{15, 20}; // m
@@ -81,7 +83,7 @@ Cameras buildCamera(eng::Scene& s, const Def& def) {
 SceneObject* buildFakeLight(eng::Scene& s, const Def& def, NightEffect& night) {
     SceneObject* pool = s.create("FakeLight");
     SceneObject* lampObj = s.create("Lamp", pool);
-    lampObj->setLocalPosition({0, kPoolHeight, 0});
+    lampObj->setLocalPosition(kPoolLamp);
     auto* lamp = lampObj->add<eng::PointLight>();
     lamp->color = kPoolLight;
     lamp->intensity = kPoolIntensity;

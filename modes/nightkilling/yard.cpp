@@ -14,7 +14,8 @@ using eng::Color;
 using eng::Vec2;
 using eng::Vec3;
 
-const Color kAsphalt = Color::rgb(0x3e4452), kWall = Color::rgb(0x5b6478), kPaint = Color::rgb(0xe9dd9a);
+const Color kGround = Color::rgb(0x1b2130); // the waste ground around the yard
+const Color kAsphalt = Color::rgb(0x4a5162), kWall = Color::rgb(0x5b6478), kPaint = Color::rgb(0xe9dd9a);
 const Color kCrate = Color::rgb(0x9a6b3f), kCrateEdge = Color::rgb(0x6b4524);
 const Color kDrum = Color::rgb(0x2f6f8f), kDrumRim = Color::rgb(0x1f4a60);
 const Color kPole = Color::rgb(0x30343d), kLampHousing = Color::rgb(0x22252c);
@@ -26,7 +27,9 @@ constexpr float kCircleRadius = 3.6f;                   // m, the painted centre
 constexpr int kCircleSegments = 36;
 constexpr float kCrateSize = 1.3f;                       // m
 constexpr float kDrumRadius = 0.45f, kDrumHeight = 1.1f; // m
-constexpr float kPoleHeight = 5.5f;                      // m
+constexpr float kPoleHeight = 4.2f;                      // m
+constexpr float kPoleOut = 1.2f;                         // m beyond the walls' corner
+constexpr float kGroundSize = 140;                       // m
 constexpr float kRunningInset = 2.5f;                    // m from the walls
 
 struct Cover {
@@ -112,9 +115,9 @@ void addFloodlight(eng::Scene& s, eng::SceneObject* parent, const Vec3& at, cons
     o->setPosition(at);
     o->lookAt({0, at.y, 0});
     kit::Solid(s, o, "Pole", eng::meshes::cylinder(0.12f, kPoleHeight, 8), kPole, {0, kPoleHeight * 0.5f, 0});
-    kit::Solid(s, o, "Housing", eng::meshes::box({1.2f, 0.5f, 0.35f}), kLampHousing, {0, kPoleHeight, 0.25f},
+    kit::Solid(s, o, "Housing", eng::meshes::box({0.9f, 0.4f, 0.3f}), kLampHousing, {0, kPoleHeight, 0.2f},
                {-25, 0, 0});
-    kit::Solid(s, o, "Lamp", eng::meshes::box({1.05f, 0.36f, 0.05f}), face, {0, kPoleHeight - 0.07f, 0.42f},
+    kit::Solid(s, o, "Lamp", eng::meshes::box({0.8f, 0.28f, 0.05f}), face, {0, kPoleHeight - 0.06f, 0.35f},
                {-25, 0, 0});
 }
 } // namespace
@@ -129,13 +132,15 @@ Yard BuildYard(eng::Scene& s, const Def& def) {
                                      .floor = kAsphalt,
                                      .wall = kWall});
     eng::SceneObject* root = yard.arena.root;
+    kit::Solid(s, root, "Ground", eng::meshes::plane(eng::Vec2(kGroundSize), 1), kGround, {0, -0.03f, 0});
     yard.walkable.addPlane({0, 0, 0}, eng::Quat(1, 0, 0, 0), def.yardSize * 0.5f);
     paintCourt(s, root, def);
     for (const Cover& c : kCover)
         c.stack > 0 ? addCrate(s, root, c, yard) : addDrum(s, root, c, yard);
 
     yard.floodlightFace = eng::makeMaterial(kLampGlow, false);
-    const float cx = def.yardSize.x * 0.5f + kWallThickness, cz = def.yardSize.y * 0.5f + kWallThickness;
+    const float cx = def.yardSize.x * 0.5f + kWallThickness + kPoleOut;
+    const float cz = def.yardSize.y * 0.5f + kWallThickness + kPoleOut;
     for (const Vec3& corner : {Vec3(cx, 0, cz), Vec3(-cx, 0, cz), Vec3(cx, 0, -cz), Vec3(-cx, 0, -cz)})
         addFloodlight(s, root, corner, yard.floodlightFace);
 
