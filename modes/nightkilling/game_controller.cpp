@@ -39,7 +39,10 @@ void GameController::SetUpAttempt() {
     names_ = Shell().GetUsersName(a ? a->totalEnemies : 0);
     timeLeft = a ? a->gameDuration : 0;
     if (a) a->Initialize();
-    if (PlayerController* p = player()) p->speed = playerSpeed;
+    if (PlayerController* p = player()) {
+        p->speed = playerSpeed;
+        p->Toughen(playerBlowResistance, playerKnockOutDistance);
+    }
     startRoutine(RoutineResetItem());
     eng::TweenManager& tweens = engine().tweens();
     if (eng::CanvasGroup* notice = notificationText.get()) {

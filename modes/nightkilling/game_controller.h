@@ -37,6 +37,9 @@ class GameController : public Quorrel::ModeController<GameController>, public Qu
     // --- authored
     eng::Ref<Quorrel::Arena::ArenaController> arena;
     float playerSpeed = 6; // m/s of the player's fighter (the template's is the opponents')
+    // The player's fighter is harder to floor than an opponent (see PlayerController::Toughen).
+    float playerBlowResistance = 60;     // N·s per unit of unpin
+    float playerKnockOutDistance = 0.7f; // m
     eng::Color playerNameTagColor{1, 1, 1, 1}, enemyNameTagColor{1, 1, 1, 1};
     LightTimes lightTimes;
     eng::Ref<eng::SceneObject> propParent;       // its children are the prop weapons

@@ -104,6 +104,14 @@ void PlayerController::AttachHand() {
     hand_ = h;
 }
 
+void PlayerController::Toughen(float blowResistance, float knockOutDistance) {
+    eng::BehaviourPuppet* b = balanceBehaviour();
+    if (!b) return;
+    b->def.collisionResistance = blowResistance;
+    for (eng::MuscleGroup g : {eng::MuscleGroup::Hips, eng::MuscleGroup::Spine, eng::MuscleGroup::Head})
+        b->def.groups[static_cast<int>(g)].knockOutDistance = knockOutDistance;
+}
+
 void PlayerController::Kill(const eng::Vec3& force) {
     if (!alive()) return;
     DisableAIPathMoving();

@@ -90,6 +90,9 @@ class PlayerController : public Quorrel::Arena::FighterOf<PlayerController> {
     eng::PuppetMaster* puppet() const;
     eng::BehaviourPuppet* balanceBehaviour() const;
     HandController* hand() const { return hand_.get(); }
+    // Harder to floor: blows unpin the puppet less (N·s of impulse per unit of unpin) and
+    // the body may stray further (m) from its pose before it falls.
+    void Toughen(float blowResistance, float knockOutDistance);
     // The bar (with the name tag) and the ring under the fighter shown or hidden.
     void ShowMarks(bool show);
 
