@@ -6,6 +6,7 @@
 #include "app/driver_ads.h"
 #include "app/driver_shell.h"
 #include "app/host.h"
+#include "app/product.h"
 #include "data/remote/game_remote_config.h"
 #include "data/store/prefs_store.h"
 #include "engine/anim/animation_system.h"
@@ -78,7 +79,8 @@ std::function<uint32_t()> idRandom(Host& host) {
 
 void addPlatformServices(Host& host) {
     const eng::Settings& settings = eng::Settings::global();
-    host.keep(std::make_unique<eng::WebRequests>(host.engine()));
+    host.keep(std::make_unique<eng::WebRequests>(host.engine(),
+                                                 eng::WebRequestsDef{.userAgent = product::kUserAgent}));
     platform::LocalCloudDef cloud;
     cloud.dataFolder = host.dataDir().path();
     cloud.remoteConfigUrl = settings.getString(kRemoteConfigUrl);

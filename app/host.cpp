@@ -4,6 +4,7 @@
 
 #include "app/driver_engine.h"
 #include "app/game_content.h"
+#include "app/product.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/settings.h"
@@ -25,14 +26,14 @@ Host::~Host() {
 }
 
 bool Host::start(std::string& error) {
-    eng::DataDirResult dir = eng::openDataDir(options_.dataDir);
+    eng::DataDirResult dir = eng::openDataDir(options_.dataDir, product::kDataFolder);
     if (!dir.ok) {
         error = "cannot use the data folder: " + dir.error;
         return false;
     }
     dataDir_ = dir.dir;
-    eng::log::init(dataDir_.logPath(), true);
-    eng::log::info("Quorrel 3D starting; data folder {}", dataDir_.path());
+    eng::log::init(dataDir_.file(product::kLogFile), true);
+    eng::log::info("{} starting; data folder {}", product::kName, dataDir_.path());
 
     registerGameSettings(eng::Settings::global());
     if (!options_.settingsFile.empty())

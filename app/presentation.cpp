@@ -1,5 +1,7 @@
 #include "app/presentation.h"
 
+#include "app/product.h"
+
 #include "engine/core/log.h"
 #include "engine/render/components.h"
 #include "engine/ui/ui_system.h"
@@ -20,7 +22,8 @@ bool Presentation::open(const Options& options, std::string& error) {
     if (options.offscreen)
         presenter_ = std::make_unique<eng::OffscreenPresenter>();
     else
-        presenter_ = std::make_unique<eng::WindowPresenter>();
+        presenter_ =
+            std::make_unique<eng::WindowPresenter>(eng::WindowPresenter::Options{.title = product::kName});
     const eng::PresenterStatus s = presenter_->open(options.width, options.height);
     if (!s.ok) {
         presenter_.reset();

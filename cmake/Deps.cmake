@@ -35,8 +35,11 @@ quorrel_interface(dep::bullet)
 target_link_libraries(dep::bullet INTERFACE PkgConfig::BULLET)
 quorrel_interface(dep::gles)
 target_link_libraries(dep::gles INTERFACE PkgConfig::EGL PkgConfig::GLES)
+# One configuration of glm and fmt for every file of the game, whatever it links: a vector
+# type may not change shape between files, and a precompiled header needs the same
+# definitions in each file that reads it (see Precompiled.cmake).
+add_compile_definitions(GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL FMT_SHARED)
 quorrel_interface(dep::glm)
-target_compile_definitions(dep::glm INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 quorrel_interface(dep::stb)
 target_include_directories(dep::stb SYSTEM INTERFACE /usr/include/stb)
 quorrel_interface(dep::recast)

@@ -34,7 +34,7 @@ void buildMenu(Scene& s, int rows) {
         b->add<Button>();
         SceneObject* icon = b->createChild("Icon");
         icon->add<RectTransform>()->place({0, 0.5f}, {120, 0}, {140, 140});
-        icon->add<UIImage>()->sprite = sprites::icon(sprites::Icon::Lock);
+        icon->add<UIImage>()->sprite = sprites::star(128);
         SceneObject* label = b->createChild("Name");
         label->add<RectTransform>()->stretch({240, 20}, {20, 20});
         label->add<Text>("Mode number " + std::to_string(i) + "\nWin: <color=yellow>3</color>", 56);

@@ -25,20 +25,22 @@ std::string clean(const fs::path& p) {
 }
 } // namespace
 
-std::string chooseDataDir(const std::string& explicitDir, const char* xdgDataHome, const char* home) {
+std::string chooseDataDir(const std::string& explicitDir, const std::string& appFolder,
+                          const char* xdgDataHome, const char* home) {
     std::error_code ec;
     if (!explicitDir.empty()) {
         const fs::path abs = fs::absolute(explicitDir, ec);
         return ec ? explicitDir : clean(abs);
     }
     // The base directory rules ignore a relative XDG_DATA_HOME.
-    if (xdgDataHome && xdgDataHome[0] == '/') return clean(fs::path(xdgDataHome) / "quorrel3d");
-    if (home && home[0] == '/') return clean(fs::path(home) / ".local/share/quorrel3d");
+    if (xdgDataHome && xdgDataHome[0] == '/') return clean(fs::path(xdgDataHome) / appFolder);
+    if (home && home[0] == '/') return clean(fs::path(home) / ".local/share" / appFolder);
     return {};
 }
 
-DataDirResult openDataDir(const std::string& explicitDir) {
-    const std::string path = chooseDataDir(explicitDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+DataDirResult openDataDir(const std::string& explicitDir, const std::string& appFolder) {
+    const std::string path =
+        chooseDataDir(explicitDir, appFolder, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (path.empty()) return {false, {}, "no data folder: give --data-dir, or set XDG_DATA_HOME or HOME"};
     return openDataDirAt(path);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The data folder: the preferences store, the log, the framework's save files and their
 // backups, the promo cache and settings.json live here. Chosen by --data-dir DIR, else
-// $XDG_DATA_HOME/quorrel3d, else $HOME/.local/share/quorrel3d, and created when missing.
+// $XDG_DATA_HOME/<app folder>, else $HOME/.local/share/<app folder>, and created when
+// missing. The app names its folder and its files beyond these.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +12,6 @@ namespace eng {
 class DataDir {
   public:
     static constexpr const char* kPrefsFile = "prefs.sqlite";
-    static constexpr const char* kLogFile = "quorrel.log";
     static constexpr const char* kSettingsFile = "settings.json";
 
     DataDir() = default;
@@ -21,7 +21,6 @@ class DataDir {
     // A path inside the folder. name is ours, relative and without "..": asserted.
     std::string file(std::string_view name) const;
     std::string prefsPath() const { return file(kPrefsFile); }
-    std::string logPath() const { return file(kLogFile); }
     std::string settingsPath() const { return file(kSettingsFile); }
 
   private:
@@ -35,11 +34,13 @@ struct DataDirResult {
 };
 
 // Which folder to use (absolute, not yet created); empty when there is no way to tell.
-// explicitDir: the --data-dir value or "". The environment values may be null.
-std::string chooseDataDir(const std::string& explicitDir, const char* xdgDataHome, const char* home);
+// explicitDir: the --data-dir value or ""; appFolder: the folder's name under the user's
+// data home. The environment values may be null.
+std::string chooseDataDir(const std::string& explicitDir, const std::string& appFolder,
+                          const char* xdgDataHome, const char* home);
 
 // Chooses from the real environment, then creates the folder (and its parents).
-DataDirResult openDataDir(const std::string& explicitDir);
+DataDirResult openDataDir(const std::string& explicitDir, const std::string& appFolder);
 // Creates a chosen folder; fails when it cannot be created or written.
 DataDirResult openDataDirAt(const std::string& path);
 

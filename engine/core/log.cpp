@@ -53,7 +53,7 @@ void init(const std::string& logFilePath, bool toStderr, Level minLevel) {
             // An unwritable data folder must not stop the game; stderr still works.
         }
     }
-    s.logger = std::make_shared<spdlog::logger>("quorrel", sinks.begin(), sinks.end());
+    s.logger = std::make_shared<spdlog::logger>("log", sinks.begin(), sinks.end());
     s.logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
     s.logger->set_level(toSpd(minLevel));
     s.logger->flush_on(spdlog::level::info);
@@ -73,8 +73,7 @@ void write(Level level, std::string_view text) {
     if (level < s.minLevel) return;
     if (!s.logger) {
         // Before init (tests, early start-up): standard error only.
-        s.logger =
-            std::make_shared<spdlog::logger>("quorrel", std::make_shared<spdlog::sinks::stderr_sink_mt>());
+        s.logger = std::make_shared<spdlog::logger>("log", std::make_shared<spdlog::sinks::stderr_sink_mt>());
         s.logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
     }
     s.logger->log(toSpd(level), "{}", text);

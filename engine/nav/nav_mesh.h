@@ -16,7 +16,7 @@ class dtNavMeshQuery;
 
 namespace eng {
 
-// Defaults suit human-sized contestants on arenas about 40 m across.
+// Defaults suit human-sized agents on floors about 40 m across.
 struct NavBuildSettings {
     float cellSize = 0.2f;             // m, horizontal voxel size; smaller follows walls closer
     float cellHeight = 0.1f;           // m, vertical voxel size

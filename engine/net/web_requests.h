@@ -27,7 +27,7 @@ namespace eng {
 class CurlWorker;
 
 struct WebRequestsDef {
-    std::string userAgent = "Quorrel3D/0.1";
+    std::string userAgent; // "Name/version" of the app; empty: no User-Agent header
 };
 
 class WebRequests : public EngineSystem {

@@ -84,7 +84,7 @@ class OffscreenPresenter : public Presenter {
 class WindowPresenter : public Presenter {
   public:
     struct Options {
-        std::string title = "Quorrel 3D";
+        std::string title; // the app's name
         bool vsync = true;
     };
     WindowPresenter() = default;

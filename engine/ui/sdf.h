@@ -49,6 +49,17 @@ inline float polygon(Vec2 p, const std::vector<Vec2>& v) {
     return s * std::sqrt(d);
 }
 
+// The corners of a five-pointed star about c, point up (image y down), outer first.
+inline std::vector<Vec2> starPoints(Vec2 c, float outer, float inner) {
+    constexpr float kPi = 3.14159265f;
+    std::vector<Vec2> v;
+    for (int i = 0; i < 10; ++i) {
+        const float a = -kPi / 2 + i * kPi / 5;
+        v.push_back(c + Vec2(std::cos(a), std::sin(a)) * (i % 2 == 0 ? outer : inner));
+    }
+    return v;
+}
+
 inline float ring(Vec2 p, Vec2 c, float r, float thickness) {
     return std::abs(glm::length(p - c) - r) - thickness * 0.5f;
 }

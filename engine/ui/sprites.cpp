@@ -87,6 +87,18 @@ Sprite ring(int diameter, float thickness) {
     });
 }
 
+Sprite star(int size) {
+    size = std::max(8, size);
+    return cachedSprite(fmt::format("star{}", size), [&] {
+        auto img = blankImage(size, size);
+        // On a 128 grid: the centre sits a little low so the star looks centred.
+        const float k = size / 128.0f;
+        const auto points = sdf::starPoints(Vec2(64, 68) * k, 60 * k, 26 * k);
+        sdf::Painter(*img).fill([&](Vec2 q) { return sdf::polygon(q, points) - 3 * k; }, {1, 1, 1, 1});
+        return Sprite{img};
+    });
+}
+
 Sprite softShadow(int radius, int blur) {
     radius = std::max(1, radius);
     blur = std::max(1, blur);

@@ -1,7 +1,7 @@
 #pragma once
-// Sprites drawn in code: rounded panels (9-sliced), circles, rings, soft shadows and the
-// game's icons. Shapes are white (tint them with the image colour) except the coin and
-// the badge, which carry their own gold. Each is drawn once per size and shared.
+// Sprites drawn in code: rounded panels (9-sliced), circles, rings, stars and soft
+// shadows. Shapes are white (tint them with the image colour). Each is drawn once per size
+// and shared.
 #include "engine/ui/sprite.h"
 
 namespace eng::sprites {
@@ -11,12 +11,10 @@ namespace eng::sprites {
 Sprite roundedRect(int radius, int border = 0, Color fill = {1, 1, 1, 1}, Color borderColor = {0, 0, 0, 1});
 Sprite circle(int diameter);
 Sprite ring(int diameter, float thickness);
+// A five-pointed star, point up, filling a square of that size.
+Sprite star(int size);
 // A black blurred rounded rectangle to put behind panels (9-sliced; the blur extends
 // outside the panel's edge by blur pixels).
 Sprite softShadow(int radius, int blur);
-
-enum class Icon { Coin, Badge, Lock, Gear, Pause, Play, Ad, Home, Close, Star, Heart, Arrow, Check, Count };
-Sprite icon(Icon which, int size = 128);
-const char* iconName(Icon which);
 
 } // namespace eng::sprites

@@ -6,7 +6,6 @@
 #include <cctype>
 
 #include "engine/core/log.h"
-#include "framework/ads/ads_manager.h" // the AdsType enumeration only
 #include "framework/analytics/attribution_analytics.h"
 #include "framework/analytics/service_analytics.h"
 #include "framework/cloud/cloud_service_instance.h"

@@ -18,15 +18,12 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/settings.h"
+#include "framework/ads/ads_types.h"
 #include "framework/analytics/custom_rule_event.h"
 #include "framework/analytics/event_params.h"
 #include "framework/analytics/i_analytic.h"
 #include "framework/analytics/offline_event.h"
 #include "framework/core/singleton.h"
-
-namespace Orvane::Ads {
-enum class AdsType : int32_t;
-}
 
 namespace Orvane::Analytics {
 

@@ -53,7 +53,7 @@ eng::SceneObject* buildSheet(eng::Scene& scene, eng::SceneObject* owner, std::fu
         eng::SceneObject* star =
             element(sheet, "Star", {0.5f, 0.5f}, {-300.0f + 150.0f * static_cast<float>(i), -20}, {130, 130});
         auto* im = star->add<eng::UIImage>();
-        im->sprite = eng::sprites::icon(eng::sprites::Icon::Star, 128);
+        im->sprite = eng::sprites::star(128);
         im->color = kStar;
         im->raycastTarget = false;
     }

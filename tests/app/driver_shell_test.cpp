@@ -16,7 +16,7 @@ namespace {
 // A fresh data folder whose record says the first game has been played.
 std::string returningPlayerDir(const std::string& name) {
     const std::string dir = freshDataDir(name);
-    eng::DataDirResult opened = eng::openDataDir(dir);
+    eng::DataDirResult opened = eng::openDataDirAt(dir);
     eng::Prefs prefs(opened.dir.prefsPath());
     prefs.setString(UserData::kSaveKey, R"({"_firstTimePlayingGame":false})");
     return dir;

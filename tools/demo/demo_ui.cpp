@@ -56,12 +56,12 @@ void buildPanel(Scene& scene, Stage& stage, Panel& panel) {
     UIImage* box = toggleObj->add<UIImage>();
     box->sprite = sprites::roundedRect(32, 8, {1, 1, 1, 1}, kYellow);
     box->type = ImageType::Sliced;
-    SceneObject* tick = element(toggleObj, "Check", {0.5f, 0.5f}, {0, 0}, {110, 110});
-    UIImage* tickImage = tick->add<UIImage>();
-    tickImage->sprite = sprites::icon(sprites::Icon::Check, 128);
-    tickImage->color = kGreen;
+    SceneObject* mark = element(toggleObj, "Mark", {0.5f, 0.5f}, {0, 0}, {110, 110});
+    UIImage* markImage = mark->add<UIImage>();
+    markImage->sprite = sprites::star(128);
+    markImage->color = kGreen;
     panel.toggle = toggleObj->add<Toggle>();
-    panel.toggle->graphic = tickImage;
+    panel.toggle->graphic = markImage;
     SceneObject* ball = stage.floatingBall->object();
     panel.toggle->onValueChanged.add([ball](bool on) {
         Vec3 at = ball->position();

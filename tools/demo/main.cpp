@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     if (offscreen)
         presenter = std::make_unique<eng::OffscreenPresenter>();
     else
-        presenter = std::make_unique<eng::WindowPresenter>();
+        presenter =
+            std::make_unique<eng::WindowPresenter>(eng::WindowPresenter::Options{.title = "quorrel-demo"});
     if (const eng::PresenterStatus s = presenter->open(width, height); !s.ok) {
         std::fprintf(stderr, "quorrel-demo: %s\n", s.error.c_str());
         return 1;

@@ -87,7 +87,7 @@ std::unique_ptr<eng::SceneObject> CheatMenu::Build() {
         P::Rounded(root.get(), "cheatGroup", P::At(0, 0, 980, 1420), {0.06f, 0.08f, 0.16f, 0.94f}, 44);
     P::Caption(group, "title", P::At(0, 620, 700, 100), "DEVELOPER", 64, {1, 1, 1, 1}, 4);
     P::RoundButton(group, "buttonHideCheat", {.anchor = {1, 1}, .position = {-20, -20}, .size = {130, 130}},
-                   eng::sprites::Icon::Close, P::Colors::Red);
+                   GameIcon::Close, P::Colors::Red);
     for (size_t i = 0; i < std::size(kButtons); ++i) {
         const float x = i % 2 == 0 ? -225.0f : 225.0f;
         const float y = 470.0f - 165.0f * static_cast<float>(i / 2);

@@ -23,7 +23,7 @@ constexpr float kCoinSpread = 110; // canvas units around the bank's centre
 constexpr float kCoinSize = 84;
 
 // A big number beside its icon, centred as a pair.
-void rewardRow(eng::SceneObject* parent, const std::string& textName, eng::sprites::Icon icon,
+void rewardRow(eng::SceneObject* parent, const std::string& textName, GameIcon icon,
                const std::string& text) {
     eng::SceneObject* row = Kit::Group(parent, textName + "Row", At(0, 0, 600, 150));
     Kit::Icon(row, "Icon", At(-130, 0, 140, 140), icon);
@@ -34,14 +34,13 @@ void rewardRow(eng::SceneObject* parent, const std::string& textName, eng::sprit
 
 // The claim button: the ad mark, "Claim xN" and the total beside a small icon.
 void claimButton(eng::SceneObject* parent, const std::string& name, const std::string& claimName,
-                 const std::string& totalName, eng::sprites::Icon icon) {
+                 const std::string& totalName, GameIcon icon) {
     eng::SceneObject* b = Kit::ButtonObj(parent, name, At(0, -210, 760, 200), "");
     eng::SceneObject* face = Kit::FaceOf(b);
     const eng::Color ink = Kit::Darker(Kit::Palette::Green, 0.5f);
     Kit::Panel(face, "AdMark", {.anchor = {0, 0.5f}, .position = {36, 0}, .size = {130, 100}},
                {0, 0, 0, 0.16f}, 24);
-    Kit::Icon(face, "Ad", {.anchor = {0, 0.5f}, .position = {46, 0}, .size = {110, 84}},
-              eng::sprites::Icon::Ad);
+    Kit::Icon(face, "Ad", {.anchor = {0, 0.5f}, .position = {46, 0}, .size = {110, 84}}, GameIcon::Ad);
     Kit::Label(face, claimName, At(70, 32, 520, 80), "Claim", 66, White, 5, ink)->get<eng::Text>()->wrap =
         false;
     Kit::Icon(face, "TotalIcon", At(0, -42, 60, 60), icon);
@@ -72,10 +71,10 @@ std::unique_ptr<eng::SceneObject> UICompleted::Build() {
         const float x = (i - 1) * 190.0f;
         const float size = i == 1 ? 200.0f : 160.0f;
         Kit::Icon(holder, fmt::format("Star{}", i + 1),
-                  At(x, 760 + (i == 1 ? 30.0f : 0.0f), size + 16, size + 16), eng::sprites::Icon::Star,
+                  At(x, 760 + (i == 1 ? 30.0f : 0.0f), size + 16, size + 16), GameIcon::Star,
                   Kit::Darker(Kit::Palette::Yellow, 0.7f));
         Kit::Icon(holder, fmt::format("StarFace{}", i + 1), At(x, 764 + (i == 1 ? 30.0f : 0.0f), size, size),
-                  eng::sprites::Icon::Star, Kit::Palette::Yellow);
+                  GameIcon::Star, Kit::Palette::Yellow);
     }
 
     eng::SceneObject* coin = Kit::Group(panel, "winCoinGroup", At(0, 0, 940, 1200));
@@ -84,21 +83,20 @@ std::unique_ptr<eng::SceneObject> UICompleted::Build() {
     Kit::Image(bank, "PiggyBank", At(0, -20, 300, 300), Pictures::PiggyBank())->raycastTarget = false;
     eng::SceneObject* coins = Kit::Group(bank, "piggyBankMoneyParent", At(0, 40, 300, 200));
     for (int i = 0; i < kCoinObjects; ++i) {
-        eng::SceneObject* c = Kit::Icon(coins, fmt::format("Coin{}", i), At(0, 0, kCoinSize, kCoinSize),
-                                        eng::sprites::Icon::Coin);
+        eng::SceneObject* c =
+            Kit::Icon(coins, fmt::format("Coin{}", i), At(0, 0, kCoinSize, kCoinSize), GameIcon::Coin);
         c->add<DropOnEnable>();
         c->setActive(false);
     }
-    rewardRow(coin, "rewardText", eng::sprites::Icon::Coin, "100");
-    claimButton(coin, "buttonClaim", "multiplyRewardText", "clampText", eng::sprites::Icon::Coin);
+    rewardRow(coin, "rewardText", GameIcon::Coin, "100");
+    claimButton(coin, "buttonClaim", "multiplyRewardText", "clampText", GameIcon::Coin);
     Kit::TextButton(coin, "NoThanksButton", At(0, -430, 520, 140), "No, thanks");
 
     eng::SceneObject* badge = Kit::Group(panel, "winBadgeGroup", At(0, 0, 940, 1200));
     rays(badge, 270, 600);
-    Kit::Icon(badge, "BigBadge", At(0, 270, 320, 320), eng::sprites::Icon::Badge);
-    rewardRow(badge, "rewardMedalText", eng::sprites::Icon::Badge, "1");
-    claimButton(badge, "buttonClaimMedal", "multiplyRewardMedelText", "clampMedalText",
-                eng::sprites::Icon::Badge);
+    Kit::Icon(badge, "BigBadge", At(0, 270, 320, 320), GameIcon::Badge);
+    rewardRow(badge, "rewardMedalText", GameIcon::Badge, "1");
+    claimButton(badge, "buttonClaimMedal", "multiplyRewardMedelText", "clampMedalText", GameIcon::Badge);
     Kit::TextButton(badge, "buttonOk", At(0, -430, 520, 140), "No, thanks");
     root->add<UICompleted>()->UILayer_ = eUILayer::Popup;
     return root;

@@ -46,7 +46,7 @@ std::unique_ptr<eng::SceneObject> FailPopup::Build() {
     ring->fillMethod = eng::FillMethod::Radial360;
     ring->fillOrigin = eng::FillOrigin::Top;
     ring->raycastTarget = false;
-    Kit::Icon(ringBox, "Heart", At(0, 108, 80, 80), eng::sprites::Icon::Heart, Kit::Palette::Red);
+    Kit::Icon(ringBox, "Heart", At(0, 108, 80, 80), GameIcon::Heart, Kit::Palette::Red);
     Kit::Label(ring->object(), "textCountdown", At(0, -30, 300, 220), "5", 180, Kit::Palette::Navy)
         ->get<eng::Text>()
         ->wrap = false;
@@ -55,8 +55,7 @@ std::unique_ptr<eng::SceneObject> FailPopup::Build() {
     eng::SceneObject* face = Kit::FaceOf(reviveButton);
     Kit::Panel(face, "AdMark", {.anchor = {0, 0.5f}, .position = {40, 0}, .size = {130, 100}},
                {0, 0, 0, 0.16f}, 24);
-    Kit::Icon(face, "Ad", {.anchor = {0, 0.5f}, .position = {50, 0}, .size = {110, 84}},
-              eng::sprites::Icon::Ad);
+    Kit::Icon(face, "Ad", {.anchor = {0, 0.5f}, .position = {50, 0}, .size = {110, 84}}, GameIcon::Ad);
     Kit::Label(face, "Label", At(70, 0, 460, 150), "REVIVE", 80, White, 5,
                Kit::Darker(Kit::Palette::Green, 0.5f));
     Kit::TextButton(panel, "noThanksButton", At(0, -450, 520, 140), "No, thanks");

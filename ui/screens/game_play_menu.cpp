@@ -37,8 +37,7 @@ std::unique_ptr<eng::SceneObject> GamePlayMenu::Build() {
     pill->add<Pulse>();
     Kit::Panel(pill, "PillLip", Kit::At(0, -7, 680, 166), Kit::Darker(Kit::Palette::Green), 80);
     Kit::Panel(pill, "PillFace", Kit::At(0, 7, 680, 166), Kit::Palette::Green, 80);
-    Kit::Icon(pill, "Play", {.anchor = {0, 0.5f}, .position = {50, 7}, .size = {100, 100}},
-              eng::sprites::Icon::Play);
+    Kit::Icon(pill, "Play", {.anchor = {0, 0.5f}, .position = {50, 7}, .size = {100, 100}}, GameIcon::Play);
     Kit::Label(pill, "Label", Kit::At(50, 9, 480, 140), "TAP TO PLAY", 68, White, 5,
                Kit::Darker(Kit::Palette::Green, 0.5f));
     Kit::Image(tap, "Hand", Kit::At(210, -260, 170, 170), Pictures::PointingHand())->raycastTarget = false;
@@ -56,8 +55,8 @@ std::unique_ptr<eng::SceneObject> GamePlayMenu::Build() {
         ->wrap = false;
 
     Kit::IconButton(root.get(), "buttonPause",
-                    {.anchor = {0, 1}, .position = {36, -kTop}, .size = {150, 150}},
-                    eng::sprites::Icon::Pause, Kit::Palette::Blue);
+                    {.anchor = {0, 1}, .position = {36, -kTop}, .size = {150, 150}}, GameIcon::Pause,
+                    Kit::Palette::Blue);
     eng::SceneObject* skin = Kit::ButtonObj(
         root.get(), "buttonSkin", {.anchor = {1, 1}, .position = {-36, -kTop - 190}, .size = {170, 190}}, "",
         Kit::Palette::Purple);

@@ -37,17 +37,17 @@ std::unique_ptr<eng::SceneObject> HomeMenu::Build() {
         ->raycastTarget = false;
 
     Kit::IconButton(root.get(), "removeAdsButton",
-                    {.anchor = {0, 1}, .position = {36, -kTopBar}, .size = {150, 150}},
-                    eng::sprites::Icon::Ad, Kit::Palette::Red);
+                    {.anchor = {0, 1}, .position = {36, -kTopBar}, .size = {150, 150}}, GameIcon::Ad,
+                    Kit::Palette::Red);
     Kit::IconButton(root.get(), "buttonSetting",
-                    {.anchor = {1, 1}, .position = {-36, -kTopBar}, .size = {150, 150}},
-                    eng::sprites::Icon::Gear, Kit::Palette::Blue);
+                    {.anchor = {1, 1}, .position = {-36, -kTopBar}, .size = {150, 150}}, GameIcon::Gear,
+                    Kit::Palette::Blue);
     MoneyBar::Build(root.get(), "moneyBar", {0.5f, 1}, {-150, -kTopBar - 15}, "moneyText");
     eng::SceneObject* badges = Kit::Group(
         root.get(), "badgeBar", {.anchor = {0.5f, 1}, .position = {185, -kTopBar - 15}, .size = {290, 120}});
     Kit::Panel(badges, "Pill", Kit::At(20, 0, 250, 96), {0.02f, 0.04f, 0.12f, 0.55f}, 48);
     Kit::Icon(badges, "Badge", {.anchor = {0, 0.5f}, .position = {0, 4}, .size = {120, 120}},
-              eng::sprites::Icon::Badge);
+              GameIcon::Badge);
     Kit::Label(badges, "badgeText", Kit::At(60, 2, 150, 96), "0", 72, White, 4, Kit::Palette::Night);
     Kit::Label(root.get(), "title", {.anchor = {0.5f, 1}, .position = {0, -215}, .size = {900, 100}},
                "CHOOSE A GAME", 70, White, 5, Kit::Palette::Night);

@@ -39,15 +39,6 @@ Vec2 turn(Vec2 q, Vec2 c, float angle) {
     return c + Vec2(r.x * cs + r.y * sn, -r.x * sn + r.y * cs);
 }
 
-std::vector<Vec2> star(Vec2 c, float outer, float inner) {
-    std::vector<Vec2> v;
-    for (int i = 0; i < 10; ++i) {
-        const float a = -kPi / 2 + i * kPi / 5;
-        v.push_back(c + Vec2(std::cos(a), std::sin(a)) * (i % 2 == 0 ? outer : inner));
-    }
-    return v;
-}
-
 std::vector<Vec2> scaled(const Pen& pen, std::initializer_list<Vec2> grid) {
     std::vector<Vec2> v;
     for (Vec2 g : grid)
@@ -120,7 +111,7 @@ void candy(Pen& d) {
     const Color rim = Color::rgb(0xB86B12), face = Color::rgb(0xF2B24A), light = Color::rgb(0xF9CF7A);
     d.outlined([&](Vec2 q) { return sdf::circle(q, d.u(60, 68), 52 * d.k); }, face, rim, 4);
     d.fill([&](Vec2 q) { return sdf::ring(q, d.u(60, 68), 44 * d.k, 3 * d.k); }, light);
-    const auto s = star(d.u(60, 70), 32 * d.k, 14 * d.k);
+    const auto s = sdf::starPoints(d.u(60, 70), 32 * d.k, 14 * d.k);
     d.fill([&](Vec2 q) { return std::abs(sdf::polygon(q, s)) - 2.6f * d.k; }, rim);
     d.fill([&](Vec2 q) { return sdf::polygon(q, s) + 2.5f * d.k; }, light);
     // The needle across the top right.
@@ -141,7 +132,7 @@ void moon(Pen& d) {
         d.fill([&](Vec2 q) { return sdf::circle(q, d.u(c.x, c.y), 3.5f * d.k); }, Color::rgb(0xE6B93A, 0.7f));
     for (auto [c, r] :
          {std::pair{Vec2(100, 84), 11.0f}, std::pair{Vec2(112, 30), 7.0f}, std::pair{Vec2(86, 112), 6.0f}}) {
-        const auto s = star(d.u(c.x, c.y), r * d.k, r * 0.42f * d.k);
+        const auto s = sdf::starPoints(d.u(c.x, c.y), r * d.k, r * 0.42f * d.k);
         d.fill([&](Vec2 q) { return sdf::polygon(q, s); }, kWhite);
     }
 }
@@ -303,7 +294,7 @@ void hand(Pen& d) {
 }
 
 void fallbackStar(Pen& d) {
-    const auto s = star(d.u(64, 68), 54 * d.k, 24 * d.k);
+    const auto s = sdf::starPoints(d.u(64, 68), 54 * d.k, 24 * d.k);
     d.outlined([&](Vec2 q) { return sdf::polygon(q, s); }, Color::rgb(0xFFE066), Color::rgb(0xD98E04), 4);
 }
 

@@ -44,11 +44,11 @@ std::unique_ptr<eng::SceneObject> Build(const std::string& identifier, const std
         eng::SceneObject* mark = Kit::Group(plate, "LockMark", Kit::At(130, -130, 140, 140));
         Kit::Image(mark, "Circle", Kit::At(0, 0, 140, 140), eng::sprites::circle(256), Kit::Palette::Night)
             ->raycastTarget = false;
-        Kit::Icon(mark, "Lock", Kit::At(0, 4, 84, 84), eng::sprites::Icon::Lock, Kit::Palette::Yellow);
+        Kit::Icon(mark, "Lock", Kit::At(0, 4, 84, 84), GameIcon::Lock, Kit::Palette::Yellow);
     }
     Kit::Panel(panel, "ContentBox", Kit::At(0, -50, 820, 220), Kit::Palette::Navy, 36);
     Kit::Label(panel, "content", Kit::At(0, -50, 780, 200), "", 52);
-    Kit::Icon(panel, "BadgeIcon", Kit::At(-300, -232, 110, 110), eng::sprites::Icon::Badge);
+    Kit::Icon(panel, "BadgeIcon", Kit::At(-300, -232, 110, 110), GameIcon::Badge);
     eng::SceneObject* area =
         Kit::BarTrack(panel, "badgeBar", Kit::At(40, -240, 560, 64), Kit::Palette::Track);
     Kit::Panel(area, "badgeProgress", {.anchor = {0, 0.5f}, .position = {0, 0}, .size = {546, 50}},

@@ -17,8 +17,7 @@ eng::SceneObject* MoneyBar::Build(eng::SceneObject* parent, const std::string& n
                                   eng::Vec2 position, const std::string& textName) {
     eng::SceneObject* bar = Kit::Group(parent, name, {.anchor = anchor, .position = position, .size = kSize});
     Kit::Panel(bar, "Pill", Kit::At(20, 0, kSize.x - 40, 96), {0.02f, 0.04f, 0.12f, 0.55f}, 48);
-    Kit::Icon(bar, "Coin", {.anchor = {0, 0.5f}, .position = {0, 0}, .size = {120, 120}},
-              eng::sprites::Icon::Coin);
+    Kit::Icon(bar, "Coin", {.anchor = {0, 0.5f}, .position = {0, 0}, .size = {120, 120}}, GameIcon::Coin);
     eng::SceneObject* text = Kit::Label(bar, textName, Kit::At(50, 2, kSize.x - 150, 96), "0", 72,
                                         Kit::Palette::White, 4, Kit::Palette::Night);
     text->get<eng::Text>()->wrap = false;

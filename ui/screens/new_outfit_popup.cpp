@@ -48,7 +48,7 @@ std::unique_ptr<eng::SceneObject> NewOutfitPopup::Build() {
     eng::SceneObject* panel = Kit::PanelOf(root.get());
     Kit::Label(panel, "NowLabel", At(0, 560, 600, 70), "NOW", 50, Kit::Palette::Muted);
     Kit::Label(panel, "NewLabel", At(0, 50, 600, 70), "NEW", 56, Kit::Palette::Purple);
-    Kit::Icon(panel, "Arrow", At(0, 128, 90, 90), eng::sprites::Icon::Arrow, Kit::Palette::Purple)
+    Kit::Icon(panel, "Arrow", At(0, 128, 90, 90), GameIcon::Arrow, Kit::Palette::Purple)
         ->setLocalEuler({0, 0, -90});
     Kit::Panel(panel, "NewGlow", At(0, -170, 880, 350), {1, 0.76f, 0.1f, 0.45f}, 44)
         ->get<eng::UIImage>()

@@ -14,9 +14,8 @@ std::unique_ptr<eng::SceneObject> PausePopup::Build() {
     eng::SceneObject* panel =
         P::Frame(root.get(), {.size = {900, 1240}, .title = "PAUSED", .ribbon = P::Colors::Purple});
     P::Button(panel, "buttonResume", P::At(0, 390, 620, 170), "RESUME", P::Colors::Green, true,
-              eng::sprites::Icon::Play);
-    P::Button(panel, "buttonHome", P::At(0, 190, 620, 150), "HOME", P::Colors::Blue, true,
-              eng::sprites::Icon::Home);
+              GameIcon::Play);
+    P::Button(panel, "buttonHome", P::At(0, 190, 620, 150), "HOME", P::Colors::Blue, true, GameIcon::Home);
     SoundToggles::Build(panel, -30);
     root->add<PausePopup>()->UILayer_ = eUILayer::Popup;
     return root;

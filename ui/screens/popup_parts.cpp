@@ -29,7 +29,7 @@ float outBack(float t) {
 } // namespace
 
 eng::SceneObject* Button(eng::SceneObject* parent, const std::string& name, const Place& place,
-                         const std::string& label, eng::Color color, bool withIcon, eng::sprites::Icon icon) {
+                         const std::string& label, eng::Color color, bool withIcon, GameIcon icon) {
     const int radius = CornerFor(place.size, 44);
     eng::SceneObject* o = element(parent, name, place);
     ImageOn(o, eng::sprites::roundedRect(radius), Darker(color));
@@ -60,7 +60,7 @@ eng::SceneObject* Button(eng::SceneObject* parent, const std::string& name, cons
 }
 
 eng::SceneObject* RoundButton(eng::SceneObject* parent, const std::string& name, const Place& place,
-                              eng::sprites::Icon icon, eng::Color color) {
+                              GameIcon icon, eng::Color color) {
     eng::SceneObject* o = Button(parent, name, place, "", color);
     const float s = std::min(place.size.x, place.size.y - kLip) * 0.54f;
     IconImage(FaceOf(o), "Icon", At(0, 0, s, s), icon);
@@ -90,12 +90,12 @@ eng::SceneObject* Frame(eng::SceneObject* root, const FrameDef& def) {
     }
     if (!def.closeName.empty())
         RoundButton(panel, def.closeName, {.anchor = {1, 1}, .position = {30, 30}, .size = {140, 140}},
-                    eng::sprites::Icon::Close, Colors::Red);
+                    GameIcon::Close, Colors::Red);
     return panel;
 }
 
 eng::SceneObject* SwitchRow(eng::SceneObject* parent, const std::string& name, const std::string& label,
-                            eng::sprites::Icon icon, float y) {
+                            GameIcon icon, float y) {
     eng::SceneObject* row = Rounded(parent, name + "Row", At(0, y, 760, 160), {1, 1, 1, 1}, 40);
     row->get<eng::UIImage>()->raycastTarget = false;
     eng::SceneObject* badge = Rounded(row, "IconBadge", At(-290, 0, 110, 110), Colors::Blue, 55);

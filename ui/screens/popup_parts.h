@@ -43,7 +43,7 @@ inline eng::SceneObject* Rounded(eng::SceneObject* parent, const std::string& na
     return Kit::Panel(parent, name, place, color, radius);
 }
 inline eng::SceneObject* IconImage(eng::SceneObject* parent, const std::string& name, const Place& place,
-                                   eng::sprites::Icon icon, eng::Color color = {1, 1, 1, 1}) {
+                                   GameIcon icon, eng::Color color = {1, 1, 1, 1}) {
     return Kit::Icon(parent, name, place, icon, color);
 }
 // A bold label, outlined when outline > 0.
@@ -57,10 +57,10 @@ inline eng::Text* Caption(eng::SceneObject* parent, const std::string& name, con
 // the label, the press-to-grow effect.
 eng::SceneObject* Button(eng::SceneObject* parent, const std::string& name, const Place& place,
                          const std::string& label, eng::Color color, bool withIcon = false,
-                         eng::sprites::Icon icon = eng::sprites::Icon::Play);
+                         GameIcon icon = GameIcon::Play);
 // A round button showing only an icon.
 eng::SceneObject* RoundButton(eng::SceneObject* parent, const std::string& name, const Place& place,
-                              eng::sprites::Icon icon, eng::Color color);
+                              GameIcon icon, eng::Color color);
 
 struct FrameDef {
     eng::Vec2 size{900, 1000};
@@ -73,7 +73,7 @@ eng::SceneObject* Frame(eng::SceneObject* root, const FrameDef& def);
 
 // A labelled on/off switch row; the switch itself (an eng::Toggle) is named name.
 eng::SceneObject* SwitchRow(eng::SceneObject* parent, const std::string& name, const std::string& label,
-                            eng::sprites::Icon icon, float y);
+                            GameIcon icon, float y);
 
 // Shows its "On" child while its toggle is on and "Off" otherwise, and slides the knob.
 class ToggleSwitch : public Orvane::UI::UICompOf<ToggleSwitch> {

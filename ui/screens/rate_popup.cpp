@@ -28,7 +28,7 @@ constexpr int kHighRating = 4;
 // and parts of stars.
 eng::Sprite starStrip() {
     static const eng::Sprite strip = [] {
-        const eng::Sprite star = eng::sprites::icon(eng::sprites::Icon::Star, 128);
+        const eng::Sprite star = IconSprite(GameIcon::Star, 128);
         const eng::Image& src = *star.image;
         auto img = std::make_shared<eng::Image>(src.width * 5, src.height);
         for (int k = 0; k < 5; ++k)
@@ -77,12 +77,11 @@ std::unique_ptr<eng::SceneObject> RatePopup::Build() {
     eng::SceneObject* finger = P::Rounded(hand, "Finger", P::At(0, -110, 90, 90), {1, 1, 1, 1}, 45);
     finger->get<eng::UIImage>()->raycastTarget = false;
     eng::SceneObject* arrow =
-        P::IconImage(finger, "Arrow", P::At(0, 0, 64, 64), eng::sprites::Icon::Arrow, P::Colors::Blue);
+        P::IconImage(finger, "Arrow", P::At(0, 0, 64, 64), GameIcon::Arrow, P::Colors::Blue);
     arrow->setLocalEuler({0, 0, 90});
     auto* ctrl = bar->add<StarGroupController>();
     (void)ctrl;
-    P::Button(panel, "buttonOk", P::At(0, -260, 560, 170), "RATE", P::Colors::Green, true,
-              eng::sprites::Icon::Star);
+    P::Button(panel, "buttonOk", P::At(0, -260, 560, 170), "RATE", P::Colors::Green, true, GameIcon::Star);
     P::Caption(panel, "note", P::At(0, -400, 800, 60), "Your stars go straight to our team.", 34,
                P::Colors::InkSoft);
     root->add<RatePopup>()->UILayer_ = eUILayer::Popup;

@@ -8,7 +8,6 @@ namespace Quorrel {
 
 using namespace Orvane::UI;
 namespace P = PopupParts;
-using eng::sprites::Icon;
 
 std::unique_ptr<eng::SceneObject> RemoveAdsPopup::Build() {
     auto root = Kit::Root(GlobalInfo::RemoveAdsPopup);
@@ -20,7 +19,7 @@ std::unique_ptr<eng::SceneObject> RemoveAdsPopup::Build() {
         eng::SceneObject* art = P::Rounded(panel, name, P::At(0, 250, 520, 440), P::Colors::Navy, 60);
         art->get<eng::UIImage>()->raycastTarget = false;
         eng::SceneObject* tv = P::Rounded(art, "Screen", P::At(0, 20, 360, 250), {1, 1, 1, 1}, 30);
-        P::IconImage(tv, "Ad", P::At(0, 0, 190, 190), Icon::Ad, P::Colors::Red);
+        P::IconImage(tv, "Ad", P::At(0, 0, 190, 190), GameIcon::Ad, P::Colors::Red);
         // A red bar crossing the ad out.
         eng::SceneObject* bar = P::Rounded(art, "Cross", P::At(0, 20, 420, 40), P::Colors::Red, 20);
         bar->setLocalEuler({0, 0, -32});

@@ -7,9 +7,9 @@
 namespace Orvane::UI::Kit {
 
 eng::SceneObject* Icon(eng::SceneObject* parent, const std::string& name, const Place& place,
-                       eng::sprites::Icon icon, eng::Color color) {
+                       Quorrel::GameIcon icon, eng::Color color) {
     eng::SceneObject* o = Group(parent, name, place);
-    eng::UIImage* im = ImageOn(o, eng::sprites::icon(icon, 128), color);
+    eng::UIImage* im = ImageOn(o, Quorrel::IconSprite(icon, 128), color);
     im->raycastTarget = false;
     im->preserveAspect = true;
     return o;
@@ -43,7 +43,7 @@ eng::SceneObject* ButtonObj(eng::SceneObject* parent, const std::string& name, c
 }
 
 eng::SceneObject* IconButton(eng::SceneObject* parent, const std::string& name, const Place& place,
-                             eng::sprites::Icon icon, eng::Color color) {
+                             Quorrel::GameIcon icon, eng::Color color) {
     eng::SceneObject* o = ButtonObj(parent, name, place, "", color);
     const float s = std::min(place.size.x, place.size.y - kLip) * 0.56f;
     Icon(FaceOf(o), "Icon", At(0, 0, s, s), icon);
@@ -105,7 +105,7 @@ eng::SceneObject* PopupPanel(eng::SceneObject* parent, const PopupDef& def) {
     }
     if (def.closeButton)
         IconButton(panel, "closeButton", {.anchor = {1, 1}, .position = {30, 30}, .size = {140, 140}},
-                   eng::sprites::Icon::Close, Palette::Red);
+                   Quorrel::GameIcon::Close, Palette::Red);
     return panel;
 }
 

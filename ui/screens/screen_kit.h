@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/selectable.h"
 #include "framework/ui/ui_kit.h"
+#include "ui/screens/icons.h"
 
 namespace Orvane::UI::Kit {
 
@@ -20,14 +21,14 @@ constexpr float kLip = 14; // canvas units of a button's darker bottom edge
 
 // An icon image that lets presses through.
 eng::SceneObject* Icon(eng::SceneObject* parent, const std::string& name, const Place& place,
-                       eng::sprites::Icon icon, eng::Color color = Palette::White);
+                       Quorrel::GameIcon icon, eng::Color color = Palette::White);
 // A chunky button: a darker lip under a rounded face ("Face"), a white outlined label
 // ("Label"), the press-to-grow effect. The label sits on the face.
 eng::SceneObject* ButtonObj(eng::SceneObject* parent, const std::string& name, const Place& place,
                             const std::string& label, eng::Color color = kButton);
 // A round button with an icon.
 eng::SceneObject* IconButton(eng::SceneObject* parent, const std::string& name, const Place& place,
-                             eng::sprites::Icon icon, eng::Color color);
+                             Quorrel::GameIcon icon, eng::Color color);
 // A quiet text button ("No, thanks"): a light pill with muted text.
 eng::SceneObject* TextButton(eng::SceneObject* parent, const std::string& name, const Place& place,
                              const std::string& label);

@@ -14,7 +14,6 @@ namespace Quorrel {
 
 using namespace Orvane::UI;
 namespace P = PopupParts;
-using eng::sprites::Icon;
 
 namespace {
 
@@ -58,17 +57,17 @@ eng::SceneObject* buildTile(eng::SceneObject* parent, const std::string& name, b
     eng::SceneObject* lock =
         P::Rounded(tile, "objLock", P::At(0, 0, kTile, kTile), {0.09f, 0.12f, 0.25f, 0.3f}, 32);
     lock->get<eng::UIImage>()->raycastTarget = false;
-    P::IconImage(lock, "Lock", P::At(0, withPrice ? 16 : 0, 64, 64), Icon::Lock);
+    P::IconImage(lock, "Lock", P::At(0, withPrice ? 16 : 0, 64, 64), GameIcon::Lock);
     if (withPrice) {
         eng::SceneObject* tag = P::Rounded(lock, "PriceTag", P::At(0, -50, 140, 46), P::Colors::Navy, 23);
         tag->get<eng::UIImage>()->raycastTarget = false;
-        P::IconImage(tag, "Coin", P::At(-46, 0, 36, 36), Icon::Coin);
+        P::IconImage(tag, "Coin", P::At(-46, 0, 36, 36), GameIcon::Coin);
         P::Caption(tag, "textPrice", P::At(16, 0, 90, 40), "", 30, P::Colors::Yellow)->alignment =
             eng::TextAnchor::MiddleLeft;
     }
     eng::SceneObject* free = P::Rounded(tile, "groupFree", P::At(0, -56, 128, 46), P::Colors::Green, 23);
     free->get<eng::UIImage>()->raycastTarget = false;
-    P::IconImage(free, "Ad", P::At(-38, 0, 38, 38), Icon::Ad);
+    P::IconImage(free, "Ad", P::At(-38, 0, 38, 38), GameIcon::Ad);
     P::Caption(free, "Label", P::At(14, 0, 74, 40), "FREE", 28, {1, 1, 1, 1});
     eng::SceneObject* ring =
         P::Rounded(tile, "objSelected", P::At(0, 0, kTile + 16, kTile + 16), {1, 1, 1, 1}, 40);

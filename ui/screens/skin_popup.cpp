@@ -16,7 +16,6 @@ namespace Quorrel {
 
 using namespace Orvane::UI;
 namespace P = PopupParts;
-using eng::sprites::Icon;
 
 namespace {
 
@@ -44,7 +43,7 @@ UserData* record() {
     return gm ? &gm->userData : nullptr;
 }
 
-eng::SceneObject* tab(eng::SceneObject* panel, const char* name, float x, const char* label, Icon icon) {
+eng::SceneObject* tab(eng::SceneObject* panel, const char* name, float x, const char* label, GameIcon icon) {
     eng::SceneObject* t =
         P::Rounded(panel, name, {.anchor = {0.5f, 1}, .position = {x, -20}, .size = {440, 120}},
                    ShopColors::TabDeActive, 40);
@@ -77,11 +76,11 @@ std::unique_ptr<eng::SceneObject> SkinPopup::Build() {
                P::Darker(P::Colors::Navy, 0.5f));
     eng::SceneObject* back =
         P::RoundButton(r, "buttonBack", {.anchor = {0, 1}, .position = {30, -40}, .size = {150, 150}},
-                       Icon::Arrow, P::Colors::Blue);
+                       GameIcon::Arrow, P::Colors::Blue);
     if (eng::SceneObject* arrow = P::FaceOf(back)->findChild("Icon")) arrow->setLocalEuler({0, 0, 180});
     eng::SceneObject* money = P::Rounded(
         r, "moneyBar", {.anchor = {1, 1}, .position = {-30, -60}, .size = {330, 110}}, P::Colors::Navy, 55);
-    P::IconImage(money, "Coin", P::At(-115, 0, 92, 92), Icon::Coin);
+    P::IconImage(money, "Coin", P::At(-115, 0, 92, 92), GameIcon::Coin);
     P::Caption(money, "textMoney", P::At(40, 0, 210, 90), "0", 60, {1, 1, 1, 1})->alignment =
         eng::TextAnchor::MiddleCenter;
     P::Caption(r, "textCharacterName", {.anchor = {0.5f, 1}, .position = {0, -300}, .size = {900, 120}}, "",
@@ -91,21 +90,21 @@ std::unique_ptr<eng::SceneObject> SkinPopup::Build() {
         P::Button(r, "buttonUnlockByCoin",
                   {.anchor = {0.5f, 0}, .position = {0, kPanelHeight + 100}, .size = {480, 160}}, "",
                   P::Colors::Yellow);
-    P::IconImage(P::FaceOf(coin), "Coin", P::At(-150, 0, 100, 100), Icon::Coin);
+    P::IconImage(P::FaceOf(coin), "Coin", P::At(-150, 0, 100, 100), GameIcon::Coin);
     P::Caption(P::FaceOf(coin), "textCoinPrice", P::At(50, 2, 300, 130), "0", 76, {1, 1, 1, 1}, 5,
                P::Darker(P::Colors::Yellow, 0.45f));
     eng::SceneObject* ads =
         P::Button(r, "buttonUnlockByAds",
                   {.anchor = {0.5f, 0}, .position = {0, kPanelHeight + 100}, .size = {480, 160}}, "UNLOCK",
-                  P::Colors::Green, true, Icon::Ad);
+                  P::Colors::Green, true, GameIcon::Ad);
     (void)ads;
     // The panel with the tabs and the lists.
     eng::SceneObject* panel =
         P::Rounded(r, "Panel", {.anchor = {0.5f, 0}, .position = {0, -40}, .size = {1080, kPanelHeight + 40}},
                    P::Colors::Cream, 60);
     panel->get<eng::RectTransform>()->pivot = {0.5f, 0};
-    tab(panel, "buttonSkin", -240, "SKINS", Icon::Heart);
-    tab(panel, "buttonOutfit", 240, "OUTFITS", Icon::Star);
+    tab(panel, "buttonSkin", -240, "SKINS", GameIcon::Heart);
+    tab(panel, "buttonOutfit", 240, "OUTFITS", GameIcon::Star);
     eng::SceneObject* skins = panel->createChild("listSkins");
     skins->add<eng::RectTransform>()->place({0.5f, 1}, {0, -175}, {1040, 560});
     skins->get<eng::RectTransform>()->pivot = {0.5f, 1};

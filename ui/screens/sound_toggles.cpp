@@ -10,9 +10,9 @@ namespace Quorrel {
 using namespace Orvane::UI;
 
 void SoundToggles::Build(eng::SceneObject* panel, float y) {
-    PopupParts::SwitchRow(panel, "toggleMusic", "Music", eng::sprites::Icon::Play, y);
-    PopupParts::SwitchRow(panel, "toggleSfx", "Sound", eng::sprites::Icon::Heart, y - 190);
-    PopupParts::SwitchRow(panel, "toggleVibration", "Vibration", eng::sprites::Icon::Check, y - 380);
+    PopupParts::SwitchRow(panel, "toggleMusic", "Music", GameIcon::Play, y);
+    PopupParts::SwitchRow(panel, "toggleSfx", "Sound", GameIcon::Heart, y - 190);
+    PopupParts::SwitchRow(panel, "toggleVibration", "Vibration", GameIcon::Check, y - 380);
 }
 
 void SoundToggles::Bind(eng::SceneObject* root) {

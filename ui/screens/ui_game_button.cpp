@@ -65,11 +65,11 @@ eng::SceneObject* UIGameButton::BuildTemplate(eng::SceneObject* parent) {
     Kit::Image(lockBadge, "LockCircle", Kit::At(0, 0, 140, 140), eng::sprites::circle(256),
                Kit::Palette::Night)
         ->raycastTarget = false;
-    Kit::Icon(lockBadge, "Lock", Kit::At(0, 4, 86, 86), eng::sprites::Icon::Lock, Kit::Palette::Yellow);
+    Kit::Icon(lockBadge, "Lock", Kit::At(0, 4, 86, 86), GameIcon::Lock, Kit::Palette::Yellow);
     Kit::Label(lock, "textBadgeRequire", topLeft(kTextLeft, 108, 520, 56), "", 38)
         ->get<eng::Text>()
         ->alignment = eng::TextAnchor::MiddleLeft;
-    Kit::Icon(lock, "BadgeIcon", topLeft(kTextLeft - 8, 160, 76, 76), eng::sprites::Icon::Badge);
+    Kit::Icon(lock, "BadgeIcon", topLeft(kTextLeft - 8, 160, 76, 76), GameIcon::Badge);
     eng::SceneObject* area =
         Kit::BarTrack(lock, "badgeBar", topLeft(kTextLeft + 66, 172, 440, 54), {0, 0, 0, 0.45f});
     Kit::Panel(area, "badgeProgress", {.anchor = {0, 0.5f}, .position = {0, 0}, .size = {426, 40}},
@@ -79,15 +79,14 @@ eng::SceneObject* UIGameButton::BuildTemplate(eng::SceneObject* parent) {
 
     // Unlocked: the wins and a play mark.
     eng::SceneObject* unlocked = Kit::Fill(face, "unlockedGroup");
-    Kit::Icon(unlocked, "WinStar", topLeft(kTextLeft, 124, 76, 76), eng::sprites::Icon::Star,
-              Kit::Palette::Yellow);
+    Kit::Icon(unlocked, "WinStar", topLeft(kTextLeft, 124, 76, 76), GameIcon::Star, Kit::Palette::Yellow);
     Kit::Label(unlocked, "textWin", topLeft(kTextLeft + 90, 124, 380, 76), "", 50, White, 4, {0, 0, 0, 0.35f})
         ->get<eng::Text>()
         ->alignment = eng::TextAnchor::MiddleLeft;
     eng::SceneObject* play =
         Kit::Panel(unlocked, "PlayMark", {.anchor = {1, 0.5f}, .position = {-34, 0}, .size = {200, 120}},
                    Kit::Palette::Green, 60);
-    Kit::Icon(play, "Play", Kit::At(0, 0, 80, 80), eng::sprites::Icon::Play);
+    Kit::Icon(play, "Play", Kit::At(0, 0, 80, 80), GameIcon::Play);
     play->add<Pulse>()->amount = 0.05f;
 
     // The name on a darker tag.

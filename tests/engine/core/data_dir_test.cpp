@@ -30,7 +30,7 @@ TEST(DataDir, ChoosesExplicitThenXdgThenHome) {
     };
     for (const ChooseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(chooseDataDir(c.explicitDir, c.xdg, c.home), c.expected);
+        EXPECT_EQ(chooseDataDir(c.explicitDir, "quorrel3d", c.xdg, c.home), c.expected);
     }
 }
 
@@ -41,7 +41,7 @@ TEST(DataDir, CreatesNestedFolderAndNamesFilesInIt) {
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(std::filesystem::is_directory(where));
     EXPECT_EQ(r.dir.prefsPath(), where + "/prefs.sqlite");
-    EXPECT_EQ(r.dir.logPath(), where + "/quorrel.log");
+    EXPECT_EQ(r.dir.file("game.log"), where + "/game.log");
     EXPECT_EQ(r.dir.settingsPath(), where + "/settings.json");
     EXPECT_TRUE(openDataDirAt(where).ok) << "an existing folder is fine";
 }

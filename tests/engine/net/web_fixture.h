@@ -28,7 +28,8 @@ struct WebFixture : ::testing::Test {
     using Clock = std::chrono::steady_clock;
 
     Engine engine;
-    std::unique_ptr<WebRequests> web = std::make_unique<WebRequests>(engine);
+    std::unique_ptr<WebRequests> web =
+        std::make_unique<WebRequests>(engine, WebRequestsDef{.userAgent = "NetTest/1.0"});
     TestHttpServer server;
     std::filesystem::path dir;
     std::filesystem::path secretFile;

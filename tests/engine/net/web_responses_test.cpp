@@ -66,7 +66,7 @@ TEST_F(WebFixture, SendsUserAgentAndCallerHeaders) {
     d.headers = {{"X-Game-Test", "abc 123"}, {"Accept", "application/json"}};
     const WebResult r = fetch(d);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_NE(r.body.find("User-Agent: Quorrel3D/"), std::string::npos) << r.body;
+    EXPECT_NE(r.body.find("User-Agent: NetTest/1.0\r\n"), std::string::npos) << r.body;
     EXPECT_NE(r.body.find("X-Game-Test: abc 123\r\n"), std::string::npos) << r.body;
     EXPECT_NE(r.body.find("Accept: application/json\r\n"), std::string::npos) << r.body;
 }

@@ -56,16 +56,15 @@ TEST_F(PanelPicture, ASamplePopupLooksFinished) {
 
     SceneObject* close = element(panel, "Close", {1, 1}, {-10, -10}, {110, 110});
     image(close, sprites::circle(128), Color::rgb(0xE8384F));
-    image(element(close, "X", {0.5f, 0.5f}, {0, 0}, {64, 64}), sprites::icon(sprites::Icon::Close),
-          {1, 1, 1, 1});
+    image(element(close, "Star", {0.5f, 0.5f}, {0, 0}, {64, 64}), sprites::star(128), {1, 1, 1, 1});
 
-    // Coins and badges in large numbers.
-    image(element(panel, "Coin", {0.5f, 1}, {-200, -250}, {120, 120}), sprites::icon(sprites::Icon::Coin),
-          {1, 1, 1, 1});
+    // Counts in large numbers beside their marks.
+    image(element(panel, "Coin", {0.5f, 1}, {-200, -250}, {120, 120}), sprites::circle(128),
+          Color::rgb(0xFFC21A));
     Text* coins = label(panel, "Coins", "1,250", 100, {60, 330}, {400, 130});
     coins->color = Color::rgb(0x2B3A67);
-    image(element(panel, "Badge", {0.5f, 1}, {-200, -370}, {120, 120}), sprites::icon(sprites::Icon::Badge),
-          {1, 1, 1, 1});
+    image(element(panel, "Badge", {0.5f, 1}, {-200, -370}, {120, 120}), sprites::star(128),
+          Color::rgb(0xFFC21A));
     Text* badges = label(panel, "Badges", "x3", 100, {60, 210}, {400, 130});
     badges->color = Color::rgb(0x2B3A67);
 
@@ -94,23 +93,22 @@ TEST_F(PanelPicture, ASamplePopupLooksFinished) {
     Text* count = label(ringObj, "Count", "4", 80, {0, 0}, {150, 150});
     count->color = Color::rgb(0x2B3A67);
 
-    // Icons in a row.
-    const sprites::Icon row[] = {sprites::Icon::Lock,  sprites::Icon::Gear,  sprites::Icon::Pause,
-                                 sprites::Icon::Play,  sprites::Icon::Home,  sprites::Icon::Star,
-                                 sprites::Icon::Heart, sprites::Icon::Arrow, sprites::Icon::Check,
-                                 sprites::Icon::Ad};
+    // The drawn shapes in a row of cells.
+    const Sprite row[] = {sprites::star(128), sprites::circle(128), sprites::ring(128, 16),
+                          sprites::roundedRect(12)};
     for (int i = 0; i < 10; ++i) {
         SceneObject* cell = element(panel, "Cell", {0.5f, 0.5f}, {-340 + i * 75.6f, -150}, {68, 68});
         image(cell, sprites::roundedRect(16), Color::rgb(0x2B3A67), ImageType::Sliced);
-        image(element(cell, "Icon", {0.5f, 0.5f}, {0, 0}, {50, 50}), sprites::icon(row[i]), {1, 1, 1, 1});
+        image(element(cell, "Shape", {0.5f, 0.5f}, {0, 0}, {50, 50}), row[i % 4], {1, 1, 1, 1},
+              i % 4 == 3 ? ImageType::Sliced : ImageType::Simple);
     }
 
     // Big buttons: claim with the ad mark, and a plain one.
     SceneObject* claim = element(panel, "buttonClaim", {0.5f, 0}, {0, 220}, {640, 160});
     image(claim, sprites::roundedRect(44, 0), Color::rgb(0x35C35A), ImageType::Sliced);
     claim->add<Button>();
-    image(element(claim, "Ad", {0, 0.5f}, {90, 0}, {104, 76}), sprites::icon(sprites::Icon::Ad),
-          {1, 1, 1, 1});
+    image(element(claim, "Mark", {0, 0.5f}, {90, 0}, {104, 76}), sprites::roundedRect(14), {1, 1, 1, 1},
+          ImageType::Sliced);
     Text* claimText = label(claim, "Text", "Claim x3", 72, {50, 0}, {480, 160});
     claimText->outlineWidth = 4;
     claimText->outlineColor = Color::rgb(0x1E7A36);
@@ -140,29 +138,4 @@ TEST_F(PanelPicture, ASamplePopupLooksFinished) {
     EXPECT_GT(p[0], 200);
     const uint8_t* d = target.pixel(5, 5);
     EXPECT_LT(d[2], 120);
-}
-
-TEST_F(PanelPicture, EveryIconReadsAtPhoneSize) {
-    engine.input().setScreenSize(540, 960);
-    SceneObject* root = canvas("Canvas");
-    root->add<UIImage>()->color = Color::rgb(0x34506B);
-    for (int i = 0; i < static_cast<int>(sprites::Icon::Count); ++i) {
-        const Vec2 at{40.0f + (i % 4) * 260.0f, -150.0f - (i / 4) * 260.0f};
-        SceneObject* cell = element(root, "Cell", {0, 1}, at, {220, 220});
-        image(cell, sprites::roundedRect(36), Color::rgb(0x2B3A67), ImageType::Sliced);
-        image(element(cell, "Icon", {0.5f, 0.5f}, {0, 0}, {150, 150}),
-              sprites::icon(static_cast<sprites::Icon>(i)), {1, 1, 1, 1});
-        label(cell, "Name", sprites::iconName(static_cast<sprites::Icon>(i)), 30, {0, -95}, {220, 40});
-    }
-    frame();
-    Image target(540, 960);
-    test::rasterise(ui.drawList(), target);
-    const std::string path = std::string(QUORREL_BINARY_DIR) + "/ui_icons.png";
-    ASSERT_TRUE(
-        stbi_write_png(path.c_str(), target.width, target.height, 4, target.rgba.data(), target.width * 4));
-    // The centre of the first cell (the coin) is gold.
-    const uint8_t* g = target.pixel(75, 130);
-    EXPECT_GT(g[0], 200);
-    EXPECT_GT(g[1], 140);
-    EXPECT_LT(g[2], 120);
 }

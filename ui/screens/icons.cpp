@@ -1,25 +1,23 @@
 // The game's icons, drawn with distance shapes on a 128-unit grid scaled to the size.
+#include "ui/screens/icons.h"
+
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
 #include "engine/ui/sdf.h"
-#include "engine/ui/sprites.h"
 
-namespace eng::sprites {
+namespace Quorrel {
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using eng::Color;
+using eng::Vec2;
+using eng::Vec4;
+namespace sdf = eng::sdf;
+using sdf::starPoints;
 
-std::vector<Vec2> starPoints(Vec2 c, float outer, float inner, float rotation = -kPi / 2) {
-    std::vector<Vec2> v;
-    for (int i = 0; i < 10; ++i) {
-        const float a = rotation + i * kPi / 5;
-        const float r = i % 2 == 0 ? outer : inner;
-        v.push_back(c + Vec2(std::cos(a), std::sin(a)) * r);
-    }
-    return v;
-}
+constexpr float kPi = 3.14159265f;
 
 std::vector<Vec2> heartPoints(Vec2 c, float scale) {
     std::vector<Vec2> v;
@@ -35,12 +33,12 @@ std::vector<Vec2> heartPoints(Vec2 c, float scale) {
 const Color kWhite{1, 1, 1, 1};
 const Color kGold = Color::rgb(0xFFC21A), kGoldDark = Color::rgb(0xD98E04), kGoldLight = Color::rgb(0xFFE066);
 
-void drawIcon(Icon which, sdf::Painter& p, float s) {
+void drawIcon(GameIcon which, sdf::Painter& p, float s) {
     // u: a point on the 128 grid to image pixels.
     auto u = [s](float x, float y) { return Vec2(x, y) * s; };
     const float k = s; // lengths
     switch (which) {
-    case Icon::Coin: {
+    case GameIcon::Coin: {
         const Vec2 c = u(64, 64);
         p.fill([&](Vec2 q) { return sdf::circle(q, c, 60 * k); }, kGoldDark);
         p.fill([&](Vec2 q) { return sdf::circle(q, c - u(0, 3), 54 * k); }, kGold);
@@ -53,7 +51,7 @@ void drawIcon(Icon which, sdf::Painter& p, float s) {
         p.fill([&](Vec2 q) { return sdf::segment(q, u(30, 40), u(40, 26), 4 * k); }, {1, 1, 1, 0.7f});
         break;
     }
-    case Icon::Badge: {
+    case GameIcon::Badge: {
         const Color red = Color::rgb(0xE8384F), blue = Color::rgb(0x2F7DE1);
         // Two ribbon tails crossing behind the medal, each with a darker fold.
         const std::vector<Vec2> left{u(22, 4), u(58, 4), u(80, 66), u(44, 66)};
@@ -69,7 +67,7 @@ void drawIcon(Icon which, sdf::Painter& p, float s) {
         p.fill([&](Vec2 q) { return sdf::ring(q, c - u(0, 2), 30 * k, 3 * k); }, kGoldDark);
         break;
     }
-    case Icon::Lock: {
+    case GameIcon::Lock: {
         p.fill(
             [&](Vec2 q) {
                 // The shackle: the top half of a ring with straight legs down into the body.
@@ -87,7 +85,7 @@ void drawIcon(Icon which, sdf::Painter& p, float s) {
         });
         break;
     }
-    case Icon::Gear: {
+    case GameIcon::Gear: {
         const Vec2 c = u(64, 64);
         p.fill(
             [&](Vec2 q) {
@@ -104,7 +102,7 @@ void drawIcon(Icon which, sdf::Painter& p, float s) {
             kWhite);
         break;
     }
-    case Icon::Pause:
+    case GameIcon::Pause:
         p.fill(
             [&](Vec2 q) {
                 return sdf::unite(sdf::roundBox(q, u(42, 64), u(13, 46), 6 * k),
@@ -112,12 +110,12 @@ void drawIcon(Icon which, sdf::Painter& p, float s) {
             },
             kWhite);
         break;
-    case Icon::Play: {
+    case GameIcon::Play: {
         const std::vector<Vec2> tri{u(38, 22), u(104, 64), u(38, 106)};
         p.fill([&](Vec2 q) { return sdf::polygon(q, tri) - 6 * k; }, kWhite);
         break;
     }
-    case Icon::Ad: {
+    case GameIcon::Ad: {
         p.fill([&](Vec2 q) { return sdf::roundBox(q, u(64, 64), u(60, 40), 14 * k); }, kWhite);
         p.erase([&](Vec2 q) {
             // "A": two legs and a bar.
@@ -131,7 +129,7 @@ void drawIcon(Icon which, sdf::Painter& p, float s) {
         });
         break;
     }
-    case Icon::Home: {
+    case GameIcon::Home: {
         const std::vector<Vec2> roof{u(64, 10), u(122, 62), u(106, 62), u(64, 26), u(22, 62), u(6, 62)};
         p.fill([&](Vec2 q) { return sdf::polygon(q, roof) - 3 * k; }, kWhite);
         p.fill(
@@ -143,7 +141,7 @@ void drawIcon(Icon which, sdf::Painter& p, float s) {
             kWhite);
         break;
     }
-    case Icon::Close:
+    case GameIcon::Close:
         p.fill(
             [&](Vec2 q) {
                 return sdf::unite(sdf::segment(q, u(28, 28), u(100, 100), 12 * k),
@@ -151,23 +149,23 @@ void drawIcon(Icon which, sdf::Painter& p, float s) {
             },
             kWhite);
         break;
-    case Icon::Star: {
+    case GameIcon::Star: {
         const auto star = starPoints(u(64, 68), 60 * k, 26 * k);
         p.fill([&](Vec2 q) { return sdf::polygon(q, star) - 3 * k; }, kWhite);
         break;
     }
-    case Icon::Heart: {
+    case GameIcon::Heart: {
         const auto heart = heartPoints(u(64, 62), 3.5f * k);
         p.fill([&](Vec2 q) { return sdf::polygon(q, heart); }, kWhite);
         break;
     }
-    case Icon::Arrow: {
+    case GameIcon::Arrow: {
         const std::vector<Vec2> arrow{u(14, 52),  u(68, 52), u(68, 22), u(116, 64),
                                       u(68, 106), u(68, 76), u(14, 76)};
         p.fill([&](Vec2 q) { return sdf::polygon(q, arrow) - 4 * k; }, kWhite);
         break;
     }
-    case Icon::Check:
+    case GameIcon::Check:
         p.fill(
             [&](Vec2 q) {
                 return sdf::unite(sdf::segment(q, u(22, 66), u(52, 96), 11 * k),
@@ -175,28 +173,28 @@ void drawIcon(Icon which, sdf::Painter& p, float s) {
             },
             kWhite);
         break;
-    case Icon::Count:
+    case GameIcon::Count:
         break;
     }
 }
 
 } // namespace
 
-const char* iconName(Icon which) {
+const char* IconName(GameIcon which) {
     static const char* names[] = {"coin", "badge", "lock", "gear",  "pause", "play", "ad",
                                   "home", "close", "star", "heart", "arrow", "check"};
     const int i = static_cast<int>(which);
-    return i >= 0 && i < static_cast<int>(Icon::Count) ? names[i] : "?";
+    return i >= 0 && i < static_cast<int>(GameIcon::Count) ? names[i] : "?";
 }
 
-Sprite icon(Icon which, int size) {
+eng::Sprite IconSprite(GameIcon which, int size) {
     size = std::clamp(size, 8, 1024);
-    return sdf::cachedSprite(fmt::format("icon{}/{}", iconName(which), size), [&] {
+    return sdf::cachedSprite(fmt::format("icon{}/{}", IconName(which), size), [&] {
         auto img = sdf::blankImage(size, size);
         sdf::Painter p(*img);
         drawIcon(which, p, size / 128.0f);
-        return Sprite{img};
+        return eng::Sprite{img};
     });
 }
 
-} // namespace eng::sprites
+} // namespace Quorrel
