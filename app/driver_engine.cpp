@@ -3,7 +3,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
-#include "engine/core/scene.h"
 #include "engine/ui/joystick.h"
 
 namespace app {

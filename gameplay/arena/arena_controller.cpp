@@ -1,5 +1,7 @@
 #include "gameplay/arena/arena_controller.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/engine.h"
@@ -16,33 +18,25 @@ constexpr int kRingSteps = 8; // candidate spots per ring around a spawn point
 constexpr int kRings = 4;     // rings tried before giving up on a clear spot
 } // namespace
 
-void ArenaMode::ArenaTimeUp(ArenaController& arena) {
-    const Fighter* player = arena.playerController.get();
-    arena.ExecutePlayer(player ? -player->Body()->forward() : eng::Vec3(0, 0, -1));
-}
-
 ArenaMode* ArenaController::mode() const {
     return dynamic_cast<ArenaMode*>(mode_.get());
 }
 
 // --- the match
 
+bool ArenaController::Playing() const {
+    const ArenaMode* m = mode();
+    return m && m->ArenaPhase() == ModeGameState::Play;
+}
+
 void ArenaController::Initialize() {
     stopAllRoutines(); // a result still on its way belongs to the last match
     resultDecided_ = false;
-    gameState = GameState::Loading;
-    timeLeft = gameDuration;
-    if (ArenaMode* m = mode()) m->ArenaClock(timeLeft);
     InitPlayerController();
     SpawnEnemies();
-    gameState = GameState::Ready;
     ResetHitBlood();
     FillPools();
     ShowKills();
-}
-
-void ArenaController::StartGame() {
-    gameState = GameState::Play;
 }
 
 void ArenaController::FillPools() {
@@ -54,31 +48,16 @@ void ArenaController::FillPools() {
         InitBulletImpact();
 }
 
-void ArenaController::onUpdate(float dt) {
+void ArenaController::onUpdate(float /*dt*/) {
     ShowKills();
-    if (gameState != GameState::Play) return;
-    timeLeft -= dt;
-    if (timeLeft > 0) {
-        if (ArenaMode* m = mode()) m->ArenaClock(timeLeft);
-    } else {
-        timeLeft = 0;
-        if (ArenaMode* m = mode()) m->ArenaClock(0);
-        TimeUp();
-        return;
-    }
-    const Fighter* player = playerController.get();
-    const Fighter* first = enemies.empty() ? nullptr : enemies.front().get();
-    if (rules.cameraFollowsDuel && cameraController && player && first)
-        cameraController->UpdateCameraDistance(
-            2 * glm::distance(player->Body()->position(), first->Body()->position()));
+    if (rules.cameraFollowsDuel && Playing()) FollowDuel();
 }
 
-void ArenaController::TimeUp() {
-    gameState = GameState::End;
-    if (ArenaMode* m = mode())
-        m->ArenaTimeUp(*this);
-    else
-        ExecutePlayer({0, 0, -1});
+void ArenaController::FollowDuel() {
+    const Fighter* player = playerController.get();
+    const Fighter* first = enemies.empty() ? nullptr : enemies.front().get();
+    if (CameraController* cam = cameraController.get(); cam && player && first)
+        cam->UpdateCameraDistance(2 * glm::distance(player->Body()->position(), first->Body()->position()));
 }
 
 void ArenaController::ShowKills() {
@@ -94,22 +73,20 @@ void ArenaController::KillEnemy(Fighter& fighter) {
     --enemiesAlive;
     if (CameraController* cam = cameraController.get()) cam->Shaking();
     if (ArenaMode* m = mode()) m->ArenaKill(fighter);
-    if (enemiesAlive <= 0 && gameState == GameState::Play) WinGame();
+    if (enemiesAlive <= 0 && Playing()) WinGame();
 }
 
 void ArenaController::LoseGame() {
     if (resultDecided_) return;
     resultDecided_ = true;
-    gameState = GameState::End;
-    if (ArenaMode* m = mode()) m->ArenaDecided(false);
+    if (ArenaMode* m = mode()) m->ArenaEnded();
     startRoutine(RoutineResult(false));
 }
 
 void ArenaController::WinGame() {
     if (resultDecided_) return;
     resultDecided_ = true;
-    gameState = GameState::End;
-    if (ArenaMode* m = mode()) m->ArenaDecided(true);
+    if (ArenaMode* m = mode()) m->ArenaEnded();
     startRoutine(RoutineResult(true));
 }
 
@@ -124,7 +101,6 @@ eng::Routine ArenaController::RoutineResult(bool won) {
 }
 
 void ArenaController::ExecutePlayer(const eng::Vec3& direction) {
-    gameState = GameState::End;
     if (Fighter* player = playerController.get(); player && player->alive())
         player->Kill(SafeNormalize(direction) * kExecutionForce);
     LoseGame();
@@ -255,6 +231,18 @@ eng::Vec3 ArenaController::GetTargetPosition() const {
     const float x = rng.range(c.x - runningAreaSize.x / 2, c.x + runningAreaSize.x / 2);
     const float z = rng.range(c.z - runningAreaSize.z / 2, c.z + runningAreaSize.z / 2);
     return {x, 0, z};
+}
+
+eng::Vec3 ArenaController::KeepInside(const eng::Vec3& position, const eng::Vec3& delta) const {
+    if (fightSize.x <= 0 || fightSize.y <= 0) return delta;
+    const eng::Vec3 to = position + delta;
+    const float hx = fightSize.x / 2, hz = fightSize.y / 2;
+    // A fighter already outside is let back in, never further out.
+    const float x =
+        std::clamp(to.x, std::min(fightCenter.x - hx, position.x), std::max(fightCenter.x + hx, position.x));
+    const float z =
+        std::clamp(to.z, std::min(fightCenter.z - hz, position.z), std::max(fightCenter.z + hz, position.z));
+    return {x - position.x, delta.y, z - position.z};
 }
 
 // --- pools

@@ -1,14 +1,15 @@
 #pragma once
 // The arena of an arena mode: it places the player's fighter and the opponents (from a
-// pool, on distinct random spawn points), keeps the clock and the kill counter, finds the
-// nearest living opponent for auto-aim and random points of the running area for the
-// wanderers, lends pooled blood sprays and bullet impacts, and settles the match: the last
-// opponent killed during play wins, the player's death loses, and the clock running out
-// ends play and leaves the rest to the mode (the guards' shot, or a win for surviving).
+// pool, on distinct random spawn points), keeps the kill counter, finds the nearest living
+// opponent for auto-aim and random points of the running area for the wanderers, lends
+// pooled blood sprays and bullet impacts, pulls the camera back as a duel spreads, and
+// settles the match: the last opponent killed during play wins, the player's death loses.
 //
-// It sits beside the mode's controller, which implements ArenaMode (looks, clock, time-up,
-// the reports to the shell) and calls Initialize, StartGame and ResetGame from the shell's
-// events. The result is reported once per match, winDelay / loseDelay seconds after it.
+// It sits beside the mode's controller, which implements ArenaMode: it owns the match's
+// phase and clock (its time-up is the mode's rule; ExecutePlayer is the guards' kill), and
+// calls Initialize from its set-up. The match ends (ArenaEnded) the moment it is decided;
+// the result follows winDelay / loseDelay seconds later, once per match.
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -19,6 +20,7 @@
 #include "gameplay/arena/camera_controller.h"
 #include "gameplay/arena/fighter.h"
 #include "gameplay/effects/bullet_impact.h"
+#include "shell/mode/mode_contract.h"
 
 namespace eng {
 class Joystick;
@@ -34,22 +36,23 @@ class ArenaMode {
     virtual ~ArenaMode() = default;
     // The look of the player's fighter (type Player) or of opponent `index` this match.
     virtual FighterLook LookOf(PlayerType type, int index) = 0;
-    // The clock during play (s left; 0 once it runs out).
-    virtual void ArenaClock(float /*timeLeft*/) {}
-    // The clock ran out; play has ended. By default the player dies where it stands.
-    virtual void ArenaTimeUp(ArenaController& arena);
-    // A fighter died (after the arena counted it).
-    virtual void ArenaKill(Fighter& /*fighter*/) {}
-    // The match's result was just decided (its report follows after the arena's delay).
-    virtual void ArenaDecided(bool /*won*/) {}
-    // The match's result, reported once, after the arena's delay.
+    // Where the match stands (fighters act only in Play).
+    virtual ModeGameState ArenaPhase() const = 0;
+    // The match was decided: play is over now (the phase goes to End; the result follows).
+    virtual void ArenaEnded() = 0;
+    // The match's result, once, after the arena's delay.
     virtual void ArenaWon() = 0;
     virtual void ArenaLost() = 0;
+    // A fighter died (after the arena counted it).
+    virtual void ArenaKill(Fighter& /*fighter*/) {}
+    // A weapon's sound by its name in the mode's sound table, where it was made.
+    virtual void ArenaSound(std::string_view /*name*/, const eng::Vec3& /*at*/, float /*pitch*/,
+                            float /*volume*/) {}
 };
 
 // What the arena modes do differently.
 struct ArenaRules {
-    bool cameraFollowsDuel = true; // the camera pulls back as the player and the first opponent part
+    bool cameraFollowsDuel = true; // FollowDuel every frame of play
     float winDelay = 1;            // s from the last kill to the win report
     float loseDelay = 1;           // s from the loss to its report
     int hitBloodPoolSize = 10;     // sprays made at the first Initialize
@@ -66,15 +69,18 @@ class ArenaController : public eng::ComponentOf<ArenaController> {
     eng::Ref<CameraController> cameraController;
     eng::Ref<eng::Joystick> joystick;
     int totalEnemies = 1;
-    PlayerType enemyType = PlayerType::BOT;
+    PlayerType enemyType = PlayerType::BOT; // BOT, or Runner
     const eng::SceneObject* templatePlayer = nullptr;
     const eng::SceneObject* templateEnemy = nullptr; // null: opponents from templatePlayer
     eng::Ref<eng::SceneObject> spawnParent;          // its children are the opponents' spawn points
     eng::Ref<eng::SceneObject> startPosition;        // the player's spawn point
-    float gameDuration = 60;                         // s
     eng::Ref<eng::SceneObject> enemyRunningArea;     // centre of the wanderers' box
     eng::Vec3 runningAreaSize{20, 0, 20};            // m; its x and z bound the box
     eng::Ref<eng::Text> enemyKill;                   // "kills/total"; may be absent
+    // The floor the walking fighters stay on: x and z around fightCenter (m). Walls alone do
+    // not hold a body moved step by step; zero size: no bound.
+    eng::Vec3 fightCenter{0, 0, 0};
+    eng::Vec2 fightSize{0, 0};
     const eng::SceneObject* templateHitBlood = nullptr;
     const eng::SceneObject* templateBulletImpact = nullptr;
     ArenaRules rules;
@@ -86,16 +92,15 @@ class ArenaController : public eng::ComponentOf<ArenaController> {
     std::vector<eng::Ref<Fighter>> enemyPool; // every opponent made; inactive ones are free
     std::vector<eng::Ref<eng::ParticleSystem>> hitBloodPool;
     std::vector<eng::Ref<BulletImpact>> bulletImpactsPool;
-    float timeLeft = 0; // s
-    GameState gameState = GameState::Loading;
 
     // The mode's controller (an ArenaMode) this arena reports to.
     void Bind(eng::Component& mode) { mode_ = &mode; }
 
-    // A new match on this scene: fighters placed and dressed, clock full, state Ready.
+    // A new match on this scene: a result still on its way dropped, the fighters placed and
+    // dressed, the pools ready.
     void Initialize();
-    void StartGame();
-    void ResetGame() { Initialize(); }
+    bool Playing() const;
+    ArenaMode* mode() const;
 
     void InitPlayerController();
     void SpawnEnemies();
@@ -105,6 +110,8 @@ class ArenaController : public eng::ComponentOf<ArenaController> {
     Fighter* FindNearbyEnemy(const eng::Vec3& position) const;
     // A random point of the running area, on the ground.
     eng::Vec3 GetTargetPosition() const;
+    // The step delta from position, shortened so that it ends on the fighting floor.
+    eng::Vec3 KeepInside(const eng::Vec3& position, const eng::Vec3& delta) const;
 
     eng::ParticleSystem* GetHitBlood();
     BulletImpact* GetBulletImpact();
@@ -113,10 +120,14 @@ class ArenaController : public eng::ComponentOf<ArenaController> {
 
     // An opponent died: counted, the camera shakes, and the last one during play wins.
     void KillEnemy(Fighter& fighter);
+    // The match decided: play ends now, the result comes after the delay. The first decision
+    // of a match stands.
     void LoseGame();
     void WinGame();
     // The time-out kill: the player dies pushed along direction (from the gun), and loses.
     void ExecutePlayer(const eng::Vec3& direction);
+    // The camera's distance from the duel: twice the player's from the first opponent.
+    void FollowDuel();
 
     int kills() const { return static_cast<int>(enemies.size()) - enemiesAlive; }
     bool resultDecided() const { return resultDecided_; }
@@ -125,11 +136,9 @@ class ArenaController : public eng::ComponentOf<ArenaController> {
     void onUpdate(float dt) override;
 
   private:
-    ArenaMode* mode() const;
     eng::ParticleSystem* InitHitBlood();
     BulletImpact* InitBulletImpact();
     void FillPools();
-    void TimeUp();
     void ShowKills();
     eng::Vec3 FreeSpotNear(const std::vector<eng::Vec3>& points) const;
     bool SpotFree(const eng::Vec3& at) const;

@@ -14,20 +14,6 @@ const char* ToString(PlayerType type) {
     return "Player";
 }
 
-const char* ToString(GameState state) {
-    switch (state) {
-    case GameState::Loading:
-        return "Loading";
-    case GameState::Ready:
-        return "Ready";
-    case GameState::Play:
-        return "Play";
-    case GameState::End:
-        return "End";
-    }
-    return "Loading";
-}
-
 const char* ToString(BotState state) {
     switch (state) {
     case BotState::Move:

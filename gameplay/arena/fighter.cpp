@@ -26,7 +26,7 @@ Fighter* Fighter::Of(const eng::Collider& collider) {
 
 bool Fighter::Playing() const {
     const ArenaController* a = arena.get();
-    return a && a->gameState == GameState::Play;
+    return a && a->Playing();
 }
 
 void Fighter::Init(eng::Joystick* stick, PlayerType type, const FighterLook& look) {

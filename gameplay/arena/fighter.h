@@ -158,6 +158,8 @@ class Fighter : public eng::Component {
     void SetMoveFloats(float value);
     // Turns toward a ground direction and walks along it at full speed.
     void Walk(const eng::Vec3& direction, float dt);
+    // Moves the body by delta this step, kept on the arena's fighting floor.
+    void Step(const eng::Vec3& delta);
 
   private:
     eng::Routine DeadBloodRoutine(eng::Ref<eng::SceneObject> attach);

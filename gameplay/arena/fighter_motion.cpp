@@ -26,7 +26,7 @@ void Fighter::Moving(const eng::Vec3& direction) {
     }
     if (c && (balance || !rules.walksOffBalance || c->CanRun())) {
         const float pace = moveForward < 0 ? speed * kBackwardPace : speed;
-        c->MovingWithRigibody(direction * pace * engine().time().fixedDeltaTime);
+        Step(direction * pace * engine().time().fixedDeltaTime);
     }
     SetMoveFloats(speed * magnitude * moveForward);
 }
@@ -84,8 +84,15 @@ void Fighter::Walk(const eng::Vec3& direction, float dt) {
     Character* c = character.get();
     if (!c) return;
     if (glm::length(direction) > 1e-6f) c->LookDirection(facing(direction), kLookRate);
-    c->MovingWithRigibody(direction * speed * dt);
+    Step(direction * speed * dt);
     SetMoveFloats(speed);
+}
+
+void Fighter::Step(const eng::Vec3& delta) {
+    Character* c = character.get();
+    if (!c) return;
+    const ArenaController* a = arena.get();
+    c->MovingWithRigibody(a ? a->KeepInside(Body()->position(), delta) : delta);
 }
 
 } // namespace Quorrel::Arena

@@ -1,6 +1,5 @@
 #include "gameplay/arena/fighter_template.h"
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
@@ -83,7 +82,6 @@ MeleeWeapon* AttachMeleeWeapon(eng::Scene& s, Fighter& fighter, const MeleeWeapo
     held->setLocalPosition(def.gripOffset);
     held->setLocalEuler(def.gripEuler);
     if (def.mesh) held->add<eng::MeshRenderer>(def.mesh, def.material)->castShadow = true;
-    held->add<eng::AudioSource>();
     auto* weapon = held->add<MeleeWeapon>();
     weapon->enemyTag = def.enemyTag;
     weapon->enemyType = def.enemyType;

@@ -59,9 +59,9 @@ struct MeleeWeaponDef {
     std::string enemyTag = "Enemy";
     PlayerType enemyType = PlayerType::BOT;
     float damage = 4;
-    float attackRange = 5;        // m
-    float timeBetweenUses = 0.2f; // s
-    std::vector<eng::ClipRef> sfx, hitSfx;
+    float attackRange = 5;                     // m
+    float timeBetweenUses = 0.2f;              // s
+    std::string sfx = "swing", hitSfx = "hit"; // names in the mode's sound table
     eng::Color streakColor{1, 1, 1, 0.9f};
 };
 

@@ -1,10 +1,12 @@
 #include "gameplay/arena/health_bar.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/render/components.h"
+#include "engine/ui/sdf.h"
 #include "engine/ui/sprites.h"
 
 namespace Quorrel::Arena {
@@ -13,14 +15,14 @@ namespace {
 using eng::Color;
 using eng::Vec2;
 
-// Authored look, in canvas units (100 to the metre).
-constexpr float kUnitsPerMetre = 100;
-const Vec2 kCanvasSize{220, 140};
+// Authored look, in canvas units (130 to the metre: the bar is 1.15 m wide).
+constexpr float kUnitsPerMetre = 130;
+const Vec2 kCanvasSize{300, 150};
 const Vec2 kBarSize{150, 22};
 constexpr float kBarInset = 3;
-constexpr float kNameSize = 30, kNameOutline = 3;
-const Vec2 kNameBox{220, 40};
-const Vec2 kArrowSize{44, 44};
+constexpr float kNameSize = 44, kNameOutline = 4;
+const Vec2 kNameBox{300, 50};
+const Vec2 kArrowSize{56, 56};
 const Color kBarBack = Color::rgb(0x1b1f2a, 0.85f);
 const Color kBarFill = Color::rgb(0xe23b3b);
 const Color kArrow = Color::rgb(0xffd84a);
@@ -31,22 +33,15 @@ eng::RectTransform* placed(eng::SceneObject* o, Vec2 anchor, Vec2 position, Vec2
     return r;
 }
 
-// The icon set's arrow points right; the marker over a fighter points down at it.
+// The marker over the player's own fighter: a thick arrow pointing down at it.
 eng::Sprite downArrow() {
-    static const eng::Sprite sprite = [] {
-        const eng::Sprite right = eng::sprites::icon(eng::sprites::Icon::Arrow, 96);
-        const eng::Image& src = *right.image;
-        auto img = std::make_shared<eng::Image>(src.height, src.width);
-        for (int y = 0; y < src.height; ++y)
-            for (int x = 0; x < src.width; ++x)
-                for (int c = 0; c < 4; ++c)
-                    img->rgba[(static_cast<size_t>(x) * img->width + (img->width - 1 - y)) * 4 + c] =
-                        src.rgba[(static_cast<size_t>(y) * src.width + x) * 4 + c];
-        eng::Sprite s;
-        s.image = img;
-        return s;
-    }();
-    return sprite;
+    return eng::sdf::cachedSprite("healthBarArrow", [] {
+        constexpr int kSize = 96;
+        auto img = eng::sdf::blankImage(kSize, kSize);
+        const std::vector<Vec2> arrow{{36, 10}, {60, 10}, {60, 48}, {84, 48}, {48, 86}, {12, 48}, {36, 48}};
+        eng::sdf::Painter(*img).fill([&](Vec2 q) { return eng::sdf::polygon(q, arrow) - 3; }, Color{1, 1, 1, 1});
+        return eng::Sprite{img};
+    });
 }
 } // namespace
 
@@ -55,6 +50,7 @@ HealthBar* HealthBar::Build(eng::Scene& scene, eng::SceneObject* parent) {
     root->setLocalScale(eng::Vec3(1 / kUnitsPerMetre));
     auto* canvas = root->add<eng::Canvas>();
     canvas->mode = eng::CanvasMode::World;
+    canvas->sortOrder = kSortOrder;
     canvas->raycasts = false;
     auto* rect = root->add<eng::RectTransform>();
     rect->sizeDelta = kCanvasSize;
@@ -117,6 +113,7 @@ void HealthBar::SetHealth(float value, bool force) {
 
 void HealthBar::ShowArrow(bool show) {
     if (arrow) arrow->object()->setActive(show);
+    if (auto* canvas = object()->get<eng::Canvas>()) canvas->sortOrder = show ? kPlayerSortOrder : kSortOrder;
 }
 
 void HealthBar::onLateUpdate(float /*dt*/) {

@@ -2,7 +2,7 @@
 // The bar that floats over an arena fighter: a world-space canvas (turned to face the
 // camera) with the health fill, the fighter's name tag above it and, over the player's own
 // fighter, an arrow pointing down at it. The fighter places it every physics step; its
-// object marks the bar's bottom edge, in canvas units of 1 cm.
+// object marks the bar's bottom edge.
 //
 //   HealthBar     Canvas (world), CanvasGroup, HealthBar
 //     Arrow       the down arrow (player only)
@@ -36,11 +36,14 @@ class HealthBar : public eng::ComponentOf<HealthBar> {
     eng::Color nameTagColor{1, 1, 1, 1};
     eng::Ref<eng::UIImage> arrow;
     bool faceCamera = true; // turned to the main camera every frame
+    // Bars draw under a mode's own canvas (its HUD); the player's own over the others.
+    static constexpr int kSortOrder = -20, kPlayerSortOrder = -19;
 
     void SetNameTag(const std::string& text);
     // Shows the bar fully opaque and moves the fill to fill (0..1): at once with force,
     // else over kTweenSeconds; a fill still moving is stopped first.
     void SetHealth(float fill, bool force);
+    // The arrow over the player's own fighter, its bar drawn over the others'.
     void ShowArrow(bool show);
     float fill() const { return imgFill ? imgFill->fillAmount : 0; }
 

@@ -23,7 +23,7 @@ class MeleeWeapon : public WeaponOf<MeleeWeapon> {
 
     // --- authored
     std::string enemyTag;              // only colliders on objects with this tag can be hit
-    std::vector<eng::ClipRef> hitSfx;  // hit sounds
+    std::string hitSfx;                // the hit sound ("": none)
     eng::Ref<AttackArea> attackArea;   // the hit volume
     std::vector<EffectHit> effectHits; // swing variants (at least one)
     bool doubleHitSoundOnBots = false; // a hit on a BOT plays its hit sound twice
@@ -31,8 +31,8 @@ class MeleeWeapon : public WeaponOf<MeleeWeapon> {
     // A swing by character unless the cooldown still runs.
     bool Shoot(Character& character);
     void TriggerEnter(eng::Collider& other);
-    void PlaySFX() { PlayRandom(sfx, true); }
-    void PlayHitSFX() { PlayRandom(hitSfx, true); }
+    void PlaySFX() { PlayRandom(sfx); }
+    void PlayHitSFX() { PlayRandom(hitSfx); }
 
     bool Use(Fighter& owner, const eng::Vec3& aimPosition) override;
     bool attacking() const override;

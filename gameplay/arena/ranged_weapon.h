@@ -30,7 +30,7 @@ class RangedWeapon : public WeaponOf<RangedWeapon> {
     void Shoot(const eng::Vec3& aimPosition);
     void RayCastShooting(const eng::Vec3& direction);
     void SpawnImpact(const eng::Vec3& position, const eng::Vec3& lookAt);
-    void PlaySFX() { PlayRandom(sfx, false); }
+    void PlaySFX() { PlayRandom(sfx); }
     Projectile* GetProjectile();
     Projectile* InitProjectile();
 

@@ -1,11 +1,10 @@
 #pragma once
 // What a fighter holds: a melee weapon or a gun. The fighter asks it to swing or fire at
 // its aim point whenever a target is in attackRange; the weapon refuses while its
-// cooldown runs. Every sound it plays takes a random volume and pitch from its ranges.
+// cooldown runs. Its sounds are names in the mode's sound table, played through the arena
+// at a random volume and pitch from its ranges.
 #include <string>
-#include <vector>
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/object.h"
 #include "engine/render/particles.h"
 #include "gameplay/arena/arena_types.h"
@@ -21,8 +20,7 @@ class Weapon : public eng::Component {
     eng::Ref<eng::ParticleSystem> muzzle;   // played on each use; may be absent
     PlayerType enemyType = PlayerType::BOT; // only fighters of this type take damage
     float damage = 1;                       // health per hit
-    eng::Ref<eng::AudioSource> audioSource; // fetched from the same object when absent
-    std::vector<eng::ClipRef> sfx;          // use sounds
+    std::string sfx;                        // the use sound ("": none)
     float maxVolume = 1, minVolume = 0.8f;
     float maxPitch = 1.1f, minPitch = 0.9f;
     float attackRange = 5; // m: the owner uses the weapon on targets this close
@@ -43,9 +41,8 @@ class Weapon : public eng::Component {
 
   protected:
     void onUpdate(float dt) override { timeCooldown -= dt; }
-    // One of clips, chosen uniformly, at a random volume and pitch: over earlier sounds
-    // (overlap) or restarting the source. Nothing without clips or a source.
-    void PlayRandom(const std::vector<eng::ClipRef>& clips, bool overlap);
+    // The sound at a random volume and pitch, where the weapon is (nothing for "").
+    void PlayRandom(const std::string& sound);
 };
 
 template <typename T> class WeaponOf : public Weapon {

@@ -31,23 +31,24 @@ eng::DirectionalLight* BuildSun(eng::Scene& scene, const SunDef& def) {
 void SceneLook::onEnable() {
     eng::RenderWorld* w = eng::RenderWorld::find(engine());
     if (!w) return;
-    eng::Lighting& l = w->lighting();
-    previous_ = l.fog;
-    l.fog = fog;
-    previousAmbient_ = {l.ambientSky, l.ambientGround};
-    if (ambient) l.ambientSky = ambient->sky, l.ambientGround = ambient->ground;
+    eng::Lighting& light = w->lighting();
+    previous_ = light.fog;
+    light.fog = fog;
+    previousAmbient_ = {light.ambientSky, light.ambientGround};
+    if (ambient) light.ambientSky = ambient->sky, light.ambientGround = ambient->ground;
 }
 
 void SceneLook::onDisable() {
     eng::RenderWorld* w = eng::RenderWorld::find(engine());
     if (!w) return;
-    eng::Lighting& l = w->lighting();
-    l.fog = previous_;
-    l.ambientSky = previousAmbient_.sky;
-    l.ambientGround = previousAmbient_.ground;
+    w->lighting().fog = previous_;
+    if (ambient)
+        w->lighting().ambientSky = previousAmbient_.sky,
+        w->lighting().ambientGround = previousAmbient_.ground;
 }
 
-SceneLook* BuildSceneLook(eng::Scene& scene, const eng::Fog& fog, std::optional<Ambient> ambient) {
+SceneLook* BuildSceneLook(eng::Scene& scene, const eng::Fog& fog,
+                          const std::optional<SceneAmbient>& ambient) {
     eng::SceneObject* o = scene.create("SceneLook");
     o->setActive(false);
     auto* look = o->add<SceneLook>();

@@ -1,7 +1,6 @@
 #pragma once
 // A mode scene's stage: the main camera, the sun, the look the scene gives the world while
-// it is loaded (its fog, its ambient light), and solid primitives (a mesh, or a static box
-// collider).
+// it is loaded (its fog), and solid primitives (a mesh, or a static box collider).
 #include <optional>
 #include <string>
 
@@ -33,17 +32,17 @@ struct SunDef {
 // The "Sun", a directional light.
 eng::DirectionalLight* BuildSun(eng::Scene& scene, const SunDef& def);
 
-// The hemisphere ambient light: from above and from below.
-struct Ambient {
+// The ambient light from above and from below.
+struct SceneAmbient {
     eng::Color sky, ground;
 };
 
-// The scene's own fog (and ambient light, when it has its own) while it is loaded; the
-// world's look before it comes back when the scene goes.
+// The scene's own fog (and ambient light, when it sets one) while it is loaded; what was
+// there before comes back when the scene goes.
 class SceneLook : public eng::ComponentOf<SceneLook> {
   public:
     eng::Fog fog;
-    std::optional<Ambient> ambient; // unset: the world's stays
+    std::optional<SceneAmbient> ambient; // unset: the world's ambient stays
 
   protected:
     void onEnable() override;
@@ -51,10 +50,11 @@ class SceneLook : public eng::ComponentOf<SceneLook> {
 
   private:
     eng::Fog previous_;
-    Ambient previousAmbient_{};
+    SceneAmbient previousAmbient_;
 };
-// A "SceneLook" object with that fog (and ambient).
-SceneLook* BuildSceneLook(eng::Scene& scene, const eng::Fog& fog, std::optional<Ambient> ambient = {});
+// A "SceneLook" object with that fog (and ambient light).
+SceneLook* BuildSceneLook(eng::Scene& scene, const eng::Fog& fog,
+                          const std::optional<SceneAmbient>& ambient = std::nullopt);
 
 // A mesh under parent (null: a root) at a local pose.
 eng::SceneObject* Solid(eng::Scene& scene, eng::SceneObject* parent, const std::string& name,

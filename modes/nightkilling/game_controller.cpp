@@ -14,7 +14,6 @@ namespace {
 using Quorrel::Shell;
 using Quorrel::Arena::ArenaController;
 using Quorrel::Arena::FighterLook;
-using Quorrel::Arena::GameState;
 using Quorrel::kit::ModeSounds;
 
 constexpr const char* kLightsOut = "LIGHTS OUT";
@@ -27,8 +26,7 @@ PlayerController* GameController::player() const {
 }
 
 bool GameController::playing() const {
-    const ArenaController* a = arena.get();
-    return a && a->gameState == GameState::Play;
+    return gameState == Quorrel::ModeGameState::Play;
 }
 
 // --- the attempt
@@ -37,7 +35,7 @@ void GameController::SetUpAttempt() {
     ArenaController* a = arena.get();
     cycle_.setTimes(lightTimes);
     names_ = Shell().GetUsersName(a ? a->totalEnemies : 0);
-    timeLeft = a ? a->gameDuration : 0;
+    timeLeft = gameDuration;
     if (a) a->Initialize();
     if (PlayerController* p = player()) {
         p->speed = playerSpeed;
@@ -59,7 +57,6 @@ void GameController::SetUpAttempt() {
 }
 
 void GameController::OnPlay() {
-    if (ArenaController* a = arena.get()) a->StartGame();
     ModeSounds::PlayClock(true);
     ShowNotice();
     TurnOffLight(); // the night begins dark
@@ -78,18 +75,10 @@ FighterLook GameController::LookOf(Quorrel::Arena::PlayerType type, int index) {
     return look;
 }
 
-void GameController::ArenaClock(float t) {
-    timeLeft = t;
-    ShowClock();
-}
-
-void GameController::ArenaTimeUp(ArenaController& a) {
-    a.WinGame(); // the player survived the night
-}
-
-void GameController::ArenaDecided(bool won) {
-    if (won)
-        if (PlayerController* p = player(); p && p->alive()) p->WinAction();
+// The player who lives to the end of play has won, by the clock or the last kill.
+void GameController::ArenaEnded() {
+    gameState = Quorrel::ModeGameState::End;
+    if (PlayerController* p = player(); p && p->alive()) p->WinAction();
     TurnOnLight();
 }
 
@@ -117,7 +106,13 @@ void GameController::RevealEnemies() {
 }
 
 void GameController::onUpdate(float dt) {
-    if (!playing() || !cycle_.Tick(dt)) return;
+    if (!playing()) return;
+    if (CountDown(dt)) {
+        // The player survived the night (a win already decided this frame stands).
+        if (ArenaController* a = arena.get()) a->WinGame();
+        return;
+    }
+    if (!cycle_.Tick(dt)) return;
     if (cycle_.light()) {
         TurnOffLight();
         ShowPhase(kLightsOut);
@@ -233,7 +228,6 @@ eng::Json describe(const PlayerController& f) {
 
 void GameController::ReportMode(eng::Json& mode) const {
     const ArenaController* a = arena.get();
-    mode["arenaState"] = a ? ToString(a->gameState) : "Loading";
     mode["toggleLight"] = toggleLight();
     mode["lightPhase"] = toggleLight() ? "Light" : "Dark";
     mode["curLightRunTime"] = curLightRunTime();

@@ -35,6 +35,7 @@ class GameController : public Quorrel::ModeController<GameController>, public Qu
     static constexpr float kPhaseBannerSeconds = 1.2f;    // s "LIGHTS OUT" / "LIGHTS ON" shows
 
     // --- authored
+    float gameDuration = 45; // s of night to survive
     eng::Ref<Quorrel::Arena::ArenaController> arena;
     float playerSpeed = 6; // m/s of the player's fighter (the template's is the opponents')
     // The player's fighter is harder to floor than an opponent (see PlayerController::Toughen).
@@ -64,9 +65,9 @@ class GameController : public Quorrel::ModeController<GameController>, public Qu
 
     // --- ArenaMode
     Quorrel::Arena::FighterLook LookOf(Quorrel::Arena::PlayerType type, int index) override;
-    void ArenaClock(float timeLeft) override;
-    void ArenaTimeUp(Quorrel::Arena::ArenaController& arena) override; // surviving the night wins
-    void ArenaDecided(bool won) override;
+    Quorrel::ModeGameState ArenaPhase() const override { return Phase(); }
+    // Play is over: the light comes back, and a fighter still standing cheers.
+    void ArenaEnded() override;
     void ArenaWon() override { ReportWin(); }
     void ArenaLost() override { ReportLoss(false); }
 

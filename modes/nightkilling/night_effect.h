@@ -13,7 +13,7 @@
 namespace NightKilling {
 
 struct NightLook {
-    Quorrel::kit::Ambient ambient;
+    Quorrel::kit::SceneAmbient ambient;
     float sunIntensity = 0;
     eng::Color sky;        // the camera's clear colour
     eng::Color floodlight; // the floodlights' faces

@@ -30,7 +30,7 @@ GameController* PlayerController::Game() const {
 
 bool PlayerController::Playing() const {
     const Quorrel::Arena::ArenaController* a = arena.get();
-    return a && a->gameState == Quorrel::Arena::GameState::Play;
+    return a && a->Playing();
 }
 
 // --- the puppet

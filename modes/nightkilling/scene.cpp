@@ -30,7 +30,7 @@ using eng::SceneObject;
 using eng::Vec3;
 
 // The look: a dusk yard under floodlights in the light, deep navy in the dark.
-const kit::Ambient kDayAmbient{Color::rgb(0x6f7fa8), Color::rgb(0x3b3a40)};
+const kit::SceneAmbient kDayAmbient{Color::rgb(0x6f7fa8), Color::rgb(0x3b3a40)};
 const NightLook kDay{kDayAmbient, 0.62f, Color::rgb(0x23305a), Color::rgb(0xfff2c4)};
 const NightLook kNight{
     {Color::rgb(0x0d1227), Color::rgb(0x06070c)}, 0.03f, Color::rgb(0x04060c), Color::rgb(0x2a2c33)};
@@ -131,7 +131,6 @@ void BuildScene(eng::Scene& s, const Def& def) {
     arena->templatePlayer = BuildNightFighter(s, def, sounds)->object();
     arena->spawnParent = yard.arena.spawnPoints;
     arena->startPosition = yard.start;
-    arena->gameDuration = def.gameDuration;
     arena->enemyRunningArea = yard.runningArea;
     arena->runningAreaSize = yard.runningSize;
     arena->templateHitBlood = eng::Resources::global().loadTemplate(Quorrel::effects::BloodSpray);
@@ -140,6 +139,7 @@ void BuildScene(eng::Scene& s, const Def& def) {
     auto* game = controllerObj->add<GameController>();
     arena->Bind(*game);
     game->arena = arena;
+    game->gameDuration = def.gameDuration;
     game->playerSpeed = def.playerSpeed;
     game->playerNameTagColor = kPlayerTag;
     game->enemyNameTagColor = kEnemyTag;

@@ -27,6 +27,8 @@ TEST(Driver, BadRequestsAnswerOkFalseWithAClearErrorAndTheGameGoesOn) {
         {R"({"cmd":"touch","phase":"down","x":7,"y":0.5})", "'x'"},
         {R"({"cmd":"until","predicate":{"weather":"rain"},"timeout":1})", "unknown predicate 'weather'"},
         {R"({"cmd":"find"})", "missing 'path'"},
+        {R"({"cmd":"joystick","x":2,"y":0})", "'x' must be from -1"},
+        {R"({"cmd":"joystick","x":0.5,"y":0.5})", "no on-screen joystick"},
     };
     for (const Case& c : cases) {
         const std::string raw = game.send(c.line);

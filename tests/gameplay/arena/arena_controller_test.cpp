@@ -143,7 +143,7 @@ TEST_F(MatchTest, TheCounterReadsNoneOfOneThenOneOfOneAndTheWinComesOnceASecondL
     a.enemy().Kill({0, 0, 1});
     a.world.step();
     EXPECT_EQ(counter->text, "1/1");
-    EXPECT_EQ(a.arena->gameState, GameState::End);
+    EXPECT_EQ(a.mode->phase, Quorrel::ModeGameState::End) << "play ends at once";
     a.seconds(0.9f);
     EXPECT_EQ(a.mode->won, 0);
     a.seconds(0.2f);
@@ -154,31 +154,26 @@ TEST_F(MatchTest, TheCounterReadsNoneOfOneThenOneOfOneAndTheWinComesOnceASecondL
     EXPECT_EQ(a.mode->lost, 0);
 }
 
-TEST_F(MatchTest, AtTimeOutThePlayerDiesAtFullHealthAndALastKillAfterItGivesNoWin) {
-    a.arena->timeLeft = 0.1f;
-    a.seconds(0.2f);
-    EXPECT_EQ(a.mode->timeUps, 1);
-    EXPECT_FLOAT_EQ(a.mode->clock, 0);
-    EXPECT_FLOAT_EQ(a.arena->timeLeft, 0);
+TEST_F(MatchTest, ThePlayerExecutedAtFullHealthLosesAndALastKillAfterItGivesNoWin) {
+    a.mode->phase = Quorrel::ModeGameState::End; // the clock ran out: the mode ends play
+    ASSERT_FLOAT_EQ(a.player().curHealth, a.player().health);
+    a.arena->ExecutePlayer({0, 0, 3});
     EXPECT_FALSE(a.player().alive());
-    EXPECT_EQ(a.arena->gameState, GameState::End);
     a.enemy().Kill({0, 0, 1});
     a.seconds(2);
     EXPECT_EQ(a.mode->won, 0);
     EXPECT_EQ(a.mode->lost, 1);
-    EXPECT_EQ(a.mode->timeUps, 1);
 }
 
-TEST_F(MatchTest, ThePlayersDeathLosesOnceAndTheClockStops) {
-    a.seconds(1);
-    const float clock = a.mode->clock;
-    EXPECT_NEAR(clock, 29, 0.05f);
+TEST_F(MatchTest, ThePlayersDeathLosesOnceThoughTheOpponentFallsInTheSameMoment) {
     a.player().GotDamage(a.player().health, {0, 0, -1});
-    a.enemy().Kill({0, 0, 1}); // the opponent falls too, in the same moment
-    a.seconds(2);
+    a.enemy().Kill({0, 0, 1});
+    a.seconds(0.9f);
+    EXPECT_EQ(a.mode->lost, 0) << "the loss is told a second later";
+    a.seconds(1);
     EXPECT_EQ(a.mode->lost, 1);
     EXPECT_EQ(a.mode->won, 0);
-    EXPECT_FLOAT_EQ(a.mode->clock, clock) << "the clock stands once play ended";
+    EXPECT_EQ(a.mode->ended, 1);
 }
 
 TEST_F(MatchTest, ARestartReusesTheFightersAndDropsAResultOnItsWay) {
@@ -186,7 +181,7 @@ TEST_F(MatchTest, ARestartReusesTheFightersAndDropsAResultOnItsWay) {
     Fighter* enemy = &a.enemy();
     enemy->Kill({0, 0, 1});
     a.seconds(0.5f); // the win is still half a second away
-    a.arena->ResetGame();
+    a.arena->Initialize();
     a.seconds(2);
     EXPECT_EQ(a.mode->won, 0) << "the restarted match has no result yet";
     EXPECT_EQ(&a.player(), player);
@@ -194,7 +189,7 @@ TEST_F(MatchTest, ARestartReusesTheFightersAndDropsAResultOnItsWay) {
     EXPECT_EQ(a.arena->enemyPool.size(), 1u);
     EXPECT_TRUE(enemy->alive());
     EXPECT_FLOAT_EQ(enemy->curHealth, enemy->health);
-    EXPECT_EQ(a.arena->gameState, GameState::Ready);
+    a.world.step();
     EXPECT_EQ(counter->text, "0/1");
 }
 

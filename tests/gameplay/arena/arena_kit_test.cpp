@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "data/log_capture.h"
-#include "engine/audio/audio_clip.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/components.h"
@@ -139,10 +138,9 @@ struct MeleeTest : ::testing::Test {
         a.begin();
         weapon = dynamic_cast<MeleeWeapon*>(a.player().weapon.get());
         ASSERT_NE(weapon, nullptr);
-        weapon->hitSfx = {eng::AudioClip::mono("hit", std::vector<float>(240, 0.5f))};
     }
     eng::Collider& bodyOf(Fighter& f) { return *f.Body()->get<eng::Collider>(); }
-    int hitSounds() const { return weapon->audioSource && weapon->audioSource->isPlaying() ? 1 : 0; }
+    int hitSounds() const { return a.mode->played("hit"); }
 };
 
 TEST_F(MeleeTest, ASwingIsRefusedWhileTheCooldownRunsAndLeavesTheVolumeAlone) {
@@ -150,9 +148,11 @@ TEST_F(MeleeTest, ASwingIsRefusedWhileTheCooldownRunsAndLeavesTheVolumeAlone) {
     ASSERT_TRUE(weapon->Shoot(c));
     EXPECT_TRUE(weapon->attacking());
     EXPECT_FLOAT_EQ(weapon->timeCooldown, 0.2f);
+    EXPECT_EQ(a.mode->played("swing"), 1);
     weapon->attackArea->object()->setActive(false);
     EXPECT_FALSE(weapon->Shoot(c));
     EXPECT_FALSE(weapon->attacking());
+    EXPECT_EQ(a.mode->played("swing"), 1) << "a refused swing makes no sound";
     a.seconds(0.25f);
     EXPECT_TRUE(weapon->Shoot(c));
 }
@@ -192,9 +192,11 @@ TEST_F(MeleeTest, OnlyATaggedColliderOfAnEnemyNotInvincibleIsHurt) {
 
     weapon->TriggerEnter(body);
     EXPECT_FLOAT_EQ(enemy.curHealth, full - 4);
+    EXPECT_EQ(hitSounds(), 1);
     EXPECT_TRUE(enemy.invincibility());
     weapon->TriggerEnter(body);
     EXPECT_FLOAT_EQ(enemy.curHealth, full - 4) << "invincible for the rest of the swing";
+    EXPECT_EQ(hitSounds(), 1);
 }
 
 // --- the gun

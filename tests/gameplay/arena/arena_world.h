@@ -3,7 +3,9 @@
 // animation-only puppet) with a shaking camera, an arena and a mode that records what the
 // arena tells it, a player template and an opponent template (each with a melee weapon),
 // spawn points and a running area. Opponents face the player across the arena's z axis.
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/camera/camera_noise.h"
@@ -22,20 +24,28 @@ using namespace Quorrel::Arena;
 
 class RecordingMode : public eng::ComponentOf<RecordingMode>, public ArenaMode {
   public:
-    int won = 0, lost = 0, timeUps = 0, kills = 0;
-    float clock = -1;
+    Quorrel::ModeGameState phase = Quorrel::ModeGameState::Ready;
+    int won = 0, lost = 0, ended = 0, kills = 0;
+    std::map<std::string, int, std::less<>> sounds;
 
     FighterLook LookOf(PlayerType type, int index) override {
         return {std::nullopt, type == PlayerType::Player ? "" : "Bot " + std::to_string(index)};
     }
-    void ArenaClock(float timeLeft) override { clock = timeLeft; }
-    void ArenaTimeUp(ArenaController& arena) override {
-        ++timeUps;
-        ArenaMode::ArenaTimeUp(arena);
+    Quorrel::ModeGameState ArenaPhase() const override { return phase; }
+    void ArenaEnded() override {
+        phase = Quorrel::ModeGameState::End;
+        ++ended;
     }
     void ArenaKill(Fighter&) override { ++kills; }
     void ArenaWon() override { ++won; }
     void ArenaLost() override { ++lost; }
+    void ArenaSound(std::string_view name, const eng::Vec3&, float, float) override {
+        ++sounds[std::string(name)];
+    }
+    int played(std::string_view name) const {
+        const auto it = sounds.find(name);
+        return it == sounds.end() ? 0 : it->second;
+    }
 };
 
 struct ArenaSetup {
@@ -74,7 +84,6 @@ struct ArenaWorld {
         arena->Bind(*mode);
         arena->cameraController = camera;
         arena->totalEnemies = setup.enemies;
-        arena->gameDuration = setup.duration;
         eng::Resources& res = eng::Resources::global();
         arena->templateHitBlood = res.loadTemplate(Quorrel::effects::BloodSpray);
         arena->templateBulletImpact = res.loadTemplate(Quorrel::effects::BulletImpact);
@@ -121,7 +130,7 @@ struct ArenaWorld {
     Fighter& enemy(size_t i = 0) { return *arena->enemies[i]; }
     void begin() {
         arena->Initialize();
-        arena->StartGame();
+        mode->phase = Quorrel::ModeGameState::Play;
     }
     void seconds(float s) { world.step(static_cast<int>(std::lround(s * 60))); }
 };

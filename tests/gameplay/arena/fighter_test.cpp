@@ -110,7 +110,7 @@ TEST(ArenaFighter, AGuardedFighterTakesNoHitOutsidePlayOrOnceDead) {
     enemy.rules.guardedDamage = true;
     enemy.GotDamage(3, {0, 0, 1});
     EXPECT_FLOAT_EQ(enemy.curHealth, enemy.health);
-    a.arena->StartGame();
+    a.mode->phase = Quorrel::ModeGameState::Play;
     enemy.Kill({0, 0, 1});
     enemy.curInvincibilityDuration = 0;
     enemy.GotDamage(3, {0, 0, 1});

@@ -93,7 +93,7 @@ TEST_F(ArenaShots, FaceOffAndMidFight) {
     expectBar(before, a->enemy());
     // The player's arrow: yellow above its name.
     const Vec3 arrow =
-        camera->worldToScreenPoint(a->player().healthBar->object()->transformPoint({0, 88, 0}));
+        camera->worldToScreenPoint(a->player().healthBar->object()->transformPoint({0, 104, 0}));
     const Rgb y = at(before, arrow);
     EXPECT_GT(y.r, 180) << "the arrow at " << arrow.x << "," << arrow.y;
     EXPECT_GT(y.g, 150);
@@ -121,7 +121,7 @@ TEST_F(ArenaShots, TheWeaponInTheHand) {
     const Vec3 body = a->player().Body()->position();
     aim(body + Vec3(1.8f, 1.3f, 2.2f), body + Vec3(0, 1.0f, 0), 40);
     shoot("arena_weapon_hold.png");
-    a->arena->StartGame();
+    a->mode->phase = Quorrel::ModeGameState::Play;
     a->player().weapon->Use(a->player(), body + Vec3(0, 1, 5));
     a->world.step(9);
     shoot("arena_weapon_swing.png");

@@ -39,12 +39,12 @@ TEST(NightMatch, TheLastOpponentFallingAsTheClockRunsOutIsOneWin) {
     CountingServices shell;
     ASSERT_TRUE(r.play());
     r.seconds(1);
-    r.arena()->timeLeft = 0.5f / 60; // runs out in the next frame
+    r.game()->timeLeft = 0.5f / 60; // runs out in the next frame
     r.game()->object()->add<KillTheRest>()->arena = r.arena();
     r.frames(1);
     for (size_t i = 0; i < r.enemyCount(); ++i)
         EXPECT_FALSE(r.enemy(i)->alive());
-    EXPECT_EQ(r.arena()->gameState, Quorrel::Arena::GameState::End);
+    EXPECT_EQ(r.game()->Phase(), Quorrel::ModeGameState::End);
     EXPECT_TRUE(r.game()->toggleLight()) << "the lights come on at the end";
     ASSERT_TRUE(r.popup(Quorrel::GlobalInfo::CompletePopup, 3));
     r.seconds(1);
