@@ -246,6 +246,11 @@ void GameController::ReportMode(eng::Json& mode) const {
                              {"pickedUp", w->pickedUp()},
                              {"position", point(w->object()->position())}});
     mode["props"] = props;
+    mode["yard"] = {yardSize.x, yardSize.y};
+    eng::Json cover = eng::Json::array();
+    for (const eng::Vec2& c : this->cover)
+        cover.push_back({c.x, c.y});
+    mode["cover"] = cover;
 }
 
 } // namespace NightKilling

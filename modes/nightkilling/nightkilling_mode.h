@@ -1,6 +1,6 @@
 #pragma once
 // The night killing: a ragdoll brawl with prop weapons in a walled yard that goes dark and
-// light by turns. The player's fighter and five opponents; surviving the night or killing
+// light by turns. The player's fighter and four opponents; surviving the night or killing
 // every opponent wins. The scene: the yard (floor, walls, crates and drums for cover,
 // floodlights), its navigation mesh, the props, the fighters' template, the arena camera
 // that pulls back as the fight spreads, the darkness and the pool of light that follows
@@ -25,9 +25,10 @@ inline constexpr const char* kSceneName = "NightKilling";
 
 // The mode's authored numbers.
 struct Def {
-    // Five opponents: enough that one is usually near in the dark and that the first
-    // weapons go fast, few enough that a player who keeps moving can pick the fights.
-    int opponents = 5;
+    // Four opponents: enough that one is usually near in the dark and that the first
+    // weapons go fast, few enough that a player who keeps away from the armed ones mostly
+    // lives to see the morning (a fifth makes a night a coin toss).
+    int opponents = 4;
     // 45 s: three dark phases, long enough for the opponents to arm and hunt, short enough
     // that surviving stays a real way to win.
     float gameDuration = 45;

@@ -151,6 +151,8 @@ void BuildScene(eng::Scene& s, const Def& def) {
     game->fakeLight = buildFakeLight(s, def, *night);
     game->night = night;
     game->sounds = sounds;
+    game->yardSize = def.yardSize;
+    game->cover = yard.cover;
 }
 
 void Register() {

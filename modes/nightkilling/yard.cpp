@@ -47,7 +47,7 @@ struct PropSpot {
     Vec2 at;
     float yaw;
 };
-// Seven weapons for six fighters: most get one, the last few are worth a run.
+// Seven weapons for five fighters: everyone can arm, and the spares are worth a run.
 constexpr PropSpot kProps[] = {{PropKind::Bat, {-2.4f, 2.6f}, 30},    {PropKind::Pipe, {2.8f, -2.2f}, -50},
                                {PropKind::Plank, {-3.6f, -3.4f}, 80}, {PropKind::Club, {3.4f, 3.8f}, 10},
                                {PropKind::Bat, {7.6f, 3.2f}, -20},    {PropKind::Pipe, {-7.4f, -2.8f}, 60},
@@ -135,8 +135,10 @@ Yard BuildYard(eng::Scene& s, const Def& def) {
     kit::Solid(s, root, "Ground", eng::meshes::plane(eng::Vec2(kGroundSize), 1), kGround, {0, -0.03f, 0});
     yard.walkable.addPlane({0, 0, 0}, eng::Quat(1, 0, 0, 0), def.yardSize * 0.5f);
     paintCourt(s, root, def);
-    for (const Cover& c : kCover)
+    for (const Cover& c : kCover) {
         c.stack > 0 ? addCrate(s, root, c, yard) : addDrum(s, root, c, yard);
+        yard.cover.push_back(c.at);
+    }
 
     yard.floodlightFace = eng::makeMaterial(kLampGlow, false);
     const float cx = def.yardSize.x * 0.5f + kWallThickness + kPoleOut;

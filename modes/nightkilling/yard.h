@@ -3,6 +3,8 @@
 // crates and oil drums for cover, floodlights on poles in the corners (lit in the light
 // phases), the spawn ring, the player's start, the running area and the prop weapons;
 // with the walkable geometry its navigation mesh is built from.
+#include <vector>
+
 #include "engine/core/object.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/render/material.h"
@@ -19,6 +21,7 @@ struct Yard {
     eng::SceneObject* props = nullptr;       // the prop weapons
     eng::MaterialPtr floodlightFace;         // the lamps' glowing faces
     eng::NavGeometry walkable;               // floor and obstacles, for the navigation mesh
+    std::vector<eng::Vec2> cover;            // where the crates and drums stand (x, z)
 };
 
 Yard BuildYard(eng::Scene& scene, const Def& def);
