@@ -59,7 +59,8 @@ void frame(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["onRagdoll"] = fighters ? static_cast<double>(onRagdoll) / static_cast<double>(fighters) : 0;
+    state.counters["onRagdoll"] =
+        fighters ? static_cast<double>(onRagdoll) / static_cast<double>(fighters) : 0;
     state.counters["armedOpponents"] = n ? static_cast<double>(armed) / static_cast<double>(n) : 0;
 }
 BENCHMARK(frame)->Unit(benchmark::kMicrosecond);

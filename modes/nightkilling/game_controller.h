@@ -50,7 +50,7 @@ class GameController : public Quorrel::ModeController<GameController>, public Qu
     eng::Ref<eng::SceneObject> fakeLight; // the pool of light, shown in the dark
     eng::Ref<NightEffect> night;          // the darkness itself
     eng::Ref<Quorrel::kit::ModeSounds> sounds;
-    eng::Vec2 yardSize{0, 0};      // m, x by z (for the driver: where a player can run)
+    eng::Vec2 yardSize{0, 0};     // m, x by z (for the driver: where a player can run)
     std::vector<eng::Vec2> cover; // where the crates and drums stand (x, z)
 
     // --- state

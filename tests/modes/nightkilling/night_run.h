@@ -22,6 +22,7 @@ class NightRun : public testing_support::ModeRun {
   public:
     explicit NightRun(const std::string& name, uint64_t seed = 7)
         : ModeRun(name, testing_support::ModeRunDef(NightKilling::kSceneName, seed)) {}
+    NightRun(const std::string& name, const testing_support::ShellRunDef& def) : ModeRun(name, def) {}
 
     GameController* game() const { return GameController::I(); }
     ArenaController* arena() const { return game() ? game()->arena.get() : nullptr; }
