@@ -32,18 +32,38 @@ eng::Vec2 screenPoint(eng::Engine& engine, const Json& req) {
             static_cast<float>(y * engine.input().screenHeight())};
 }
 
+// The most one request may run: about half an hour of game at 60 frames a second.
+constexpr int kMaxStepFrames = 100'000;
+constexpr double kMaxRunSeconds = 3600;
+
+// Unscaled seconds a request runs for: above 0 unless zero is allowed, at most an hour.
+double runSeconds(const Json& req, const char* field, bool zeroAllowed) {
+    const double s = argNumber(req, field, 0, kMaxRunSeconds);
+    if (s == 0 && !zeroAllowed)
+        throw DriverError(req.value("cmd", "request") + ": '" + field + "' must be above 0 and at most " +
+                          Json(kMaxRunSeconds).dump());
+    return s;
+}
+
+// The on-screen joystick a player would touch: the first enabled one of the loaded scenes.
+eng::Joystick* shownJoystick(eng::Engine& engine) {
+    for (const auto& scene : engine.scenes().loaded())
+        if (eng::Joystick* j = scene->findComponent<eng::Joystick>(); j && j->isActiveAndEnabled()) return j;
+    return nullptr;
+}
+
 } // namespace
 
 void addEngineCommands(Driver& d, eng::Engine& engine, eng::Prefs& prefs,
                        const std::function<void()>& runFrame, double frameTime) {
     d.addCommand("step", [&engine, runFrame](const Json& req, Json& a) {
-        const int n = argInt(req, "frames", 0, 10'000'000);
+        const int n = argInt(req, "frames", 1, kMaxStepFrames);
         for (int i = 0; i < n; ++i)
             runFrame();
         timeFields(engine, a);
     });
     d.addCommand("advance", [&engine, runFrame](const Json& req, Json& a) {
-        const double s = argNumber(req, "seconds", 0, 1e6);
+        const double s = runSeconds(req, "seconds", false);
         const double end = engine.time().unscaledTime + s - 1e-9;
         while (engine.time().unscaledTime < end)
             runFrame();
@@ -51,7 +71,7 @@ void addEngineCommands(Driver& d, eng::Engine& engine, eng::Prefs& prefs,
     });
     d.addCommand("until", [&d, &engine, runFrame](const Json& req, Json& a) {
         const Json& p = argObject(req, "predicate");
-        const double timeout = argNumber(req, "timeout", 0, 1e6);
+        const double timeout = runSeconds(req, "timeout", true);
         const double end = engine.time().unscaledTime + timeout - 1e-9;
         bool met = d.holds(p);
         while (!met && engine.time().unscaledTime < end) {
@@ -74,6 +94,14 @@ void addEngineCommands(Driver& d, eng::Engine& engine, eng::Prefs& prefs,
         const eng::Vec2 p = screenPoint(engine, req);
         const int button = hasArg(req, "button") ? argInt(req, "button", 0, 2) : 0;
         engine.input().queueMouse(button, phase, p);
+        (void)a;
+    });
+    d.addCommand("joystick", [&engine](const Json& req, Json& a) {
+        const auto x = static_cast<float>(argNumber(req, "x", -1, 1));
+        const auto y = static_cast<float>(argNumber(req, "y", -1, 1));
+        eng::Joystick* stick = shownJoystick(engine);
+        if (!stick) throw DriverError("joystick: no on-screen joystick is shown");
+        stick->setExternal(x, y);
         (void)a;
     });
     d.addCommand("key", [&engine](const Json& req, Json& a) {
@@ -108,25 +136,6 @@ void addEngineCommands(Driver& d, eng::Engine& engine, eng::Prefs& prefs,
         engine.input().queueMouse(0, eng::Phase::Up, to);
         runFrame();
         timeFields(engine, a);
-    });
-    // Holds every joystick on screen at the deflection; (0, 0) hands them back to the thumb.
-    d.addCommand("joystick", [&engine](const Json& req, Json& a) {
-        const float x = static_cast<float>(argNumber(req, "x", -1, 1));
-        const float y = static_cast<float>(argNumber(req, "y", -1, 1));
-        std::vector<eng::Joystick*> sticks, found;
-        for (const auto& sc : engine.scenes().loaded()) {
-            found.clear();
-            sc->findComponents(found);
-            for (eng::Joystick* j : found)
-                if (j->isActiveAndEnabled()) sticks.push_back(j);
-        }
-        if (sticks.empty()) throw DriverError("joystick: no joystick on screen");
-        for (eng::Joystick* j : sticks)
-            if (x == 0 && y == 0)
-                j->clearExternal();
-            else
-                j->setExternal(x, y);
-        a["joysticks"] = sticks.size();
     });
     d.addCommand("state", [&d](const Json&, Json& a) { d.fillState(a); });
     d.addCommand("find", [&d](const Json& req, Json& a) {

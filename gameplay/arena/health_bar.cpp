@@ -39,7 +39,8 @@ eng::Sprite downArrow() {
         constexpr int kSize = 96;
         auto img = eng::sdf::blankImage(kSize, kSize);
         const std::vector<Vec2> arrow{{36, 10}, {60, 10}, {60, 48}, {84, 48}, {48, 86}, {12, 48}, {36, 48}};
-        eng::sdf::Painter(*img).fill([&](Vec2 q) { return eng::sdf::polygon(q, arrow) - 3; }, Color{1, 1, 1, 1});
+        eng::sdf::Painter(*img).fill([&](Vec2 q) { return eng::sdf::polygon(q, arrow) - 3; },
+                                     Color{1, 1, 1, 1});
         return eng::Sprite{img};
     });
 }

@@ -8,7 +8,7 @@
 #include "data/log_capture.h"
 #include "engine/core/random.h"
 #include "gameplay/arena/aim_math.h"
-#include "tests/gameplay/arena/arena_world.h"
+#include "gameplay/arena/arena_world.h"
 
 using namespace arena_test;
 using eng::Vec3;

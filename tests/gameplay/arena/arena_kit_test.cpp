@@ -7,10 +7,10 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/components.h"
 #include "gameplay/arena/aim_math.h"
+#include "gameplay/arena/arena_world.h"
 #include "gameplay/arena/health_bar.h"
 #include "gameplay/arena/projectile.h"
 #include "gameplay/arena/ranged_weapon.h"
-#include "tests/gameplay/arena/arena_world.h"
 
 using namespace arena_test;
 using eng::Vec3;

@@ -9,8 +9,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/joystick.h"
 #include "gameplay/arena/aim_math.h"
+#include "gameplay/arena/arena_world.h"
 #include "gameplay/arena/health_bar.h"
-#include "tests/gameplay/arena/arena_world.h"
 
 using namespace arena_test;
 using eng::Vec3;

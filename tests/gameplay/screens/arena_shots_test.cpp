@@ -9,8 +9,8 @@
 #include "engine/render/render.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/ui_system.h"
+#include "gameplay/arena/arena_world.h"
 #include "gameplay/arena/health_bar.h"
-#include "tests/gameplay/arena/arena_world.h"
 
 using namespace arena_test;
 using eng::Vec3;
