@@ -2,6 +2,7 @@
 // light and dark phases.
 #include <gtest/gtest.h>
 
+#include "data/case_name.h"
 #include "modes/nightkilling/blow.h"
 #include "modes/nightkilling/light_cycle.h"
 
@@ -10,7 +11,7 @@ using namespace NightKilling;
 namespace {
 
 struct BlowCase {
-    const char* what;
+    const char* name;
     BlowContact contact;
     bool felt;
     float damage;
@@ -21,8 +22,8 @@ class Blows : public testing::TestWithParam<BlowCase> {};
 TEST_P(Blows, ImpulseTagAndHeldPropDecideTheDamage) {
     const BlowCase& c = GetParam();
     const BlowOutcome out = JudgeBlow(c.contact);
-    EXPECT_EQ(out.felt, c.felt) << c.what;
-    EXPECT_FLOAT_EQ(out.damage, c.damage) << c.what;
+    EXPECT_EQ(out.felt, c.felt) << c.name;
+    EXPECT_FLOAT_EQ(out.damage, c.damage) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,10 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {.impulse = 4, .onHeldProp = true, .otherMoves = false, .otherIsWeapon = true},
                  true,
                  0},
-        BlowCase{"a still weapon on the body itself still hurts",
-                 {.impulse = 4, .otherIsWeapon = true},
-                 true,
-                 2}));
+        BlowCase{
+            "a still weapon on the body itself still hurts", {.impulse = 4, .otherIsWeapon = true}, true, 2}),
+    CaseName());
 
 TEST(LightCycle, WithEqualBoundsEveryDarkPhaseLastsExactlyThatAndLightPhasesStayInTheirRange) {
     LightCycle cycle({.minLightTime = 2, .maxLightTime = 4, .minDarkTime = 5, .maxDarkTime = 5});
