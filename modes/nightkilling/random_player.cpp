@@ -37,7 +37,7 @@ RandomPlayer::Move fight(RandomPlayer& p, const eng::Json& mode) {
     eng::Random& rng = p.random();
     RandomPlayer::Move move;
     move.frames = rng.range(kMinFrames, kMaxFrames);
-    eng::Vec2 away;
+    eng::Vec2 away{0, 0};
     const float roll = rng.value();
     if (roll < kRestShare) {
         move.requests.push_back(RandomPlayer::Joystick(0, 0));
