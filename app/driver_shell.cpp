@@ -138,8 +138,10 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
         // A frame first, so what just opened is laid out where the press will land, and
         // the popup it sits on has finished popping in.
         runFrame();
-        for (int i = 0;
-             i < kSettleFrames && present(target) && Quorrel::PopupParts::PopIn::AnyRunningAt(*target); ++i)
+        const auto poppingIn = [&target] {
+            return Quorrel::PopupParts::PopIn::AnyRunningAt(*target) || Quorrel::ScaleOnEnable::AnyRunningAt(*target);
+        };
+        for (int i = 0; i < kSettleFrames && present(target) && poppingIn(); ++i)
             runFrame();
         if (!present(target) || !bringIntoView(ui, target, runFrame)) throw gone;
         const eng::UIElementInfo info = ui.describe(*target);

@@ -154,7 +154,7 @@ void HomeMenu::UpdateAdsButton() {
 
 void HomeMenu::showMoney() {
     GameManager* gm = GameManager::I();
-    Kit::SetText(moneyText, fmt::format("{}", gm ? gm->userData.money() : 0));
+    // The coin bar follows the record itself (and counts a reward up as its coins land).
     Kit::SetText(badgeText, fmt::format("{}", gm ? gm->userData.countWin() : 0));
 }
 
