@@ -60,6 +60,17 @@ DriverProcess::DriverProcess(const std::vector<std::string>& args, const DriverP
     const std::string errors = def.stderrPath.empty() ? std::string("/dev/null") : def.stderrPath;
     posix_spawn_file_actions_addopen(&fa, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> env = environmentWith(def.env);
+    // The leak checker's end-of-run pass cannot stop the GL driver's worker threads in an
+    // offscreen child ("LeakSanitizer has encountered a fatal error"): such a child runs
+    // without it; the headless runs keep the leak check of the game's code.
+    if (offscreen) {
+        auto asan = std::find_if(env.begin(), env.end(),
+                                 [](const std::string& e) { return e.starts_with("ASAN_OPTIONS="); });
+        if (asan != env.end())
+            *asan += ":detect_leaks=0";
+        else
+            env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+    }
     std::vector<char*> envp;
     for (auto& e : env)
         envp.push_back(e.data());

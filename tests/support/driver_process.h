@@ -17,7 +17,7 @@ struct DriverProcessDef {
 class DriverProcess {
   public:
     // Starts build/.../app/quorrel --headless --driver with extra args (--offscreen instead
-    // of --headless when args hold it).
+    // of --headless when args hold it; such a child runs without the leak checker).
     explicit DriverProcess(const std::vector<std::string>& args, const DriverProcessDef& def = {});
     ~DriverProcess();
     DriverProcess(const DriverProcess&) = delete;
