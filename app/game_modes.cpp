@@ -2,6 +2,7 @@
 #include "app/game_content.h"
 #include "modes/dalgona/dalgona_mode.h"
 #include "modes/finalround/finalround_mode.h"
+#include "modes/marbles/marbles_mode.h"
 #include "modes/nightkilling/nightkilling_mode.h"
 #include "modes/redlight/redlight_mode.h"
 #include "modes/slappaper/slappaper_mode.h"
@@ -14,6 +15,7 @@ void registerGameModes() {
     FinalRound::Register();
     NightKilling::Register();
     RedLightGreenLight::Register();
+    ShootingMarble::Register();
     SlapPaper::Register();
     TugOfWar::Register();
 }
