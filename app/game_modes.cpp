@@ -4,6 +4,7 @@
 #include "modes/dalgona/dalgona_mode.h"
 #include "modes/finalround/finalround_mode.h"
 #include "modes/marbles/marbles_mode.h"
+#include "modes/nightkilling/nightkilling_mode.h"
 #include "modes/redlight/redlight_mode.h"
 #include "modes/roulette/roulette_mode.h"
 #include "modes/slappaper/slappaper_mode.h"
@@ -15,6 +16,7 @@ void registerGameModes() {
     CrocodileDentist::Register();
     Dalgona_Candy::Register();
     FinalRound::Register();
+    NightKilling::Register();
     RedLightGreenLight::Register();
     ShootingMarble::Register();
     RussianRoulette::Register();

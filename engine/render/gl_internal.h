@@ -40,13 +40,14 @@ struct Instance {
     Vec4 emissive;
 };
 
-// Mesh programs: bit flags of the variant.
-enum Variant : int { kSkinned = 1, kTextured = 2, kRound = 4, kVariantCount = 8 };
+// Mesh programs: bit flags of the variant. The point-lit ones are built on first use.
+enum Variant : int { kSkinned = 1, kTextured = 2, kRound = 4, kPointLit = 8, kVariantCount = 16 };
 
 struct MeshProgram {
     GLuint program = 0;
     GLint viewProj = -1, lightDir = -1, lightColor = -1, ambSky = -1, ambGround = -1, eye = -1, fog = -1,
-          fogColor = -1, bones = -1, tex = -1, roundInner = -1;
+          fogColor = -1, bones = -1, tex = -1, roundInner = -1, pointPos = -1, pointColor = -1,
+          pointCount = -1;
 };
 
 struct OverlayProgram {

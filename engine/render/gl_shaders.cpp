@@ -30,6 +30,11 @@ uniform mat4 u_bones[32];
 out vec4 v_color;
 out vec2 v_uv;
 out float v_depth; // metres in front of the eye: linear across a triangle, so fog is exact per pixel
+#ifdef POINT_LIGHTS
+out vec3 v_world;
+out vec3 v_normal;
+out vec3 v_base; // the surface colour the point lights scale (black when unlit)
+#endif
 void main() {
     mat4 model = mat4(i_m0, i_m1, i_m2, i_m3);
     vec4 p = vec4(a_position, 1.0);
@@ -51,6 +56,11 @@ void main() {
     v_uv = a_uv;
     gl_Position = u_viewProj * world;
     v_depth = gl_Position.w;
+#ifdef POINT_LIGHTS
+    v_world = world.xyz;
+    v_normal = N;
+    v_base = base.rgb * i_emissive.a;
+#endif
 }
 )";
 
@@ -63,9 +73,30 @@ uniform sampler2D u_tex;
 uniform vec3 u_fogColor;
 uniform vec4 u_fog; // start, 1 / (end - start), density, mode (0 off, 1 linear, 2 exp)
 uniform float u_roundInner;
+#ifdef POINT_LIGHTS
+in vec3 v_world;
+in vec3 v_normal;
+in vec3 v_base;
+uniform vec4 u_pointPos[4];   // xyz world, w = 1 / range^2
+uniform vec3 u_pointColor[4]; // colour x intensity
+uniform int u_pointCount;
+#endif
 out vec4 o_color;
 void main() {
     vec4 c = v_color;
+#ifdef POINT_LIGHTS
+    // Smooth to zero at the range: (1 - (d / range)^2)^2, times the surface's facing.
+    vec3 n = normalize(v_normal);
+    vec3 added = vec3(0.0);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= u_pointCount) break;
+        vec3 d = u_pointPos[i].xyz - v_world;
+        float d2 = dot(d, d);
+        float q = 1.0 - min(d2 * u_pointPos[i].w, 1.0);
+        added += u_pointColor[i] * (q * q * max(dot(n, d) * inversesqrt(max(d2, 1e-6)), 0.0));
+    }
+    c.rgb += v_base * added;
+#endif
     float fog = 1.0;
     if (u_fog.w > 0.5) {
         fog = u_fog.w > 1.5 ? exp(-u_fog.z * v_depth) : clamp(1.0 - (v_depth - u_fog.x) * u_fog.y, 0.0, 1.0);
@@ -156,6 +187,7 @@ std::string header(int variant) {
     if (variant & kSkinned) h += "#define SKINNED 1\n";
     if (variant & kTextured) h += "#define TEXTURED 1\n";
     if (variant & kRound) h += "#define ROUND 1\n";
+    if (variant & kPointLit) h += "#define POINT_LIGHTS 1\n";
     return h;
 }
 
@@ -203,6 +235,9 @@ bool buildMeshProgram(int variant, MeshProgram& out, std::string& error) {
     out.bones = glGetUniformLocation(p, "u_bones");
     out.tex = glGetUniformLocation(p, "u_tex");
     out.roundInner = glGetUniformLocation(p, "u_roundInner");
+    out.pointPos = glGetUniformLocation(p, "u_pointPos");
+    out.pointColor = glGetUniformLocation(p, "u_pointColor");
+    out.pointCount = glGetUniformLocation(p, "u_pointCount");
     return true;
 }
 

@@ -39,6 +39,7 @@ void RenderWorld::adoptExisting() {
         adopt(static_cast<DirectionalLight*>(nullptr));
         adopt(static_cast<ParticleSystem*>(nullptr));
         adopt(static_cast<LineRenderer*>(nullptr));
+        adopt(static_cast<PointLight*>(nullptr));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/components.h"
 #include "engine/render/particles.h"
+#include "engine/render/point_light.h"
 
 namespace eng {
 
@@ -60,6 +61,7 @@ class RenderWorld : public EngineSystem {
     const std::vector<MeshRenderer*>& meshRenderers() const { return meshes_; }
     const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
     const std::vector<LineRenderer*>& lineRenderers() const { return lines_; }
+    const std::vector<PointLight*>& pointLights() const { return pointLights_; }
 
     // Marks each renderer visible or not for the camera (the main one in frameEnd).
     void updateVisibility(const Camera* camera);
@@ -78,6 +80,8 @@ class RenderWorld : public EngineSystem {
     void remove(ParticleSystem* p) { removeFrom(particles_, p); }
     void add(LineRenderer* l) { addTo(lines_, l); }
     void remove(LineRenderer* l) { removeFrom(lines_, l); }
+    void add(PointLight* l) { addTo(pointLights_, l); }
+    void remove(PointLight* l) { removeFrom(pointLights_, l); }
 
   private:
     template <typename T> static void addTo(std::vector<T*>& v, T* x) {
@@ -99,6 +103,7 @@ class RenderWorld : public EngineSystem {
     std::vector<DirectionalLight*> lights_;
     std::vector<ParticleSystem*> particles_;
     std::vector<LineRenderer*> lines_;
+    std::vector<PointLight*> pointLights_;
 };
 
 } // namespace eng

@@ -7,6 +7,7 @@
 #include "engine/render/frustum.h"
 #include "engine/render/gl_internal.h"
 #include "engine/render/overlay_plan.h"
+#include "engine/render/point_light.h"
 #include "engine/render/render_world.h"
 #include "engine/render/texel_cache.h"
 
@@ -60,6 +61,8 @@ struct Renderer::Impl {
     int width = 0, height = 0;
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
     gl::MeshProgram meshPrograms[gl::kVariantCount];
+    bool pointLitFailed = false; // the point-lit programs would not build: drawn without them
+    PointLightSet points;        // this frame's
     gl::OverlayProgram overlay, overlayTextured;
     gl::SkyProgram sky;
     gl::TextureCache textures;
@@ -128,8 +131,9 @@ struct Renderer::Impl {
     bool buildScenePrograms() {
         if (sceneProgramsBuilt) return ok;
         sceneProgramsBuilt = true;
+        // The point-lit programs are built when a point light first needs one.
         for (int v = 0; v < gl::kVariantCount && ok; ++v)
-            ok = gl::buildMeshProgram(v, meshPrograms[v], error);
+            if (!(v & gl::kPointLit)) ok = gl::buildMeshProgram(v, meshPrograms[v], error);
         ok = ok && gl::buildSkyProgram(sky, error);
         if (!ok) log::error("renderer: {}", error);
         return ok;
@@ -203,6 +207,25 @@ struct Renderer::Impl {
         glCullFace(GL_BACK);
     }
 
+    // The variant itself, or without the point lights when their program cannot be built.
+    int usable(int variant) {
+        if (!(variant & gl::kPointLit) || meshPrograms[variant].program) return variant;
+        if (!pointLitFailed) {
+            std::string why;
+            if (gl::buildMeshProgram(variant, meshPrograms[variant], why)) return variant;
+            log::error("renderer: point lights off, their shader failed: {}", why);
+            pointLitFailed = true;
+        }
+        return variant & ~gl::kPointLit;
+    }
+
+    void usePointLights(const gl::MeshProgram& p) const {
+        glUniform1i(p.pointCount, points.count);
+        if (points.count == 0) return;
+        glUniform4fv(p.pointPos, points.count, &points.position[0].x);
+        glUniform3fv(p.pointColor, points.count, &points.color[0].x);
+    }
+
     void useMeshProgram(int variant, bool fog) {
         const gl::MeshProgram& p = meshPrograms[variant];
         if (boundProgram == variant && boundFog == fog) return;
@@ -218,6 +241,7 @@ struct Renderer::Impl {
             glUniform3f(p.eye, eye.x, eye.y, eye.z);
             glUniform3f(p.fogColor, light.fog.color.r, light.fog.color.g, light.fog.color.b);
             glUniform1i(p.tex, 0);
+            if (variant & gl::kPointLit) usePointLights(p);
         }
         const Fog& f = light.fog;
         const float mode =
@@ -250,6 +274,8 @@ struct Renderer::Impl {
                 variant |= gl::kTextured;
                 tex = textures.get(*m.texture, frame);
             }
+            if (m.lit && points.count > 0 && points.touches(bounds))
+                variant = usable(variant | gl::kPointLit);
             Item it{r,
                     gpu,
                     tex,
@@ -569,6 +595,8 @@ struct Renderer::Impl {
         viewProj = cam.projectionMatrix(float(width) / float(height)) * view;
         cullFrustum = Frustum(shownPart() * viewProj);
         light = world.effectiveLighting();
+        points = pickPointLights(world.pointLights(), Frustum(viewProj), eye);
+        stats.pointLights = points.count;
 
         collect(world);
         instances.clear();

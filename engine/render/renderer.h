@@ -9,7 +9,8 @@
 // not drawn: hidden overlay quads are left out, the 3D view is drawn only where it shows
 // (meshes wholly outside that part are culled) and not at all when the overlay covers it
 // (see overlay_plan.h). Lighting is per vertex (one sun, hemisphere ambient, fog), which
-// keeps the per-pixel cost low on software rasterisers.
+// keeps the per-pixel cost low on software rasterisers;
+// only meshes within a point light's reach are shaded per pixel (point_light.h).
 #include <memory>
 #include <string>
 
@@ -33,6 +34,7 @@ struct RenderStats {
     int64_t overlayPixels = 0;         // pixels the drawn overlay quads reach (each time)
     int64_t overlayTexturedPixels = 0; // of them, drawn with a texture
     bool sceneSkipped = false;         // the overlay covered the whole view opaquely
+    int pointLights = 0;               // point lights shading this frame
 };
 
 class Renderer {

@@ -57,6 +57,7 @@ void Fighter::Init(eng::Joystick* stick, PlayerType type, const FighterLook& loo
     curHealth = health;
     if (HealthBar* bar = healthBar.get()) {
         bar->object()->setActive(true);
+        if (look.nameTagColor) bar->nameTagColor = *look.nameTagColor;
         bar->SetHealth(1, true);
         bar->SetNameTag(type == PlayerType::Player ? kPlayerTag : look.name);
         bar->ShowArrow(type == PlayerType::Player);

@@ -59,7 +59,8 @@ struct FighterRules {
 struct FighterLook {
     std::optional<Data::SkinConfig> skin;
     std::string name;
-    int bibNumber = -1; // -1: no number
+    int bibNumber = -1;                     // -1: no number
+    std::optional<eng::Color> nameTagColor; // unset: the bar's own
 };
 
 class Fighter : public eng::Component {
@@ -136,12 +137,13 @@ class Fighter : public eng::Component {
     virtual void AutoAim(const eng::Vec3& moveDirection);
     void Shooting(const eng::Vec3& aim);
 
-    // --- the computer's duel
-    void AIProcessing(float dt);
+    // --- the computer's duel (a mode whose opponents walk or chase their own way overrides
+    // the steps; AIProcessing calls them)
+    virtual void AIProcessing(float dt);
     virtual void SetRandomState();
-    eng::Vec3 MoveToPlayer(float dt);
-    eng::Vec3 RandomMove(float dt);
-    void HoldOn();
+    virtual eng::Vec3 MoveToPlayer(float dt);
+    virtual eng::Vec3 RandomMove(float dt);
+    virtual void HoldOn();
     // A Runner's endless wandering: a new target as soon as one is reached.
     void Wander(float dt);
 

@@ -39,7 +39,9 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& extra) 
 
 DriverProcess::DriverProcess(const std::vector<std::string>& args, const DriverProcessDef& def) {
     int toChild[2], fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
+    // Close-on-exec: a game started at the same time from another thread must not inherit
+    // this one's pipe ends (it would keep this game's input open past finish()).
+    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) return;
     // --offscreen in args takes the place of --headless (they exclude each other).
     const bool offscreen = std::find(args.begin(), args.end(), "--offscreen") != args.end();
     std::vector<std::string> all{gameBinary(), "--driver"};

@@ -143,3 +143,37 @@ TEST_F(CameraTest, SkinnedBoundsCoverTheBonesPoses) {
     EXPECT_NEAR(b.min.y, -0.5f, 1e-4f);
     EXPECT_NEAR(b.max.y, 3.5f, 1e-4f);
 }
+
+// The lights a frame shades with: only lights whose reach is in view and that give light,
+// nearest to the eye first, at most four; and which boxes their reach touches.
+TEST_F(CameraTest, PointLightsInViewAreTakenNearestFirstUpToFour) {
+    auto lamp = [&](const Vec3& at, float range = 2, float intensity = 1) {
+        SceneObject* o = scene->create("Lamp");
+        o->setPosition(at);
+        auto* l = o->add<PointLight>();
+        l->range = range;
+        l->intensity = intensity;
+        return l;
+    };
+    lamp({0, 1, 30});      // far: the fifth in view, one too many
+    lamp({0, 1, 2});       // near
+    lamp({0, 1, -40});     // behind the camera: out of view
+    lamp({0, 1, 4}, 2, 0); // dark
+    lamp({0, 1, 4}, 0);    // no reach
+    lamp({2, 1, 10});
+    lamp({-2, 1, 14});
+    lamp({0, 1, 20});
+    const PointLightSet set = pickPointLights(world.pointLights(), cam->frustum(), cam->object()->position());
+    ASSERT_EQ(set.count, kMaxPointLights);
+    const float zs[] = {2, 10, 14, 20};
+    for (int i = 0; i < set.count; ++i)
+        EXPECT_FLOAT_EQ(set.centre[i].z, zs[i]) << "light " << i;
+    EXPECT_FLOAT_EQ(set.position[0].w, 1.0f / 4);
+
+    EXPECT_TRUE(set.touches({{0.5f, 0, 2}, {1, 1, 3}}));       // inside the nearest light's reach
+    EXPECT_FALSE(set.touches({{5, 0, 2}, {6, 1, 3}}));         // 3 m beside it
+    EXPECT_TRUE(set.touches({{-10, -1, -1}, {10, 0.1f, 25}})); // a floor under them all
+
+    world.pointLights().front()->setEnabled(false); // lights leave the world when disabled
+    EXPECT_EQ(world.pointLights().size(), 7u);
+}

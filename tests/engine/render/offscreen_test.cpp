@@ -227,3 +227,57 @@ TEST_F(OffscreenTest, LeavingOutWhatOpaqueQuadsCoverChangesNoPixel) {
         EXPECT_EQ(r.stats().triangles == 0, wholeScreen);
     }
 }
+
+// In the dark (no sun, a dim ambient) a point light lights the floor under it by the
+// shading's falloff, leaves the floor beyond its range as it was, and leaves unlit
+// surfaces alone; switched off, the frame is as before.
+TEST_F(OffscreenTest, APointLightLightsThePoolUnderItAndNothingBeyondItsRange) {
+    scene->findRoot("Sun")->setActive(false);
+    Lighting& l = world.lighting();
+    l.intensity = 0;
+    l.ambientSky = l.ambientGround = Color::rgb(0x1a1a1a);
+    const Camera& cam = *stage.camera;
+    // The camera's screen is the input's; the frame may be smaller.
+    const Vec2 scale = Vec2(kW, kH) / cam.screenSize();
+    auto onImage = [&](const Vec3& p) {
+        const Vec3 s = cam.worldToScreenPoint(p);
+        return Vec3(s.x * scale.x, s.y * scale.y, s.z);
+    };
+    const Vec3 under{1.5f, 0, 0.5f}, far{-2.5f, 0, 9};
+    const Image dark = render(nullptr);
+    EXPECT_EQ(presenter.renderer()->stats().pointLights, 0);
+
+    SceneObject* lamp = scene->create("Lamp");
+    lamp->setPosition(under + Vec3(0, 1.5f, 0));
+    auto* light = lamp->add<PointLight>();
+    light->color = Color::rgb(0xffffff);
+    light->range = 3;
+    const Image lit = render(nullptr);
+    EXPECT_EQ(presenter.renderer()->stats().pointLights, 1);
+
+    // Straight below at 1.5 m of a 3 m reach: (1 - 0.25)^2 of the light, facing it fully.
+    const float share = 0.75f * 0.75f;
+    const Color ambient = l.ambientSky;
+    const float depth = glm::dot(under - cam.object()->position(), cam.object()->forward());
+    const float fog = clamp01(1 - (depth - l.fog.start) / (l.fog.end - l.fog.start));
+    auto expect = [&](float base, float amb, float fogColour) {
+        return lerp(fogColour, clamp01(base * (amb + share)), fog);
+    };
+    const Color want{expect(demo::kSand.r, ambient.r, l.fog.color.r),
+                     expect(demo::kSand.g, ambient.g, l.fog.color.g),
+                     expect(demo::kSand.b, ambient.b, l.fog.color.b), 1};
+    EXPECT_TRUE(near(at(lit, onImage(under)), want, 5));
+    EXPECT_GT(at(lit, onImage(under)).luma(), at(dark, onImage(under)).luma() + 80);
+    EXPECT_NEAR(at(lit, onImage(far)).luma(), at(dark, onImage(far)).luma(), 1);
+
+    // An unlit surface in the pool keeps its own colour.
+    stage.floor->material->lit = false;
+    const Image unlit = render(nullptr);
+    EXPECT_TRUE(near(at(unlit, onImage(under)), demo::kSand, 3));
+    stage.floor->material->lit = true;
+
+    light->setEnabled(false);
+    const Image off = render(nullptr);
+    EXPECT_EQ(presenter.renderer()->stats().pointLights, 0);
+    EXPECT_NEAR(at(off, onImage(under)).luma(), at(dark, onImage(under)).luma(), 1);
+}
