@@ -17,8 +17,8 @@ using eng::Color;
 using eng::Vec2;
 
 // --- authored values (canvas units of the 1080 x 1920 reference)
-const Vec2 kButtonSize{440, 300};
-constexpr float kButtonBottom = 90, kButtonSide = 50;
+const Vec2 kButtonSize{420, 270};
+constexpr float kButtonBottom = 240, kButtonSide = 60; // clear of the banner
 const Color kButtonFace = Color::rgb(0x2f9fd8);
 const Color kButtonLip = Color::rgb(0x17597e);
 const Color kOutline = Color::rgb(0x0b2233, 0.9f);
@@ -41,8 +41,8 @@ eng::Button* jumpButton(eng::SceneObject* parent, const char* name, const char* 
                                      eng::sprites::roundedRect(70, 12, kButtonFace, kButtonLip))
                               ->object();
     auto* button = b->add<eng::Button>();
-    Kit::Label(b, "Arrow", Kit::At(0, 30, 300, 160), arrow, 150, Color{1, 1, 1, 1}, 7, kOutline);
-    Kit::Label(b, "Word", Kit::At(0, -85, 400, 80), word, 62, Color{1, 1, 1, 1}, 5, kOutline);
+    Kit::Label(b, "Arrow", Kit::At(0, 28, 300, 150), arrow, 140, Color{1, 1, 1, 1}, 7, kOutline);
+    Kit::Label(b, "Word", Kit::At(0, -80, 400, 76), word, 58, Color{1, 1, 1, 1}, 5, kOutline);
     eng::UIImage* f = Kit::Image(b, flashName, Kit::At(0, 0, kButtonSize.x, kButtonSize.y),
                                  eng::sprites::roundedRect(70), Color{1, 1, 1, 0});
     f->raycastTarget = false;
@@ -57,7 +57,7 @@ eng::SceneObject* BuildUi(eng::Scene& scene) {
     auto* ui = root->add<UiManager>();
 
     // Before the start: the spinning place number.
-    eng::SceneObject* order = Kit::Group(root, "OrderGroup", Kit::At(0, 120, kOrderDisc, kOrderDisc + 120));
+    eng::SceneObject* order = Kit::Group(root, "OrderGroup", Kit::At(0, 330, kOrderDisc, kOrderDisc + 120));
     eng::SceneObject* disc =
         Kit::Image(order, "OrderDisc", Kit::At(0, -60, kOrderDisc, kOrderDisc),
                    eng::sprites::roundedRect(190, 14, Color::rgb(0xffc21a), Color::rgb(0x8a5a00)))
