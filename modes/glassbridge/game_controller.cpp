@@ -99,8 +99,9 @@ void GameController::SpawnContestants() {
     };
     if (PlayerController* p = FreeContestant()) {
         p->MakePlayer();
-        p->ResetAt(playerPosition);
         dress(*p, Shell().GetPlayerSkin());
+        p->ResetAt(playerPosition); // after the dressing, which puts the puppet back
+
         player = p;
     }
     const size_t bots = std::min(enemyPositions.size(), static_cast<size_t>(kPanelCount));
@@ -109,8 +110,8 @@ void GameController::SpawnContestants() {
         PlayerController* bot = FreeContestant();
         if (!bot) break;
         bot->MakeBot(names.empty() ? "Bot" : names[i % names.size()]);
-        bot->ResetAt(enemyPositions[i]);
         dress(*bot, Shell().GetRandomSkin());
+        bot->ResetAt(enemyPositions[i]);
         aiCharacters.push_back(bot);
     }
     random.shuffle(aiCharacters);

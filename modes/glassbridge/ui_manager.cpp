@@ -70,7 +70,7 @@ void UiManager::StopAll() {
     order_ = fadeLeftTween_ = fadeRightTween_ = {};
 }
 
-void UiManager::onUpdate(float /*dt*/) {
+void UiManager::onLateUpdate(float /*dt*/) {
     if (!spinning_) return;
     RandomValue = eng::Random::global().range(1, kMaxPlace + 1);
     setText(TextOrder.get(), std::to_string(RandomValue));

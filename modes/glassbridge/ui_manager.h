@@ -46,7 +46,7 @@ class UiManager : public Orvane::UI::UICompOf<UiManager> {
 
   protected:
     void onCreate() override;
-    void onUpdate(float dt) override;
+    void onLateUpdate(float dt) override; // the spinning number, after everything else of the frame
     void onDisable() override;
 
   private:
