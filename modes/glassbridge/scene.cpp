@@ -38,7 +38,7 @@ const Color kGlass{0.62f, 0.88f, 1.0f, 0.3f};
 const Color kRim{0.9f, 0.98f, 1.0f, 0.9f};
 const Color kShard{0.75f, 0.93f, 1.0f, 0.55f};
 const Color kBeam = Color::rgb(0x3b4150);
-const Color kConcrete = Color::rgb(0x8c93a3);
+const Color kConcrete = Color::rgb(0x4b5262); // dark, so the glass in front of it reads
 const Color kConcreteTop = Color::rgb(0xb9c0cc);
 const Color kHazard = Color::rgb(0xffc21a);
 const Color kFloor = Color::rgb(0x23262e);
