@@ -38,7 +38,7 @@ struct Def {
     float reviveBehind = 0.5f;              // m behind the last panel that held, for a revive
     float farJump = 6;                      // m ahead for the jump onto the far platform
     float farJumpSpread = 2;                // m either side of it
-    eng::Vec3 cameraOffset{0, 5.2f, -6.4f}; // m from the player
+    eng::Vec3 cameraOffset{0, 6.2f, -6.6f}; // m from the player
 };
 
 // Builds the scene (its builder, also used by tests and benchmarks).

@@ -36,7 +36,7 @@ constexpr int kShardBursts = 8;
 
 const Color kGlass{0.62f, 0.88f, 1.0f, 0.3f};
 const Color kRim{0.9f, 0.98f, 1.0f, 0.9f};
-const Color kShard{0.75f, 0.93f, 1.0f, 0.55f};
+const Color kShard{0.85f, 0.97f, 1.0f, 0.8f};
 const Color kBeam = Color::rgb(0x3b4150);
 const Color kConcrete = Color::rgb(0x4b5262); // dark, so the glass in front of it reads
 const Color kConcreteTop = Color::rgb(0xb9c0cc);
@@ -144,8 +144,8 @@ eng::VirtualCamera* buildCameras(eng::Scene& s, const Def& def, SceneObject*& ma
     vcam->followOffset = def.cameraOffset;
     vcam->positionDamping = {0.3f, 0.35f, 0.35f};
     // The player low on screen, the bridge ahead above it.
-    vcam->lookAtOffset = {0, 0, 5};
-    vcam->screenPosition = {0.5f, 0.45f};
+    vcam->lookAtOffset = {0, 0, 3.5f};
+    vcam->screenPosition = {0.5f, 0.5f};
     vcam->lookAtDamping = 0.2f;
     return vcam;
 }

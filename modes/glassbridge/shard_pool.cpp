@@ -48,9 +48,9 @@ void ShardPool::Burst(const eng::Vec3& at) {
         const eng::Vec3 offset{random.range(-spread, spread), 0, random.range(-spread, spread)};
         p.object->setPosition(at + offset);
         p.object->setLocalEuler({random.range(0.0f, 360.0f), random.range(0.0f, 360.0f), 0});
-        p.object->setLocalScale({random.range(0.12f, 0.38f), 0.03f, random.range(0.1f, 0.3f)});
+        p.object->setLocalScale({random.range(0.18f, 0.5f), 0.03f, random.range(0.14f, 0.4f)});
         // Outward from the centre and down, the way a stamped-through pane goes.
-        p.velocity = offset * random.range(1.5f, 3.0f) + eng::Vec3(0, random.range(-2.5f, 0.8f), 0);
+        p.velocity = offset * random.range(2.0f, 4.0f) + eng::Vec3(0, random.range(-1.5f, 2.0f), 0);
         p.spin = {random.range(-400.0f, 400.0f), random.range(-300.0f, 300.0f),
                   random.range(-400.0f, 400.0f)};
     }
