@@ -19,6 +19,16 @@ std::string describeType(const Json& v) {
     return v.type_name();
 }
 
+// Answers quote requests, names and log lines that need not be valid UTF-8; a bad byte
+// is replaced rather than failing the dump.
+std::string answerText(const Json& answer) {
+    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+Json refusal(const std::string& error) {
+    return {{"ok", false}, {"error", error}};
+}
+
 } // namespace
 
 bool hasArg(const Json& req, const char* field) {
@@ -67,38 +77,46 @@ const Json& argObject(const Json& req, const char* field) {
 }
 
 std::string Driver::handle(std::string_view line) {
-    Json answer;
-    std::string parseError;
-    auto req = eng::parseJson(line, &parseError);
-    if (!req) {
-        answer = {{"ok", false}, {"error", "request is not JSON: " + parseError}};
-        return answer.dump();
-    }
-    if (!req->is_object()) {
-        answer = {{"ok", false}, {"error", "request must be a JSON object, not " + describeType(*req)}};
-        return answer.dump();
-    }
+    if (line.size() > kMaxLineBytes) return tooLongAnswer();
+    eng::JsonProblem problem;
+    auto req = eng::parseJson(line, problem, kMaxDepth);
+    if (!req) return answerText(refusal("request is not JSON: " + problem.message));
+    if (!req->is_object())
+        return answerText(refusal("request must be a JSON object, not " + describeType(*req)));
     auto cmdIt = req->find("cmd");
-    if (cmdIt == req->end() || !cmdIt->is_string()) {
-        answer = {{"ok", false}, {"error", "request needs a string 'cmd'"}};
-        return answer.dump();
-    }
+    if (cmdIt == req->end() || !cmdIt->is_string())
+        return answerText(refusal("request needs a string 'cmd'"));
     const std::string cmd = cmdIt->get<std::string>();
     auto h = commands_.find(cmd);
-    if (h == commands_.end()) {
-        answer = {{"ok", false}, {"error", "unknown command '" + cmd + "'"}};
-        return answer.dump();
-    }
-    answer = Json::object();
+    if (h == commands_.end()) return answerText(refusal("unknown command '" + cmd + "'"));
+    Json answer = Json::object();
     answer["ok"] = true;
     try {
         h->second(*req, answer);
     } catch (const DriverError& e) {
-        answer = {{"ok", false}, {"error", e.what()}};
+        answer = refusal(e.what());
     } catch (const std::exception& e) {
-        answer = {{"ok", false}, {"error", cmd + " failed: " + e.what()}};
+        answer = refusal(cmd + " failed: " + e.what());
     }
-    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return answerText(answer);
+}
+
+std::string Driver::tooLongAnswer() {
+    return answerText(refusal("request is longer than " + std::to_string(kMaxLineBytes) + " bytes"));
+}
+
+LineRead readRequestLine(std::istream& in, std::string& line) {
+    line.clear();
+    bool tooLong = false;
+    for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
+        if (c == '\n') return tooLong ? LineRead::TooLong : LineRead::Line;
+        if (line.size() < Driver::kMaxLineBytes)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true; // the rest of the line is read and dropped
+    }
+    if (tooLong) return LineRead::TooLong;
+    return line.empty() ? LineRead::End : LineRead::Line;
 }
 
 bool Driver::holds(const Json& predicate) const {

@@ -3,6 +3,7 @@
 // Layers add their own commands, predicates, state and lookup roots, so the protocol
 // grows with the game without this file knowing the game.
 #include <functional>
+#include <istream>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,10 @@ struct DriverError : std::runtime_error {
 
 class Driver {
   public:
+    // A request line is at most this long and nests at most this deep.
+    static constexpr size_t kMaxLineBytes = 1 << 20;
+    static constexpr int kMaxDepth = 64;
+
     using Handler = std::function<void(const eng::Json& request, eng::Json& answer)>;
     // Holds for the predicate's value (the value under its key in the predicate object).
     using Predicate = std::function<bool(const eng::Json& value)>;
@@ -35,8 +40,10 @@ class Driver {
     void addRoots(RootSource s) { roots_.push_back(std::move(s)); }
     void addFindDetail(FindDetail d) { findDetails_.push_back(std::move(d)); }
 
-    // Answers one request line (without the newline). Never throws.
+    // Answers one request line (without the newline) with valid JSON. Never throws.
     std::string handle(std::string_view line);
+    // The answer to a line longer than kMaxLineBytes.
+    static std::string tooLongAnswer();
 
     // --- for handlers
     bool holds(const eng::Json& predicate) const; // throws DriverError on an unknown key
@@ -57,6 +64,11 @@ class Driver {
     std::vector<FindDetail> findDetails_;
     bool quit_ = false;
 };
+
+enum class LineRead { Line, TooLong, End };
+// Reads one line without its newline, keeping at most Driver::kMaxLineBytes of it (the
+// rest is skipped); End once the input is over.
+LineRead readRequestLine(std::istream& in, std::string& line);
 
 // Argument readers that throw DriverError with a message naming the command and field.
 int argInt(const eng::Json& req, const char* field, int min, int max);

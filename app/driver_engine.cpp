@@ -31,18 +31,31 @@ eng::Vec2 screenPoint(eng::Engine& engine, const Json& req) {
             static_cast<float>(y * engine.input().screenHeight())};
 }
 
+// The most one request may run: about half an hour of game at 60 frames a second.
+constexpr int kMaxStepFrames = 100'000;
+constexpr double kMaxRunSeconds = 3600;
+
+// Unscaled seconds a request runs for: above 0 unless zero is allowed, at most an hour.
+double runSeconds(const Json& req, const char* field, bool zeroAllowed) {
+    const double s = argNumber(req, field, 0, kMaxRunSeconds);
+    if (s == 0 && !zeroAllowed)
+        throw DriverError(req.value("cmd", "request") + ": '" + field + "' must be above 0 and at most " +
+                          Json(kMaxRunSeconds).dump());
+    return s;
+}
+
 } // namespace
 
 void addEngineCommands(Driver& d, eng::Engine& engine, eng::Prefs& prefs,
                        const std::function<void()>& runFrame, double frameTime) {
     d.addCommand("step", [&engine, runFrame](const Json& req, Json& a) {
-        const int n = argInt(req, "frames", 0, 10'000'000);
+        const int n = argInt(req, "frames", 1, kMaxStepFrames);
         for (int i = 0; i < n; ++i)
             runFrame();
         timeFields(engine, a);
     });
     d.addCommand("advance", [&engine, runFrame](const Json& req, Json& a) {
-        const double s = argNumber(req, "seconds", 0, 1e6);
+        const double s = runSeconds(req, "seconds", false);
         const double end = engine.time().unscaledTime + s - 1e-9;
         while (engine.time().unscaledTime < end)
             runFrame();
@@ -50,7 +63,7 @@ void addEngineCommands(Driver& d, eng::Engine& engine, eng::Prefs& prefs,
     });
     d.addCommand("until", [&d, &engine, runFrame](const Json& req, Json& a) {
         const Json& p = argObject(req, "predicate");
-        const double timeout = argNumber(req, "timeout", 0, 1e6);
+        const double timeout = runSeconds(req, "timeout", true);
         const double end = engine.time().unscaledTime + timeout - 1e-9;
         bool met = d.holds(p);
         while (!met && engine.time().unscaledTime < end) {

@@ -69,17 +69,26 @@ eng::UISystem& uiSystem(eng::Engine& engine) {
 
 constexpr int kSettleFrames = 120; // at most this many frames for a popup to finish popping in
 
+// Still there to be pressed: a frame may have destroyed or hidden it.
+bool present(const eng::Ref<eng::SceneObject>& o) {
+    return o && !o->isDestroyed() && o->activeInHierarchy();
+}
+
 // What a player would do before pressing: wait for the popup to sit still, and scroll
-// the list the target is in until it shows.
-void bringIntoView(eng::UISystem& ui, eng::SceneObject& o, const std::function<void()>& runFrame) {
-    for (int i = 0; i < kSettleFrames && Quorrel::ScaleOnEnable::AnyRunningAt(o); ++i)
+// the list the target is in until it shows. False when the target went away meanwhile.
+bool bringIntoView(eng::UISystem& ui, const eng::Ref<eng::SceneObject>& target,
+                   const std::function<void()>& runFrame) {
+    for (int i = 0; i < kSettleFrames && present(target) && Quorrel::ScaleOnEnable::AnyRunningAt(*target);
+         ++i)
         runFrame();
+    if (!present(target)) return false;
+    eng::SceneObject& o = *target;
     eng::ScrollRect* list = o.getInParent<eng::ScrollRect>();
     auto* content = list ? list->content.get() : nullptr;
     auto* view = list ? list->object()->get<eng::RectTransform>() : nullptr;
-    if (!content || !view || &o == list->object()) return;
+    if (!content || !view || &o == list->object()) return true;
     const eng::Vec4 v = ui.describe(*list->object()).screenRect, t = ui.describe(o).screenRect;
-    if (v.w <= 0) return;
+    if (v.w <= 0) return true;
     // Screen pixels (y down) the target lies outside the view; moving the content up
     // on screen is a larger anchored y.
     float out = 0;
@@ -87,10 +96,11 @@ void bringIntoView(eng::UISystem& ui, eng::SceneObject& o, const std::function<v
         out = t.y - v.y;
     else if (t.y + t.w > v.y + v.w)
         out = std::min(t.y + t.w - (v.y + v.w), t.y - v.y);
-    if (out == 0) return;
+    if (out == 0) return true;
     list->velocity = {0, 0};
     content->anchoredPosition.y += out * view->rect().height / v.w;
     ui.refresh();
+    return true;
 }
 
 } // namespace
@@ -118,25 +128,27 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
 
     d.addCommand("click", [&d, &engine, runFrame](const Json& req, Json& a) {
         const std::string path = argString(req, "target");
-        eng::SceneObject* o = d.resolve(path, true);
-        if (!o) throw DriverError("click: nothing at '" + path + "'");
-        if (!o->activeInHierarchy()) throw DriverError("click: '" + path + "' is inactive");
+        // Frames run before the press: the target is held by a reference that turns null
+        // if one of them destroys it.
+        const eng::Ref<eng::SceneObject> target = d.resolve(path, true);
+        if (!target) throw DriverError("click: nothing at '" + path + "'");
+        if (!target->activeInHierarchy()) throw DriverError("click: '" + path + "' is inactive");
         eng::UISystem& ui = uiSystem(engine);
+        const DriverError gone("click: '" + path + "' went away");
         // A frame first, so what just opened is laid out where the press will land, and
         // the popup it sits on has finished popping in.
         runFrame();
-        for (int i = 0; i < 120 && !o->isDestroyed() && Quorrel::PopupParts::PopIn::AnyRunningAt(*o); ++i)
+        for (int i = 0;
+             i < kSettleFrames && present(target) && Quorrel::PopupParts::PopIn::AnyRunningAt(*target); ++i)
             runFrame();
-        if (o->isDestroyed() || !o->activeInHierarchy()) throw DriverError("click: '" + path + "' went away");
-        bringIntoView(ui, *o, runFrame);
-        if (o->isDestroyed() || !o->activeInHierarchy()) throw DriverError("click: '" + path + "' went away");
-        const eng::UIElementInfo info = ui.describe(*o);
+        if (!present(target) || !bringIntoView(ui, target, runFrame)) throw gone;
+        const eng::UIElementInfo info = ui.describe(*target);
         if (!info.onCanvas) throw DriverError("click: '" + path + "' is not on a canvas");
         if (!info.interactable) throw DriverError("click: '" + path + "' is not interactable");
+        // A button that did not take the press is under something else.
+        const eng::Ref<eng::Selectable> button = target->get<eng::Selectable>();
         engine.input().queueMouse(0, eng::Phase::Down, info.center);
         runFrame();
-        // A button that did not take the press is under something else.
-        const eng::Selectable* button = o->get<eng::Selectable>();
         const bool reached = !button || button->isPressed();
         eng::SceneObject* hit = reached ? nullptr : ui.raycast(info.center);
         const std::string cover = hit ? hit->name() : std::string("nothing that takes presses");

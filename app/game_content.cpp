@@ -1,6 +1,7 @@
 #include "app/game_content.h"
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 
 #include "app/driver_ads.h"
@@ -33,6 +34,7 @@
 #include "platform/ads/local_mediation_sdk.h"
 #include "platform/attribution/local_attribution.h"
 #include "platform/cloud/local_cloud.h"
+#include "platform/local/local_files.h"
 #include "platform/review/in_app_review.h"
 #include "platform/url/url_opener.h"
 #include "shell/game/game_ads.h"
@@ -56,6 +58,7 @@ namespace app {
 namespace {
 
 constexpr const char* kDeviceIdKey = "device_udid";
+constexpr const char* kDeviceIdFile = "device_udid"; // in the data folder, beside the store
 constexpr const char* kRemoteConfigUrl = "remote_config_url";
 constexpr const char* kRemoteConfigTimeout = "remote_config_timeout_seconds";
 constexpr const char* kRemoteConfigMaxBytes = "remote_config_max_bytes";
@@ -103,14 +106,24 @@ void addPlatformServices(Host& host) {
 constexpr bool kAdsShowLoadingCover = true;       // the system loading cover behind a rewarded ad
 constexpr bool kAdsInterstitialForReward = false; // until remote configuration says otherwise
 
-// A persisted random identifier, made once per data folder.
-std::string deviceId(eng::Prefs& prefs) {
+// A persisted random identifier, made once per data folder. The framework's save files
+// are scrambled with it, so a new one would make them unreadable: it is kept in the store
+// and in a file of its own, and a store that had to start anew finds it in the file.
+std::string deviceId(eng::Prefs& prefs, const std::string& idFile) {
+    std::string kept = eng::readFile(idFile).value_or("");
+    while (!kept.empty() && std::isspace(static_cast<unsigned char>(kept.back())))
+        kept.pop_back();
+    if (!platform::isStoredIdText(kept)) kept.clear();
     std::string id = prefs.getString(kDeviceIdKey);
-    if (!id.empty()) return id;
-    eng::Random r(eng::Random::global().next() ^ (uint64_t{eng::Random::global().next()} << 32));
-    id = fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:08x}{:04x}", r.next(), r.next() & 0xffff,
-                     r.next() & 0xffff, r.next() & 0xffff, r.next(), r.next() & 0xffff);
-    prefs.setString(kDeviceIdKey, id);
+    if (id.empty()) id = kept;
+    if (id.empty()) {
+        eng::Random r(eng::Random::global().next() ^ (uint64_t{eng::Random::global().next()} << 32));
+        id = fmt::format("{:08x}-{:04x}-{:04x}-{:04x}-{:08x}{:04x}", r.next(), r.next() & 0xffff,
+                         r.next() & 0xffff, r.next() & 0xffff, r.next(), r.next() & 0xffff);
+    }
+    if (prefs.getString(kDeviceIdKey) != id) prefs.setString(kDeviceIdKey, id);
+    if (kept != id && !eng::writeFileAtomic(idFile, id + "\n"))
+        eng::log::warn("Cannot write {}; the device identifier is kept in the store only", idFile);
     return id;
 }
 
@@ -171,7 +184,8 @@ void registerGameContent(Host& host) {
     addPlatformServices(host);
     Orvane::Utility::SetDataFolder(host.dataDir().path());
     eng::Prefs* prefs = &host.prefs();
-    Orvane::Utility::SetDeviceIdSource([prefs] { return deviceId(*prefs); });
+    Orvane::Utility::SetDeviceIdSource(
+        [prefs, idFile = host.dataDir().file(kDeviceIdFile)] { return deviceId(*prefs, idFile); });
     setNetwork(host.engine(), host.options().network);
 
     // The ad-mediation SDK: the local test network, as the settings describe it.

@@ -45,6 +45,14 @@ bool Host::start(std::string& error) {
     eng::Random::global().seed(options_.seedGiven ? options_.seed : std::random_device{}());
 
     prefs_ = std::make_unique<eng::Prefs>(dataDir_.prefsPath());
+    if (const auto& denied = prefs_->accessDenied()) {
+        // Playing on would show 0 coins and save nothing; a new store would hide the
+        // player's own. Better to say so and let the player mend the permissions.
+        error = "cannot open the saved game: " + *denied +
+                ". Give this user read and write access to it (a run as another user, with sudo for "
+                "example, can leave it so) and start again";
+        return false;
+    }
     engine_ = std::make_unique<eng::Engine>();
     engine_->input().setScreenSize(options_.width, options_.height);
     presentation_ = std::make_unique<Presentation>(*engine_);

@@ -28,7 +28,13 @@ void writeLine(const std::string& s) {
 // Headless with the driver: time moves only when a request says so.
 int runDriver(app::Host& host) {
     std::string line;
-    while (!host.driver().quitRequested() && std::getline(std::cin, line)) {
+    while (!host.driver().quitRequested()) {
+        const app::LineRead read = app::readRequestLine(std::cin, line);
+        if (read == app::LineRead::End) break;
+        if (read == app::LineRead::TooLong) {
+            writeLine(app::Driver::tooLongAnswer());
+            continue;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         writeLine(host.driver().handle(line));
     }

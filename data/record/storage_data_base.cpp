@@ -9,5 +9,7 @@ std::string KeepRecordAside(RecordStore& store, const std::string& key, const st
             store.setString(aside, text);
             return aside;
         }
+        // Read again at the next start, the same text is already kept.
+        if (store.getString(aside, "") == text) return aside;
     }
 }

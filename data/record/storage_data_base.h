@@ -4,8 +4,8 @@
 //   static std::optional<T> FromJson(const eng::Json&, bool* faulty);
 // where nullopt means "not this record at all" and *faulty means "read, but some stored
 // values could not be used". Stored text that cannot be used in full is never dropped: it
-// is copied aside under "<key>.broken-<n>" (first free n from 1) before anything new is
-// written under the key.
+// is copied aside under "<key>.broken-<n>" (first free n from 1, once per distinct text)
+// before anything new is written under the key.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +14,8 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 
-// Copies text to the first free "<key>.broken-<n>" and returns that key.
+// Copies text to the first free "<key>.broken-<n>" and returns that key; a text already
+// kept under one of them is not copied again (that key is returned).
 std::string KeepRecordAside(RecordStore& store, const std::string& key, const std::string& text);
 
 template <typename T> class StorageDataBase {

@@ -1,6 +1,7 @@
 #include "data/record/user_data.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "data/tables/json_fields.h"
 
@@ -50,11 +51,36 @@ template <typename Self, typename F> void UserData::visitFields(Self& s, F&& f) 
     f("_debugShowAds", s._debugShowAds);
 }
 
+void UserData::Save() const {
+    if (changeDepth_ > 0) {
+        saveWaiting_ = true;
+        return;
+    }
+    if (saveHandler_) saveHandler_();
+}
+
+void UserData::Change(const std::function<void()>& changes) {
+    ++changeDepth_;
+    // Closes the change even if one of them throws: the record in memory is saved as it stands.
+    struct Close {
+        UserData& d;
+        ~Close() {
+            if (--d.changeDepth_ > 0) return;
+            if (std::exchange(d.saveWaiting_, false)) d.Save();
+            if (std::exchange(d.moneyChangedWaiting_, false)) onMoneyChanged.invoke();
+        }
+    } close{*this};
+    changes();
+}
+
 void UserData::setMoney(int32_t v) {
     if (_money == v) return;
     _money = v;
     Save();
-    onMoneyChanged.invoke();
+    if (changeDepth_ > 0)
+        moneyChangedWaiting_ = true;
+    else
+        onMoneyChanged.invoke();
 }
 
 void UserData::setCharactersUnlocked(std::vector<int32_t> v) {
@@ -165,6 +191,11 @@ std::optional<UserData> UserData::FromJson(const eng::Json& doc, bool* faulty) {
         r.field(key, value);
         known.emplace_back(key);
     });
+    // Nothing the game does takes coins below 0: a negative count was written by something else.
+    if (d._money < 0) {
+        r.fault(fmt::format("\"_money\" is negative ({}); 0 is used", d._money));
+        d._money = 0;
+    }
     readList(r, kModes, d.gamePlayUnlocks, [](FieldReader& e, GamePlayUnlock& u) {
         if (!e.requiredField("modeName", u.modeName)) return false;
         e.field("countWin", u.countWin).field("isUnlocked", u.isUnlocked).field("isPlayed", u.isPlayed);

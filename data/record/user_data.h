@@ -53,9 +53,13 @@ class UserData : public StorageDataBase<UserData> {
     // What every change calls to save the whole record (the game manager's SaveUserData).
     // Unset, changes stay in memory. Set it before LoadMore, which may unlock modes.
     void SetSaveHandler(std::function<void()> handler) { saveHandler_ = std::move(handler); }
-    void Save() const {
-        if (saveHandler_) saveHandler_();
-    }
+    void Save() const;
+
+    // Makes the changes inside one save: every save they ask for waits until the last of
+    // them is made, then the record is saved once (and onMoneyChanged raised after it). A
+    // purchase with its unlock, or a gift with its counter, can then never be stored half
+    // done. Nested calls join the outermost one.
+    void Change(const std::function<void()>& changes);
 
     // Properties. A setter stores and saves only when the value differs.
     int32_t currentSkinId() const { return _currentSkinId; }
@@ -147,4 +151,8 @@ class UserData : public StorageDataBase<UserData> {
 
     eng::Json unknownKeys_ = eng::Json::object();
     std::function<void()> saveHandler_;
+    // Inside Change: how deep, and what waits for its end.
+    int changeDepth_ = 0;
+    mutable bool saveWaiting_ = false;
+    bool moneyChangedWaiting_ = false;
 };

@@ -58,10 +58,15 @@ std::vector<ModeBadge> GetRemoteGameplayConfig(std::string_view text) {
                 open.reset();
             }
         } else {
-            ModeBadge entry;
-            for (const auto& [name, mode] : kTokens)
-                if (name == token) entry.mode = mode;
-            open = entry;
+            const auto known =
+                std::find_if(kTokens.begin(), kTokens.end(), [&](const auto& t) { return t.first == token; });
+            if (known != kTokens.end()) {
+                open = ModeBadge{.mode = known->second};
+            } else {
+                // Read as some other mode, it would give that mode this threshold.
+                eng::log::warn("mode_sort: \"{}\" is not a mode name; skipped", token);
+                open.reset();
+            }
         }
         if (end == text.size()) break;
         start = end + 1;

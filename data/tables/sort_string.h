@@ -17,8 +17,9 @@ struct ModeBadge {
 };
 
 // A token that is a number closes the open entry with it (a number with none open is
-// ignored); any other token opens a new entry, dropping an open one. Names are exact and
-// case-sensitive; an unknown name means the red-light mode.
+// ignored); a mode name opens a new entry, dropping an open one. Names are exact and
+// case-sensitive; an unknown name is logged and skipped with the number after it (it
+// drops an open entry too).
 std::vector<ModeBadge> GetRemoteGameplayConfig(std::string_view text);
 
 // The rows of the listed modes in entry order, each given the entry's threshold (in

@@ -30,6 +30,12 @@ std::vector<Line> since(uint64_t seq);
 uint64_t nextSeq();
 const char* levelName(Level level);
 
+// An address as log lines show it: without its query or fragment, which may carry keys
+// and tokens.
+inline std::string_view urlForLog(std::string_view url) {
+    return url.substr(0, url.find_first_of("?#"));
+}
+
 template <typename... A> void debug(fmt::format_string<A...> f, A&&... a) {
     write(Level::Debug, fmt::format(f, std::forward<A>(a)...));
 }

@@ -49,6 +49,23 @@ void syncParentFolder(const std::string& path) {
     ::close(fd);
 }
 
+// A store this user may not read and write (made by another user, say a run under sudo,
+// or made read-only) is not a broken one: it must be left as it is. The reason, or empty.
+std::string accessProblem(const std::string& path) {
+    auto denied = [](const std::string& p, int mode) {
+        return ::access(p.c_str(), mode) != 0 && (errno == EACCES || errno == EPERM || errno == EROFS);
+    };
+    const std::string files[] = {path, path + "-wal", path + "-shm", path + "-journal"};
+    for (const std::string& f : files)
+        if (pathExists(f) && denied(f, R_OK | W_OK))
+            return f + " cannot be read and written by this user (" + std::strerror(errno) + ")";
+    const size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    if (denied(dir, W_OK | X_OK))
+        return "the folder " + dir + " cannot be written by this user (" + std::strerror(errno) + ")";
+    return {};
+}
+
 // Moves the store and its sidecar files to "<path>.broken-<n>" (n the first free number;
 // the sidecars keep their suffix so the copy still opens with its log). Never deletes.
 std::optional<std::string> moveAside(const std::string& path, std::string* error) {
@@ -82,36 +99,6 @@ double floatForJson(float f) {
     const auto res = std::to_chars(buf, buf + sizeof buf, f);
     *res.ptr = '\0';
     return std::strtod(buf, nullptr);
-}
-
-// JSON text must be UTF-8; a stored string that is not (a tampered file) has its bad
-// bytes replaced so the dump can always be written out.
-std::string validUtf8(const std::string& s) {
-    std::string out;
-    out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool ok = len != 0 && i + len <= s.size();
-        for (size_t k = 1; ok && k < len; ++k)
-            ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-        if (ok && len > 1) {
-            uint32_t cp = c & (0x7F >> len);
-            for (size_t k = 1; k < len; ++k)
-                cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-            const uint32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-            ok = cp >= minimum[len] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-        }
-        if (ok) {
-            out.append(s, i, len);
-            i += len;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
 }
 
 // A prepared statement, reset and unbound when the scope that ran it ends.
@@ -149,7 +136,7 @@ struct Use {
     sqlite3_stmt* s;
 };
 
-enum class OpenStatus { Ok, Broken, Unavailable };
+enum class OpenStatus { Ok, Broken, Unavailable, Denied };
 
 // A row's value, checked against its kind.
 struct Value {
@@ -304,6 +291,8 @@ struct Prefs::Impl {
         return prepareAll(why) ? OpenStatus::Ok : OpenStatus::Unavailable;
     }
 
+    bool readOnly() const { return db && sqlite3_db_readonly(db, "main") == 1; }
+
     bool openMemory() {
         return sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
                    SQLITE_OK &&
@@ -361,8 +350,17 @@ Prefs::Prefs(const std::string& path) : impl_(std::make_unique<Impl>()) {
         if (!impl_->openMemory()) log::error("prefs: cannot open an in-memory store");
         return;
     }
+    if (struct stat st{}; ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
+        log::warn("prefs: the store {} is an empty file (0 bytes); starting with empty preferences", path);
     std::string why;
     OpenStatus status = impl_->openFile(path, &why);
+    if (status != OpenStatus::Ok || impl_->readOnly()) {
+        if (std::string denied = accessProblem(path); !denied.empty()) {
+            status = OpenStatus::Denied;
+            why = "permission denied: " + denied + "; the store is left as it is";
+            accessDenied_ = why;
+        }
+    }
     if (status == OpenStatus::Broken) {
         impl_->close();
         std::string moveError;

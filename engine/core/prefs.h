@@ -1,7 +1,8 @@
 #pragma once
 // The preferences store: ints, floats and strings by key, in SQLite in the data folder.
-// Every set is durable when the call returns. A store file that cannot be opened or is
-// corrupt is moved aside (kept, never deleted) and the game starts with an empty store.
+// Every set is durable when the call returns. A corrupt store file is moved aside (kept,
+// never deleted) and the game starts with an empty store; one this user may not read or
+// write is left as it is and reported (accessDenied).
 //
 // Reading a key stored with another kind: ints and floats convert into each other (a
 // float read as an int is truncated toward zero; NaN or out of int range gives the
@@ -50,6 +51,9 @@ class Prefs {
     Json dump() const;
     // The file the store was moved aside to at open, if it was broken.
     const std::optional<std::string>& setAsidePath() const { return setAside_; }
+    // Why the store could not be used for want of permission (it is then left untouched
+    // and the store lives in memory); nullopt otherwise.
+    const std::optional<std::string>& accessDenied() const { return accessDenied_; }
     // False when no file could be used at all (e.g. an unwritable folder): the store then
     // lives in memory for this run and every set returns false.
     bool persistent() const;
@@ -58,6 +62,7 @@ class Prefs {
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::optional<std::string> setAside_;
+    std::optional<std::string> accessDenied_;
 };
 
 } // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/core/scene.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/core/engine.h"
@@ -155,8 +156,16 @@ SceneOpPtr SceneManager::unload(std::string_view name) {
         op->progress = 1;
         return op;
     }
+    // Asked again before the first unload ran: that one answers both.
+    for (const Pending& p : ops_)
+        if (p.kind == Pending::Kind::Unload && p.scene == s) return p.op;
     ops_.push_back({Pending::Kind::Unload, Pending::Stage::Queued, op, s});
     return op;
+}
+
+bool SceneManager::loading() const {
+    return std::any_of(ops_.begin(), ops_.end(),
+                       [](const Pending& p) { return p.kind == Pending::Kind::Load; });
 }
 
 void SceneManager::finish(Pending& p) {

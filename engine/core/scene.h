@@ -112,6 +112,8 @@ class SceneManager {
     void setResident(Scene* scene) { resident_ = scene; }
     Scene* resident() const { return resident_; }
     bool busy() const { return !ops_.empty(); }
+    // A load asked for has not completed yet.
+    bool loading() const;
 
     // Advances pending operations; the engine calls this once at the start of a frame.
     void update();

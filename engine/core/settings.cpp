@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <limits>
 
 #include "engine/core/log.h"
@@ -28,9 +29,12 @@ const char* typeName(const Json& v) {
     return "null";
 }
 
-// A value as it may be shown: secret keys hidden, also inside objects.
+// A value as it may be shown: secret keys hidden, also inside objects, and addresses
+// without their queries.
 Json redacted(const std::string& key, const Json& v) {
     if (Settings::isSecret(key)) return "<hidden>";
+    if (v.is_string() && v.get_ref<const std::string&>().find("://") != std::string::npos)
+        return std::string(log::urlForLog(v.get_ref<const std::string&>()));
     if (v.is_object()) {
         Json out = Json::object();
         for (const auto& [k, member] : v.items())
@@ -82,24 +86,32 @@ void Settings::setDefault(const std::string& key, Json value) {
 }
 
 bool Settings::loadFile(const std::string& path, bool required) {
-    const auto text = readFile(path);
+    std::string why;
+    const auto text = readFile(path, &why);
     if (!text) {
-        if (required) log::warn("settings: cannot read {}; using the built-in settings", path);
+        // Only a settings file that is simply not there is quietly fine.
+        std::error_code ec;
+        if (required ||
+            std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found)
+            log::warn("settings: cannot read {}: {}; using the built-in settings", path, why);
         return false;
     }
     return loadText(*text, path);
 }
 
 bool Settings::loadText(std::string_view text, const std::string& source) {
-    Json parsed;
-    try {
-        parsed = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    JsonProblem problem;
+    std::optional<Json> read = parseJson(text, problem);
+    if (!read) {
         // Only the position: the parser's own message quotes the text, which may hold a key.
-        log::warn("settings: {} is not valid JSON (error at byte {}); ignoring the whole file", source,
-                  e.byte);
+        if (problem.tooDeep)
+            log::warn("settings: {} is {}; ignoring the whole file", source, problem.message);
+        else
+            log::warn("settings: {} is not valid JSON (error at byte {}); ignoring the whole file", source,
+                      problem.byte);
         return false;
     }
+    Json parsed = std::move(*read);
     if (!parsed.is_object()) {
         log::warn("settings: {} holds {}, not an object of settings; ignoring the whole file", source,
                   typeName(parsed));

@@ -1,6 +1,7 @@
 #include "engine/net/curl_worker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -258,6 +259,18 @@ WebResult CurlWorker::resultOf(Transfer& t, int curlCode) {
         r.error = fmt::format("cannot write {}: {}", t.def.downloadPath, std::strerror(t.writeErrno));
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
         r.error = fmt::format("timed out after {} s", t.def.timeoutSeconds);
+    } else if (code == CURLE_UNSUPPORTED_PROTOCOL && status >= 300 && status < 400) {
+        // Only the scheme: the address itself may carry keys.
+        const auto location = r.headers.find("location");
+        const std::string_view to = location == r.headers.end() ? "" : std::string_view(location->second);
+        const std::string_view scheme = to.substr(0, std::min(to.find(':'), to.size()));
+        const bool named =
+            !scheme.empty() && scheme.size() < to.size() && scheme.size() <= 16 &&
+            std::all_of(scheme.begin(), scheme.end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+            });
+        r.error = fmt::format("redirected (HTTP {}) to {} address, which is never followed", status,
+                              named ? fmt::format("a {}:", scheme) : std::string("another kind of"));
     } else if (code != CURLE_OK) {
         r.error = t.errorText[0] ? t.errorText : curl_easy_strerror(code);
     } else if (status != 0 && (status < 200 || status > 299)) {

@@ -32,11 +32,6 @@ std::string checkHeaders(const WebRequestDef& def) {
     return {};
 }
 
-// Queries may carry keys and tokens: log lines show the address only.
-std::string_view withoutQuery(std::string_view url) {
-    return url.substr(0, url.find_first_of("?#"));
-}
-
 } // namespace
 
 WebRequests::WebRequests(Engine& engine, const WebRequestsDef& def) : engine_(engine) {
@@ -66,7 +61,7 @@ WebRequestId WebRequests::get(WebRequestDef def, Callback callback) {
     entries_[id].callback = std::move(callback);
 
     if (!std::isfinite(def.timeoutSeconds) || def.timeoutSeconds <= 0) {
-        log::warn("web request {}: time-out {} s is not positive; using 30 s", withoutQuery(def.url),
+        log::warn("web request {}: time-out {} s is not positive; using 30 s", log::urlForLog(def.url),
                   def.timeoutSeconds);
         def.timeoutSeconds = 30;
     }

@@ -23,6 +23,12 @@ bool containsAny(const std::string& text, const std::vector<std::string>& entrie
     return false;
 }
 
+// Country codes are compared whole: "cn" does not match "ACNE".
+bool isAnyOf(const std::string& code, const std::vector<std::string>& entries) {
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const std::string& e) { return !e.empty() && lower(e) == code; });
+}
+
 } // namespace
 
 void OrvanePlayerFilter::RegisterSettings(eng::Settings& settings) {
@@ -73,7 +79,7 @@ eng::Routine OrvanePlayerFilter::CRFilter() {
                 if (json && json->is_object() && json->contains("country_code")) {
                     const eng::Json& c = (*json)["country_code"];
                     const std::string country = lower(c.is_string() ? c.get<std::string>() : c.dump());
-                    if (containsAny(country, RestrictRegionsByIP)) {
+                    if (isAnyOf(country, RestrictRegionsByIP)) {
                         stop("IP country " + country);
                         co_return;
                     }

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include <fcntl.h>
@@ -49,13 +47,6 @@ void syncFolder(const std::string& file) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
-}
-
-bool readAll(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 // The stored map: {"_keys": [...], "_values": [...]} with each value a JSON text.
@@ -194,10 +185,13 @@ bool SaveGameManager::LoadFromFile(const std::string& fileName, std::vector<uint
     std::error_code ec;
     const std::string path = fs::exists(main, ec) ? main : backupPath(fileName);
     if (!fs::exists(path, ec)) return false;
-    if (!readAll(path, data)) {
-        eng::log::error("SaveGameManager: cannot read {}", path);
+    std::string why;
+    const std::optional<std::string> bytes = eng::readFile(path, &why);
+    if (!bytes) {
+        eng::log::error("SaveGameManager: cannot read {}: {}", path, why);
         return false;
     }
+    data.assign(bytes->begin(), bytes->end());
     SimpleEncrypt(data);
     return true;
 }

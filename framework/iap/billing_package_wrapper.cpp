@@ -52,6 +52,10 @@ bool BillingPackageWrapper::IsBoughtPackage(const std::string& id) const {
     return store_->IsOwned(id);
 }
 
+bool BillingPackageWrapper::WaitForAnswers(std::chrono::milliseconds timeout) const {
+    return store_->WaitForAnswers(timeout);
+}
+
 bool BillingPackageWrapper::GetProductInfo(const std::string& id, ProductData& out) const {
     return store_->GetProductInfo(id, out);
 }

@@ -3,6 +3,7 @@
 // one; BillingPackageWrapper drives the platform's billing package. The package answers
 // on a worker thread; the wrapper moves every answer to the main thread through the
 // dispatcher before the manager hears it.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,9 @@ class IAPBaseWrapper {
     virtual void PurchaseItem(const std::string& id) = 0;
     virtual bool IsBoughtPackage(const std::string& id) const = 0;
     virtual bool GetProductInfo(const std::string& id, ::platform::Billing::ProductData& out) const = 0;
+    // Blocks until the back-end's answers so far are on their way to the main thread, for
+    // at most timeout; false on time-out.
+    virtual bool WaitForAnswers(std::chrono::milliseconds) const { return true; }
 };
 
 class BillingPackageWrapper : public IAPBaseWrapper {
@@ -28,6 +32,7 @@ class BillingPackageWrapper : public IAPBaseWrapper {
     void PurchaseItem(const std::string& id) override;
     bool IsBoughtPackage(const std::string& id) const override;
     bool GetProductInfo(const std::string& id, ::platform::Billing::ProductData& out) const override;
+    bool WaitForAnswers(std::chrono::milliseconds timeout) const override;
 
   private:
     eng::Ref<IAPManager> manager_;

@@ -35,7 +35,7 @@ Catalogue Catalogue::Build(const std::vector<PackageInfo>& list) {
     size_t fewest = SIZE_MAX, most = 0;
     for (const PackageInfo& entry : list) {
         PackageInfo p = entry.Clone();
-        p.DisplayPrice = fmt::format("{} {}", p.Price, p.Currency);
+        p.DisplayPrice = IAPManager::FormatPrice(p.Price, p.Currency);
         c.idToName[p.StoreId()] = p.PackageName;
         const size_t n = parts(p.StoreId()).size();
         fewest = std::min(fewest, n);

@@ -77,6 +77,11 @@ class IAPManager : public eng::Component, public SingletonMono<IAPManager> {
     void OnPurchaseFailed(const std::string& id, const std::string& message);
     void OnIAPPackRefreshed();
 
+    // Blocks until the back-end's answers so far are queued for the main thread (they
+    // arrive in the frame after); false on time-out. True without a back-end.
+    bool WaitForStoreAnswers(std::chrono::milliseconds timeout) const {
+        return !mBillingSystem || mBillingSystem->WaitForAnswers(timeout);
+    }
     // Replaces the back-end (tests); null: none.
     void SetBillingSystem(std::unique_ptr<IAPBaseWrapper> billing) { mBillingSystem = std::move(billing); }
 

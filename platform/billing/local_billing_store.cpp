@@ -97,7 +97,7 @@ void LocalBillingStore::AddProductGroup(const std::string&, std::vector<ProductD
 }
 
 void LocalBillingStore::Start() {
-    workers_.emplace_back([this] {
+    report([this] {
         std::vector<ProductData> list;
         {
             std::unique_lock lock(mutex_);
@@ -112,7 +112,21 @@ void LocalBillingStore::Start() {
 }
 
 void LocalBillingStore::report(std::function<void()> notice) {
-    workers_.emplace_back(std::move(notice));
+    {
+        std::lock_guard lock(mutex_);
+        ++answering_;
+    }
+    workers_.emplace_back([this, notice = std::move(notice)] {
+        notice();
+        std::lock_guard lock(mutex_);
+        --answering_;
+        answered_.notify_all();
+    });
+}
+
+bool LocalBillingStore::WaitForAnswers(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return answered_.wait_for(lock, timeout, [this] { return answering_ == 0; });
 }
 
 void LocalBillingStore::Purchase(const std::string& id, eng::SceneObject* parent) {

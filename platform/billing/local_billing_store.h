@@ -4,6 +4,7 @@
 // ("BillingConfirm" with "buttonBuy" and "buttonCancel"). Every answer is reported from a
 // worker thread, as the store's own callbacks are: the caller moves it to the main thread.
 // Bought non-consumables are remembered in the preferences store.
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -76,6 +77,10 @@ class LocalBillingStore {
     // The product's data once ready; false before, or for an unknown id.
     bool GetProductInfo(const std::string& id, ProductData& out) const;
     bool IsSheetOpen() const { return sheet_.get() != nullptr; }
+    // Blocks until every notice reported so far (the products after Start, a purchase's
+    // answer) has been handed to the listener, for at most timeout; false on time-out.
+    // The notices come on real time, so a caller waits on this, not on frames.
+    bool WaitForAnswers(std::chrono::milliseconds timeout) const;
 
   private:
     void report(std::function<void()> notice);
@@ -89,6 +94,8 @@ class LocalBillingStore {
     bool ready_ = false;
     mutable std::mutex mutex_; // products_ and ready_ are filled by the worker
     std::condition_variable stopSignal_;
+    mutable std::condition_variable answered_;
+    int answering_ = 0; // notices reported and not yet handed over
     bool stopping_ = false;
     std::vector<std::thread> workers_;
     eng::Ref<eng::SceneObject> sheet_;

@@ -95,10 +95,10 @@ void LocalCloud::finishFetch(const FetchOutcome& outcome) {
     if (info_.status == LastFetchStatus::Success) {
         fetched_ = outcome.values;
         hasFetched_ = true;
-        eng::log::info("Remote configuration fetched from {}: {} values", urlForLog(def_.remoteConfigUrl),
-                       fetched_.size());
+        eng::log::info("Remote configuration fetched from {}: {} values",
+                       eng::log::urlForLog(def_.remoteConfigUrl), fetched_.size());
     } else {
-        eng::log::warn("Remote configuration fetch from {} {}: {}", urlForLog(def_.remoteConfigUrl),
+        eng::log::warn("Remote configuration fetch from {} {}: {}", eng::log::urlForLog(def_.remoteConfigUrl),
                        info_.status == LastFetchStatus::Pending ? "is pending" : "failed",
                        clipped(outcome.problem));
     }

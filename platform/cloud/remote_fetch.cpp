@@ -18,10 +18,6 @@ bool success2xx(int status) {
 
 } // namespace
 
-std::string_view urlForLog(std::string_view url) {
-    return url.substr(0, url.find_first_of("?#"));
-}
-
 std::string remoteValueText(const eng::Json& value) {
     if (value.is_string()) return value.get<std::string>();
     return value.dump(-1, ' ', false, eng::Json::error_handler_t::replace);
@@ -45,6 +41,8 @@ FetchOutcome readFetchAnswer(const eng::WebResult& r, int64_t nowUnixSeconds) {
         return failure(FetchFailureReason::Invalid,
                        fmt::format("the server refused the request (HTTP {})", r.httpStatus));
     if (!r.ok) {
+        if (r.httpStatus >= 300 && r.httpStatus < 400)
+            return failure(FetchFailureReason::Error, "the server's redirect was not followed: " + r.error);
         if (r.httpStatus != 0 && !success2xx(r.httpStatus))
             return failure(FetchFailureReason::Error,
                            fmt::format("the server failed (HTTP {})", r.httpStatus));

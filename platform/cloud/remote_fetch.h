@@ -28,7 +28,5 @@ FetchOutcome readFetchAnswer(const eng::WebResult& result, int64_t nowUnixSecond
 FetchOutcome invalidAddress(std::string_view why);
 // The text a remote value is read as: strings as they are, other JSON as its text.
 std::string remoteValueText(const eng::Json& value);
-// An address fit for the log: without its query or fragment (they may carry keys).
-std::string_view urlForLog(std::string_view url);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "shell/game/game_ads.h"
 
 #include "data/remote/game_remote_config.h"
+#include "engine/core/log.h"
 #include "framework/ads/base_ads_adapter.h"
 #include "framework/ui/canvas_manager.h"
 
@@ -31,6 +32,20 @@ void GameAds::ShowInterstitialAds(std::function<void()> callback, const std::str
 bool GameAds::IsAdsRemoved() const {
     if (store_ && store_->getInt(REMOVE_ADS_FEATURE, 0) > 0) return true;
     return AdsManager::IsAdsRemoved();
+}
+
+void GameAds::SetData(const std::string& json) {
+    AdsManager::SetData(json);
+    if (!store_ || !mSaveData) return;
+    const bool inStore = store_->getInt(REMOVE_ADS_FEATURE, 0) > 0;
+    if (mSaveData->RemoveAds && !inStore) {
+        eng::log::info("The ads record says ads were bought off; the store's flag is set again");
+        store_->setInt(REMOVE_ADS_FEATURE, 1);
+    } else if (inStore && !mSaveData->RemoveAds) {
+        eng::log::info("The store says ads were bought off; the ads record is marked again");
+        mSaveData->RemoveAds = true;
+        DataChanged = true;
+    }
 }
 
 bool GameAds::AdsRemoved() {

@@ -28,6 +28,9 @@ class GameAds : public Orvane::Ads::AdsManager {
     bool IsAdsRemoved() const override;
     // The live manager's answer (false without one).
     static bool AdsRemoved();
+    // Loads the record, then puts the remove-ads purchase back wherever it went missing:
+    // it is kept both here and in the store, and one of them may have started anew.
+    void SetData(const std::string& json) override;
 
   protected:
     void onEnable() override;

@@ -18,6 +18,9 @@ class GameIAP : public Orvane::IAP::IAPManager {
     // The live purchase manager's store says ads were bought off.
     static bool IsRemoveAds();
 
+  protected:
+    void onStart() override;
+
   private:
     RecordStore* store_;
 };

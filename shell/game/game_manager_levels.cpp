@@ -182,16 +182,23 @@ eng::Routine GameManager::RoutineLoadScene(std::string sceneName) {
         userData.setCurlevelId(static_cast<int32_t>(*alt));
         sceneName = row.sceneName;
     }
+    // A choice made while an earlier one was still loading (two modes tapped quickly)
+    // stopped that load's routine, not its scene operations: they finish first.
+    while (scenes.loading())
+        co_await eng::wait::nextFrame();
     eng::Scene* active = scenes.active();
     if (active && active->name() == sceneName) {
         // The same mode again: its live scene sets itself up once more.
         co_await eng::wait::endOfFrame();
     } else {
-        if (active && active != scenes.resident()) {
-            eng::SceneOpPtr unload = scenes.unload(active->name());
-            while (!unload->isDone)
-                co_await eng::wait::nextFrame();
-        }
+        // Every mode scene goes, also one a cut-short load left behind without activating it.
+        std::vector<std::string> stale;
+        for (const auto& s : scenes.loaded())
+            if (s.get() != scenes.resident()) stale.push_back(s->name());
+        for (const std::string& name : stale)
+            scenes.unload(name);
+        while (scenes.busy())
+            co_await eng::wait::nextFrame();
         eng::SceneOpPtr load = scenes.loadAdditive(sceneName);
         do {
             co_await eng::wait::nextFrame();

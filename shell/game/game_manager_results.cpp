@@ -48,11 +48,14 @@ bool GameManager::CanCollectBadge() const {
 void GameManager::LevelCompleted(bool canRevive) {
     HideInGameCanvas();
     if (isShown(GlobalInfo::GamePlayMenu)) CanvasManager::Pop(GlobalInfo::GamePlayMenu);
-    userData.setFirstTimePlayingGame(false);
-    GameTracking::TrackEnd(currentMode, CurrentModeWins(), "win", !canRevive);
-    userData.WinMode(currentMode);
-    ScreenFlags::homeMenuNeedUpdate = true;
-    SaveUserData();
+    // The first result and the mode's win are stored together.
+    userData.Change([&] {
+        userData.setFirstTimePlayingGame(false);
+        GameTracking::TrackEnd(currentMode, CurrentModeWins(), "win", !canRevive);
+        userData.WinMode(currentMode);
+        ScreenFlags::homeMenuNeedUpdate = true;
+        userData.Save();
+    });
 
     const int r = eng::Random::global().range(0, 100);
     InitParams params;
@@ -156,7 +159,7 @@ void GameManager::ShowUnlockNextOutfit(std::function<void()> callback) {
         if (o.isUnlocked) continue;
         ScreenFlags::skinPopupIsNeedUpdate = true;
         o.isUnlocked = true;
-        SaveUserData();
+        userData.Save(); // with the gift counter when the caller changes both at once
         CanvasManager::Push(GlobalInfo::NewOutfitPopup, {o.outfitId, callback});
         return;
     }

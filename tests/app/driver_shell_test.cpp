@@ -28,6 +28,35 @@ Json until(DriverProcess& game, const Json& predicate, double timeout) {
 
 } // namespace
 
+// Request sequences that once read freed memory (the sanitizer build stops the game on it):
+// a click on an object the frames it runs destroy, and modes chosen again before the
+// first choice had unloaded the old scene, as a player tapping two modes quickly does.
+TEST(DriverShell, ObjectsGoneAcrossFramesAndQuickModeChoicesAreSafe) {
+    const std::vector<std::vector<std::string>> sequences = {
+        {R"({"cmd":"step","frames":2})", R"({"cmd":"click","target":"*"})"},
+        {R"({"cmd":"step","frames":120})", R"({"cmd":"select","mode":"Game12"})",
+         R"({"cmd":"step","frames":6})", R"({"cmd":"select","mode":"ShootingMarble"})",
+         R"({"cmd":"select","mode":"GlassBridge"})", R"({"cmd":"step","frames":5})",
+         R"({"cmd":"step","frames":300})"},
+        // The candy's load is cut short after its unload ran: its scene must not stay.
+        {R"({"cmd":"step","frames":120})", R"({"cmd":"select","mode":"SugarHoneyCombs"})",
+         R"({"cmd":"step","frames":1})", R"({"cmd":"select","mode":"Game12"})",
+         R"({"cmd":"step","frames":400})"},
+    };
+    int n = 0;
+    for (const auto& lines : sequences) {
+        DriverProcess game(
+            {"--data-dir", freshDataDir("driver-stale-" + std::to_string(n++)), "--seed", "7"});
+        for (const std::string& line : lines)
+            ASSERT_TRUE(eng::parseJson(game.send(line))) << line;
+        const Json s = game.request({{"cmd", "state"}});
+        ASSERT_EQ(s["ok"], true) << s.dump();
+        EXPECT_LE(s["scenes"].size(), 2u)
+            << "one mode scene at most beside the resident one: " << s["scenes"];
+        EXPECT_EQ(game.finish(), 0);
+    }
+}
+
 TEST(DriverShell, StateClicksEventsAndScreenPredicates) {
     DriverProcess game(
         {"--data-dir", returningPlayerDir("driver-shell"), "--seed", "3", "--network", "online"});

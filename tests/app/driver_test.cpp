@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "support/driver_process.h"
 
 using eng::Json;
@@ -27,19 +28,61 @@ TEST(Driver, BadRequestsAnswerOkFalseWithAClearErrorAndTheGameGoesOn) {
         {R"({"cmd":"touch","phase":"down","x":7,"y":0.5})", "'x'"},
         {R"({"cmd":"until","predicate":{"weather":"rain"},"timeout":1})", "unknown predicate 'weather'"},
         {R"({"cmd":"find"})", "missing 'path'"},
+        // Unreadable lines holding UTF-8: the parser's message quotes part of a character.
+        {"\xE2\x80\x9C"
+         "cmd\xE2\x80\x9D",
+         "not JSON"},
+        {"\xC3\xA9", "not JSON"},
+        {R"({"cmd": )"
+         "\xC3\xA9}",
+         "not JSON"},
+        {R"({"cmd":"state"} )"
+         "\xC3\xA9",
+         "not JSON"},
+        {"\xFF\xFE\xC3", "not JSON"},
+        // Deeper than a request may nest, and an until whose path nests 100,000 deep.
+        {R"({"cmd":"state","x":)" + std::string(65, '[') + std::string(65, ']') + "}", "deeper than 64"},
+        {R"({"cmd":"until","timeout":1,"predicate":{"path":)" + std::string(100000, '[') +
+             std::string(100000, ']') + "}}",
+         "deeper than 64"},
+        {std::string(R"({"cmd":"state","pad":")") + std::string(1 << 20, 'x') + "\"}", "longer than 1048576"},
+        // An hour of work for one line is refused with its bound.
+        {R"({"cmd":"step","frames":100001})", "from 1 to 100000"},
+        {R"({"cmd":"step","frames":0})", "from 1 to 100000"},
+        {R"({"cmd":"advance","seconds":3601})", "3600"},
+        {R"({"cmd":"advance","seconds":0})", "above 0"},
+        {R"({"cmd":"until","predicate":{"scene":"MainMenu"},"timeout":1000000})", "3600"},
     };
     for (const Case& c : cases) {
+        const std::string shown = c.line.substr(0, 80);
         const std::string raw = game.send(c.line);
         auto answer = eng::parseJson(raw);
-        ASSERT_TRUE(answer) << c.line << " -> " << raw;
-        EXPECT_EQ((*answer)["ok"], false) << c.line;
+        ASSERT_TRUE(answer) << shown << " -> " << raw;
+        EXPECT_EQ((*answer)["ok"], false) << shown;
         EXPECT_NE((*answer)["error"].get<std::string>().find(c.errorHas), std::string::npos)
-            << c.line << " -> " << raw;
+            << shown << " -> " << raw.substr(0, 200);
     }
     // Still running, and time did not move.
     Json state = game.request({{"cmd", "state"}});
     EXPECT_EQ(state["ok"], true);
     EXPECT_EQ(state["frame"], 0);
+    EXPECT_EQ(game.finish(), 0);
+}
+
+// Random bytes, many of them UTF-8, as a fuzzer would send: every answer is one JSON line.
+TEST(Driver, EveryLineGetsAJsonAnswerWhateverItsBytes) {
+    DriverProcess game({"--data-dir", freshDataDir("driver-bytes"), "--seed", "1"});
+    eng::Random r(25);
+    const char* pieces[] = {"{", "}", "\"cmd\"", ":", "\"", "\xC3\xA9", "\xE2\x80\x9C", "\xF0\x9F\x8E",
+                            "[", ",", "\\",      "x"};
+    for (int i = 0; i < 300; ++i) {
+        std::string line;
+        for (int k = r.range(1, 12); k > 0; --k)
+            line += pieces[r.range(0, static_cast<int>(std::size(pieces)))];
+        const std::string raw = game.send(line);
+        ASSERT_TRUE(eng::parseJson(raw)) << line << " -> " << raw;
+    }
+    EXPECT_EQ(game.request({{"cmd", "state"}})["ok"], true);
     EXPECT_EQ(game.finish(), 0);
 }
 

@@ -91,18 +91,14 @@ std::vector<std::string> SplitCsvLine(std::string_view line) {
 
 SheetTable SplitCsvGrid(std::string_view csv) {
     SheetTable rows;
-    size_t width = 0;
     for (const std::string& record : SmartSplit(csv)) {
         SheetRow row = SplitCsvLine(record);
         for (std::string& cell : row) {
             for (size_t at = cell.find("\"\""); at != std::string::npos; at = cell.find("\"\"", at + 1))
                 cell.erase(at, 1);
         }
-        width = std::max(width, row.size());
         rows.push_back(std::move(row));
     }
-    for (SheetRow& row : rows)
-        row.resize(width);
     return rows;
 }
 

@@ -27,8 +27,9 @@ std::vector<std::string> SmartSplit(std::string_view csv);
 // The comma after a cell is consumed. A trailing comma therefore adds no cell.
 std::vector<std::string> SplitCsvLine(std::string_view line);
 
-// Text -> rows, every row as wide as the widest record (missing cells are empty), every
-// doubled quote in a cell replaced by one quote.
+// Text -> rows, each as wide as its own record (a reader takes a missing cell as empty:
+// padding every row to the widest one would let one long row times many short ones fill
+// the memory), every doubled quote in a cell replaced by one quote.
 SheetTable SplitCsvGrid(std::string_view csv);
 
 } // namespace ReadConfigSheet

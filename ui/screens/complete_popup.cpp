@@ -234,13 +234,16 @@ void UICompleted::CheckOnClosePopup(std::function<void()> continuation) {
         gm->ShowUnlockNextOutfit(continuation);
         return;
     }
-    ud.setCountWinBonusOutfit(ud.countWinBonusOutfit() + 1);
-    if (ud.countWinBonusOutfit() > 4) {
+    bool gift = false;
+    // The counter goes back to 0 in the same save that unlocks the gift.
+    ud.Change([&] {
+        ud.setCountWinBonusOutfit(ud.countWinBonusOutfit() + 1);
+        if (ud.countWinBonusOutfit() <= 4) return;
         ud.setCountWinBonusOutfit(0);
+        gift = true;
         gm->ShowUnlockNextOutfit(continuation);
-    } else {
-        continuation();
-    }
+    });
+    if (!gift) continuation();
 }
 
 void UICompleted::OnClickButtonClamp() {

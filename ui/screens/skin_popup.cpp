@@ -369,8 +369,11 @@ void SkinPopup::OnChooseOutfit(OutfitItemUi* item) {
 void SkinPopup::OnClickButtonUnlockByCoin() {
     UserData* u = record();
     if (!u || skinConfig.unlockType != UnlockType::Cash || u->money() < skinConfig.price) return;
-    u->setMoney(u->money() - skinConfig.price);
-    UnlockSkin();
+    // The coins, the unlock and the choice are stored together or not at all.
+    u->Change([&] {
+        u->setMoney(u->money() - skinConfig.price);
+        UnlockSkin();
+    });
 }
 
 void SkinPopup::OnClickButtonUnlockByAds() {
@@ -395,16 +398,19 @@ void SkinPopup::OnClickButtonUnlockByAds() {
 void SkinPopup::UnlockSkin() {
     UserData* u = record();
     if (!u) return;
-    if (isSkin) {
-        u->setCurrentSkinId(skinConfig.id);
-        u->UnlockSkin(skinConfig.id);
-    } else if (OutfitItemUi* o = outfitSelected.get()) {
-        u->setCurrentOutfit(o->outfitId);
-        if (OutfitUnlock* rec = u->GetOutfit(o->outfitId); rec && !rec->isUnlocked) {
-            rec->isUnlocked = true;
-            u->Save();
+    // Owned and worn in one save: a skin is never worn without being owned.
+    u->Change([&] {
+        if (isSkin) {
+            u->UnlockSkin(skinConfig.id);
+            u->setCurrentSkinId(skinConfig.id);
+        } else if (OutfitItemUi* o = outfitSelected.get()) {
+            if (OutfitUnlock* rec = u->GetOutfit(o->outfitId); rec && !rec->isUnlocked) {
+                rec->isUnlocked = true;
+                u->Save();
+            }
+            u->setCurrentOutfit(o->outfitId);
         }
-    }
+    });
     if (SkinItemUi* s = skinSelected.get()) s->UpdateState();
     ShowUnlockButtons(false, false);
 }

@@ -272,12 +272,17 @@ TEST_P(BrokenRecords, AreKeptAsideAndAFreshRecordStarts) {
     EXPECT_EQ(g.store.getString("Save Game.broken-2", ""), GetParam().text);
 }
 
+// Copying or writing back a key this deep would overflow the stack at every start.
+const std::string kDeepRecord =
+    R"({"_money": 5, "future": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+
 const BrokenCase kBroken[] = {
     {"truncated", R"({"_money": 500, "_countWin": 3, "gamePlayUn)"},
     {"not json", "hello"},
     {"array", "[1, 2, 3]"},
     {"string", R"("{\"_money\": 5}")"},
     {"empty", ""},
+    {"nested too deep", kDeepRecord.c_str()},
 };
 
 INSTANTIATE_TEST_SUITE_P(UserData, BrokenRecords, testing::ValuesIn(kBroken), CaseName());
@@ -323,6 +328,58 @@ TEST(UserData, UnusableValuesKeepTheRestAndTheOriginal) {
     EXPECT_EQ(g.store.getString("Save Game.broken-1", ""), text);
     EXPECT_TRUE(log.contains("\"_money\"")) << log.all();
     EXPECT_TRUE(log.contains("gamePlayUnlocks entry 1 is dropped")) << log.all();
+}
+
+TEST(UserData, AFaultyRecordIsKeptAsideOnceHoweverOftenItIsRead) {
+    Game g;
+    const std::string text = R"({"_money": 20, "_countWin": "many"})";
+    g.store.setString("Save Game", text);
+    // No table row to unlock: nothing is saved between the starts.
+    for (int start = 0; start < 3; ++start)
+        g.start(GamePlayConfigs{}, skinTable());
+    EXPECT_EQ(g.data.money(), 20);
+    EXPECT_EQ(g.store.getString("Save Game.broken-1", ""), text);
+    EXPECT_FALSE(g.store.hasKey("Save Game.broken-2"));
+}
+
+TEST(UserData, NegativeMoneyIsReportedAndReadAsNone) {
+    Game g;
+    const std::string text = R"({"_money": -300, "_countWin": 4})";
+    g.store.setString("Save Game", text);
+    LogCapture log;
+    g.start();
+    EXPECT_EQ(g.data.money(), 0);
+    EXPECT_EQ(g.data.countWin(), 4);
+    EXPECT_TRUE(log.contains("negative")) << log.all();
+    EXPECT_EQ(g.store.getString("Save Game.broken-1", ""), text);
+}
+
+TEST(UserData, ChangesMadeTogetherAreOneSaveAndTheMoneyNoticeFollowsIt) {
+    Game g;
+    g.start();
+    const int before = g.store.writes();
+    int notices = 0;
+    int savedMoneyAtNotice = -1;
+    const auto listener = UserData::onMoneyChanged.add([&] {
+        ++notices;
+        savedMoneyAtNotice = g.stored()["_money"].get<int>();
+    });
+    g.data.Change([&] {
+        g.data.setMoney(70);
+        g.data.Change([&] { g.data.UnlockSkin(2); }); // a nested change joins the outer one
+        g.data.setCurrentSkinId(2);
+        EXPECT_EQ(notices, 0);
+    });
+    UserData::onMoneyChanged.remove(listener);
+    EXPECT_EQ(g.store.writes() - before, 1);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(savedMoneyAtNotice, 70);
+    const eng::Json s = g.stored();
+    EXPECT_EQ(s["_currentSkinId"], 2);
+    EXPECT_EQ(s["skinUnlocks"][1], eng::Json::parse(R"({"skinId":2,"isUnlocked":true})"));
+    // A change that changes nothing saves nothing.
+    g.data.Change([&] { g.data.setMoney(70); });
+    EXPECT_EQ(g.store.writes() - before, 1);
 }
 
 TEST(UserData, WithoutASaveHandlerChangesStayInMemory) {

@@ -64,22 +64,16 @@ const SortCase kCases[] = {
       {M::GlassBridge, 2},
       {M::SugarHoneyCombs, 4},
       {M::NightKilling, 8}}},
-    {"wrong case is the red light mode",
-     "Glass;3",
-     {{M::RedLightGreenLight, 3}},
-     {{M::RedLightGreenLight, 3},
+    {"wrong case is not a name", "Glass;3", {}, {}},
+    {"an unknown name is skipped with its number", "glas;50", {}, {}},
+    {"an unknown name between pairs leaves them",
+     "tug;1;balance;2;night;3",
+     {{M::TugOfWar, 1}, {M::NightKilling, 3}},
+     {{M::TugOfWar, 1},
+      {M::NightKilling, 3},
+      {M::RedLightGreenLight, 0},
       {M::GlassBridge, 2},
-      {M::SugarHoneyCombs, 4},
-      {M::TugOfWar, 6},
-      {M::NightKilling, 8}}},
-    {"unknown name is the red light mode",
-     "balance;2",
-     {{M::RedLightGreenLight, 2}},
-     {{M::RedLightGreenLight, 2},
-      {M::GlassBridge, 2},
-      {M::SugarHoneyCombs, 4},
-      {M::TugOfWar, 6},
-      {M::NightKilling, 8}}},
+      {M::SugarHoneyCombs, 4}}},
     {"leading number ignored",
      "5;night;1",
      {{M::NightKilling, 1}},
@@ -96,14 +90,7 @@ const SortCase kCases[] = {
       {M::GlassBridge, -2},
       {M::RedLightGreenLight, 0},
       {M::NightKilling, 8}}},
-    {"an empty token opens a red light entry",
-     "glass;;3",
-     {{M::RedLightGreenLight, 3}},
-     {{M::RedLightGreenLight, 3},
-      {M::GlassBridge, 2},
-      {M::SugarHoneyCombs, 4},
-      {M::TugOfWar, 6},
-      {M::NightKilling, 8}}},
+    {"an empty token is not a name", "glass;;3", {}, {}},
     {"trailing separator",
      "night;3;",
      {{M::NightKilling, 3}},
@@ -175,6 +162,13 @@ TEST(SortString, ThresholdsChangeTheTableRowsForTheRun) {
     EXPECT_EQ(listed[0].requireBadge, 1);
     EXPECT_EQ(t.Items[*t.IndexOf(M::TugOfWar)].requireBadge, 1);
     EXPECT_EQ(GetModeNotListed(t.Items, entries).size(), 4u);
+}
+
+TEST(SortString, AnUnknownNameIsLogged) {
+    LogCapture log;
+    GamePlayConfigs t = table();
+    EXPECT_FALSE(ParseConfigSortMode(t, "glas;50"));
+    EXPECT_TRUE(log.contains("\"glas\" is not a mode name")) << log.all();
 }
 
 TEST(SortString, RepeatedModeIsLogged) {

@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/core/json.h"
+#include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/temp_dir.h"
@@ -187,13 +189,63 @@ TEST(PrefsBrokenStore, IsSetAsideWithItsBytesAndTheStoreStartsEmpty) {
     }
 }
 
-TEST(PrefsBrokenStore, EmptyFileIsANewStoreNotABrokenOne) {
+TEST(PrefsBrokenStore, EmptyFileIsANewStoreNotABrokenOneButIsReported) {
     TempDir dir;
     const std::string path = dir.file("prefs.sqlite");
     writeBytes(path, "");
+    const uint64_t seq = log::nextSeq();
     Prefs p(path);
     EXPECT_FALSE(p.setAsidePath().has_value());
     EXPECT_TRUE(p.setInt("a", 1));
+    bool said = false;
+    for (const log::Line& l : log::since(seq))
+        said = said || l.text.find("empty file (0 bytes)") != std::string::npos;
+    EXPECT_TRUE(said);
+}
+
+// A store made by another user (a run under sudo) or made read-only is the player's, not
+// a broken one: it is left as it is and the reason is given.
+TEST(PrefsBrokenStore, AStoreThisUserMayNotReadOrWriteIsLeftAsItIs) {
+    for (const mode_t mode : {mode_t{0000}, mode_t{0444}}) {
+        SCOPED_TRACE(mode);
+        TempDir dir;
+        const std::string path = dir.file("prefs.sqlite");
+        {
+            Prefs p(path);
+            p.setInt("coins", 1200);
+        }
+        const std::string original = bytesOf(path);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        // Root may read anything: the store is opened as another user then, in a folder of
+        // that user's, as after a run under sudo.
+        const bool root = ::geteuid() == 0;
+        constexpr uid_t kNobody = 65534;
+        if (root) {
+            ASSERT_EQ(::chown(dir.path().c_str(), kNobody, kNobody), 0);
+        }
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(10);
+            Prefs p(path);
+            const bool denied =
+                p.accessDenied().has_value() && p.accessDenied()->find("prefs.sqlite") != std::string::npos;
+            ::_exit(!denied                ? 11
+                    : p.setAsidePath()     ? 12
+                    : p.persistent()       ? 13
+                    : p.setInt("coins", 0) ? 14
+                                           : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no user switch, 11 not reported, 12 set aside, 13 in use, "
+                                             "14 written";
+        EXPECT_FALSE(fs::exists(path + ".broken-1"));
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        EXPECT_EQ(bytesOf(path), original);
+        EXPECT_EQ(Prefs(path).getInt("coins"), 1200);
+    }
 }
 
 TEST(PrefsBrokenStore, EarlierSetAsideCopiesAreKept) {

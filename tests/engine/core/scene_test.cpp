@@ -76,6 +76,26 @@ TEST_F(SceneTest, TheResidentSceneAndUnknownScenesAreRefused) {
     EXPECT_EQ(engine.scenes().loaded().size(), 1u);
 }
 
+TEST_F(SceneTest, UnloadingAgainBeforeTheFirstUnloadRanUnloadsOnce) {
+    Scene* resident = engine.scenes().loadImmediate("Resident");
+    engine.scenes().setResident(resident);
+    engine.scenes().loadAdditive("Mode");
+    frame();
+    frame();
+    ASSERT_NE(engine.scenes().find("Mode"), nullptr);
+    // Two taps on two modes: both loads ask to unload the same scene first.
+    SceneOpPtr first = engine.scenes().unload("Mode");
+    SceneOpPtr second = engine.scenes().unload("Mode");
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_TRUE(first->isDone);
+    EXPECT_TRUE(second->isDone);
+    EXPECT_FALSE(second->failed);
+    EXPECT_EQ(engine.scenes().find("Mode"), nullptr);
+    EXPECT_EQ(Marker::alive, 1);
+    EXPECT_EQ(engine.scenes().active(), resident);
+}
+
 TEST_F(SceneTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
     struct Stepper : ComponentOf<Stepper> {
         int steps = 0;

@@ -63,11 +63,22 @@ TEST(Settings, MissingFileIsFineAndChangesNothing) {
     EXPECT_EQ(s.getInt("fill_rate_percent"), 80);
 }
 
+TEST(Settings, AFolderWhereTheFileShouldBeIsReportedAsAFolder) {
+    eng::test::TempDir dir;
+    Settings s = withDefaults();
+    const uint64_t seq = log::nextSeq();
+    EXPECT_FALSE(s.loadFile(dir.path(), false));
+    EXPECT_NE(logSince(seq).find("folder"), std::string::npos) << logSince(seq);
+    EXPECT_EQ(s.getInt("fill_rate_percent"), 80);
+}
+
 TEST(Settings, MalformedFileIsIgnoredWhole) {
-    const char* texts[] = {"",   "{",   "{\"fill_rate_percent\": 5,}", "not json", "[1, 2]", "\"text\"",
-                           "42", "null"};
-    for (const char* text : texts) {
-        SCOPED_TRACE(text);
+    // The deep one would overflow the stack of anything that walks it.
+    const std::string deep = "{\"k\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const std::string texts[] = {
+        "", "{", "{\"fill_rate_percent\": 5,}", "not json", "[1, 2]", "\"text\"", "42", "null", deep};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
         Settings s = withDefaults();
         const uint64_t seq = log::nextSeq();
         EXPECT_FALSE(s.loadText(text, "settings.json"));
@@ -128,7 +139,7 @@ TEST(Settings, SecretValuesNeverReachTheLog) {
     s.setDefault("api_token", "");
     s.setDefault("endpoint", "");
     const uint64_t seq = log::nextSeq();
-    s.loadText(R"({"ads_app_key": "S3CRET-A", "api_token": 5, "endpoint": "https://x",
+    s.loadText(R"({"ads_app_key": "S3CRET-A", "api_token": 5, "endpoint": "https://x?token=S3CRET-E",
                    "network": {"Client_Secret": "S3CRET-B", "name": "n"}})",
                "settings.json");
     EXPECT_EQ(s.getString("ads_app_key"), "S3CRET-A") << "the value itself is intact";

@@ -57,7 +57,8 @@ TEST_F(WebFixture, HeadersHaveLowerCaseNamesAndComeFromTheFinalResponse) {
 TEST_F(WebFixture, RedirectToALocalFileIsRefused) {
     const WebResult r = fetch(def("/redirect-file"));
     EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.empty());
+    EXPECT_NE(r.error.find("redirected"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("file:"), std::string::npos) << r.error;
     EXPECT_EQ(r.body.find("local secret"), std::string::npos);
 }
 

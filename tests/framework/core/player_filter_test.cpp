@@ -101,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         FilterCase{"IpCountryCnStops", "en_US.UTF-8", true, R"({"country_code":"CN","city":"x"})",
                    Decision::Stopped, true},
+        FilterCase{"IpCountryOnlyContainingCnEnters", "en_US.UTF-8", true, R"({"country_code":"ACNE"})",
+                   Decision::Entered, true},
         FilterCase{"AnswerWithoutCountryEnters", "en_US.UTF-8", true, R"({"ip":"1.2.3.4"})",
                    Decision::Entered, true},
         FilterCase{"GarbageAnswerEnters", "en_US.UTF-8", true, "<html>", Decision::Entered, true},

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/core/json.h"
+#include "engine/core/log.h"
 #include "framework/core/save_game_manager.h"
 #include "framework/core/utility.h"
 
@@ -148,6 +149,19 @@ TEST_F(SaveManagerTest, BothFilesUnreadableLeaveTheParticipantsAlone) {
     EXPECT_EQ(game.value, 42);
     EXPECT_EQ(game.loadedNotices, 0);
     EXPECT_TRUE(fs::exists(file())); // kept for inspection
+}
+
+TEST_F(SaveManagerTest, AFolderWhereTheFileShouldBeIsReportedAndTheBackupLoads) {
+    saveValue(3);
+    saveValue(4);
+    fs::remove(file());
+    fs::create_directory(file());
+    const uint64_t seq = eng::log::nextSeq();
+    EXPECT_EQ(loadedValue(), 3);
+    std::string logged;
+    for (const eng::log::Line& l : eng::log::since(seq))
+        logged += l.text + "\n";
+    EXPECT_NE(logged.find("folder"), std::string::npos) << logged;
 }
 
 TEST_F(SaveManagerTest, AProcessKilledInTheMiddleOfASaveLeavesARecordThatLoads) {

@@ -56,10 +56,11 @@ TEST(IAPCatalogue, StoreIdsArePriceVariantsOfTheirFirstFourParts) {
             EXPECT_EQ(cat.groups.at(group).mCurrentActivePackage.StoreId(), id);
         }
     }
-    // The shown price is the base product's, and the variant can be switched to.
+    // The shown price is the base product's, in the format the store's prices come in
+    // later, and the variant can be switched to.
     Catalogue cat = Catalogue::Build(cases[0].list);
     auto& group = cat.groups.at("removeads");
-    EXPECT_EQ(group.mCurrentActivePackage.DisplayPrice, "2.99 USD");
+    EXPECT_EQ(group.mCurrentActivePackage.DisplayPrice, "$2.99");
     EXPECT_EQ(group.mPackageList.size(), 2u);
     group.SetActivePackage("a.b.c.removeads.sale");
     EXPECT_EQ(group.mCurrentActivePackage.Price, 0.99);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "platform/cloud/remote_fetch.h"
 
 using platform::FetchFailureReason;
@@ -45,6 +46,10 @@ TEST(RemoteFetch, TheAnswerDecidesTheStatusReasonAndThrottleEnd) {
          FetchFailureReason::Error, 0},
         {"garbage", answer(200, "{oops"), LastFetchStatus::Failure, FetchFailureReason::Error, 0},
         {"not an object", answer(200, "[1,2]"), LastFetchStatus::Failure, FetchFailureReason::Error, 0},
+        // About 120 KB, under the size cap: writing its value out would overflow the stack.
+        {"nested 60,000 deep",
+         answer(200, R"({"v": )" + std::string(60000, '[') + std::string(60000, ']') + "}"),
+         LastFetchStatus::Failure, FetchFailureReason::Error, 0},
     };
     for (const Case& c : cases) {
         const platform::FetchOutcome o = platform::readFetchAnswer(c.result, now);
@@ -67,6 +72,14 @@ TEST(RemoteFetch, ValuesOfEveryKindBecomeTextAndNullsAreNotValues) {
     EXPECT_EQ(o.values, want);
 }
 
+TEST(RemoteFetch, ARedirectThatIsNotFollowedIsReportedAsOne) {
+    const platform::FetchOutcome o = platform::readFetchAnswer(
+        answer(302, "", {}, false, "redirected (HTTP 302) to a file: address, which is never followed"), 0);
+    EXPECT_EQ(o.info.status, LastFetchStatus::Failure);
+    EXPECT_NE(o.problem.find("file:"), std::string::npos) << o.problem;
+    EXPECT_EQ(o.problem.find("server failed"), std::string::npos) << o.problem;
+}
+
 TEST(RemoteFetch, AddressesAreLoggedWithoutTheirQuery) {
-    EXPECT_EQ(platform::urlForLog("https://cfg.example/v1?key=secret#x"), "https://cfg.example/v1");
+    EXPECT_EQ(eng::log::urlForLog("https://cfg.example/v1?key=secret#x"), "https://cfg.example/v1");
 }

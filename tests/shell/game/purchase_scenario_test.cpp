@@ -2,6 +2,8 @@
 // sheet, the banner and interstitials stop, and a restart on the same data folder keeps it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "framework/ads/ads_manager.h"
 #include "framework/core/call_record.h"
 #include "framework/core/save_game_manager.h"
@@ -20,6 +22,8 @@ using testing_support::ShellRunDef;
 namespace {
 
 constexpr const char* kStoreId = "com.orvane.quorrel.removeads";
+// Long enough for any machine; the store answers in a fraction of a second.
+constexpr std::chrono::seconds kStoreWait{30};
 
 // The restart button's interstitial ("lose"): whether an ad showed, and whether the
 // restart went on.
@@ -67,14 +71,17 @@ TEST(PurchaseScenario, BuyingRemoveAdsHidesTheBannerClosesThePopupAndStopsInters
         Orvane::UI::CanvasManager::Push(GlobalInfo::RemoveAdsPopup);
         auto* offer = run.screen<Quorrel::RemoveAdsPopup>(GlobalInfo::RemoveAdsPopup);
         ASSERT_NE(offer, nullptr);
-        // The store's localised price replaces the catalogue's once the products arrive.
-        ASSERT_TRUE(run.until([&] { return offer->PriceText->text == "$2.99"; }, 5));
+        // The store's localised price replaces the catalogue's once the products arrive
+        // (from the store's thread, on real time).
+        ASSERT_TRUE(iap->WaitForStoreAnswers(kStoreWait));
+        ASSERT_TRUE(run.until([&] { return offer->PriceText->text == "$2.99"; }, 1));
         const uint64_t since = CallRecord::global().nextSeq();
         ASSERT_EQ(run.click("RemoveAdsPopup/buttonRemoveAds"), "");
         int saves = 0;
         Orvane::SaveGameManager::sAfterTempWrite = [&] { ++saves; };
         ASSERT_EQ(run.click("*/buttonBuy"), "");
-        ASSERT_TRUE(run.until([&] { return !run.shown(GlobalInfo::RemoveAdsPopup); }, 5));
+        ASSERT_TRUE(iap->WaitForStoreAnswers(kStoreWait));
+        ASSERT_TRUE(run.until([&] { return !run.shown(GlobalInfo::RemoveAdsPopup); }, 1));
         Orvane::SaveGameManager::sAfterTempWrite = nullptr;
 
         EXPECT_FALSE(banner(run));
@@ -109,6 +116,39 @@ TEST(PurchaseScenario, BuyingRemoveAdsHidesTheBannerClosesThePopupAndStopsInters
     EXPECT_FALSE(restartInterstitial(again).shown);
 }
 
+// The preferences store started anew (set aside as broken): the framework's save file,
+// scrambled with the device id, still reads, and the purchase comes back to the store.
+TEST(PurchaseScenario, RemoveAdsOutlivesAPreferencesStoreThatStartsAnew) {
+    std::string dataDir;
+    {
+        ShellRun run("purchase-store-reset");
+        ASSERT_TRUE(run.untilReady());
+        Orvane::IAP::IAPManager::Find()->HandleReward(GameIAP::REMOVE_ADS_PACK, 1);
+        Orvane::SaveGameManager::I().Save(true, true, true);
+        ASSERT_TRUE(GameAds::AdsRemoved());
+        dataDir = run.dataDir();
+    }
+    for (const char* part : {"", "-wal", "-shm"})
+        std::filesystem::remove(dataDir + "/prefs.sqlite" + part);
+    ShellRun again("purchase-store-reset-again", ShellRunDef{.dataDir = dataDir});
+    ASSERT_TRUE(again.untilReady());
+    EXPECT_TRUE(GameAds::AdsRemoved());
+    EXPECT_TRUE(GameIAP::IsRemoveAds());
+    EXPECT_EQ(again.host().prefs().getInt("remove_ads_feature"), 1);
+    EXPECT_FALSE(banner(again));
+}
+
+// Confirmed in the store, then the run ended before the reward was handed out: the next
+// start hands it out.
+TEST(PurchaseScenario, APurchaseTheStoreKeptIsDeliveredAtTheNextStart) {
+    ShellRun run("purchase-delivered-late",
+                 {.prefsStrings = {{"billing_owned_products", std::string(kStoreId) + "\n"}}});
+    ASSERT_TRUE(run.untilReady());
+    EXPECT_TRUE(GameIAP::IsRemoveAds());
+    EXPECT_TRUE(GameAds::AdsRemoved());
+    EXPECT_FALSE(banner(run));
+}
+
 TEST(PurchaseScenario, CancellingOnTheConfirmSheetKeepsThePopupAndTheAds) {
     ShellRun run("purchase-cancel");
     ASSERT_TRUE(run.untilReady());
@@ -116,13 +156,14 @@ TEST(PurchaseScenario, CancellingOnTheConfirmSheetKeepsThePopupAndTheAds) {
     const uint64_t since = CallRecord::global().nextSeq();
     ASSERT_EQ(run.click("RemoveAdsPopup/buttonRemoveAds"), "");
     ASSERT_EQ(run.click("*/buttonCancel"), "");
+    ASSERT_TRUE(Orvane::IAP::IAPManager::Find()->WaitForStoreAnswers(kStoreWait));
     ASSERT_TRUE(run.until(
         [&] {
             for (const auto& c : CallRecord::global().since(since))
                 if (c.name == "PurchaseFailed") return true;
             return false;
         },
-        5));
+        1));
     run.frames(2);
     EXPECT_TRUE(run.shown(GlobalInfo::RemoveAdsPopup));
     EXPECT_FALSE(GameAds::AdsRemoved());
@@ -152,7 +193,8 @@ TEST(PurchaseScenario, OnlyPurchasesFromAScreenAreReported) {
             },
             c.location);
         ASSERT_EQ(run.click("*/buttonBuy"), "");
-        ASSERT_TRUE(run.until([&] { return answered; }, 5));
+        ASSERT_TRUE(Orvane::IAP::IAPManager::Find()->WaitForStoreAnswers(kStoreWait));
+        ASSERT_TRUE(run.until([&] { return answered; }, 1));
         EXPECT_TRUE(ok);
         EXPECT_EQ(message, "removeads");
         EXPECT_TRUE(GameAds::AdsRemoved());

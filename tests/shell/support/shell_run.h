@@ -52,7 +52,8 @@ class ShellRun {
     FixtureMode::GameController* mode() { return FixtureMode::GameController::I(); }
 
     void frames(int n = 1);
-    // Runs frames until p holds (checked before each frame); false after seconds of real time.
+    // Runs frames until p holds (checked before each frame); false after seconds of game
+    // time (unscaled).
     bool until(const std::function<bool()>& p, double seconds);
     double now() { return engine().time().unscaledTime; }
 

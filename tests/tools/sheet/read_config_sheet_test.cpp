@@ -62,13 +62,19 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"QuotedCellEndsAtItsClosingQuote", "\"a\"b,c", {"a", "b", "c"}}),
     CaseName{});
 
-TEST(SplitCsvGrid, PadsRowsToTheWidestRecord) {
+TEST(SplitCsvGrid, RowsKeepTheirOwnWidth) {
     const SheetTable t = SplitCsvGrid("id,name,price\r\nnotes\r\n1,Sky\r\n");
     ASSERT_EQ(t.size(), 4u);
-    for (const SheetRow& row : t)
-        EXPECT_EQ(row.size(), 3u);
-    EXPECT_EQ(t[2], (SheetRow{"1", "Sky", ""}));
-    EXPECT_EQ(t[3], (SheetRow{"", "", ""}));
+    EXPECT_EQ(t[0].size(), 3u);
+    EXPECT_EQ(t[2], (SheetRow{"1", "Sky"}));
+    EXPECT_TRUE(t[3].empty());
+    // One long row and many short ones hold only the cells the text has (found by the
+    // fuzzer: padded, 6 KB of text became 9 million cells).
+    const SheetTable wide = SplitCsvGrid(std::string(3000, ',') + "x" + std::string(3000, '\n'));
+    size_t cells = 0;
+    for (const SheetRow& row : wide)
+        cells += row.size();
+    EXPECT_EQ(cells, 3001u);
 }
 
 TEST(SplitCsvGrid, KeepsMultiLineCellsAndUndoublesQuotes) {

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "engine/core/prefs.h"
 #include "framework/core/call_record.h"
+#include "framework/iap/iap_manager.h"
 #include "platform/haptics/vibration.h"
 #include "shell/game/game_ads.h"
 #include "shell/game/global_info.h"
@@ -130,19 +130,16 @@ TEST(RemoveAdsPopup, ShowsTheStorePriceAndClosesOnlyWhenBought) {
     EXPECT_TRUE(offer->AndroidImage->activeSelf());
     ASSERT_EQ(run.click("RemoveAdsPopup/buttonRemoveAds"), "");
     ASSERT_EQ(run.click("*/buttonCancel"), "");
+    ASSERT_TRUE(Orvane::IAP::IAPManager::Find()->WaitForStoreAnswers(std::chrono::seconds(30)));
     run.frames(2);
     EXPECT_TRUE(run.shown(GlobalInfo::RemoveAdsPopup));
     EXPECT_FALSE(GameAds::AdsRemoved());
     ASSERT_EQ(run.click("RemoveAdsPopup/buttonRemoveAds"), "");
     ASSERT_EQ(run.click("*/buttonBuy"), "");
-    // The store answers from its own thread: wait in real time, a frame at a time.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (run.shown(GlobalInfo::RemoveAdsPopup) && std::chrono::steady_clock::now() < giveUp) {
-        run.frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    run.frames(2);
-    EXPECT_FALSE(run.shown(GlobalInfo::RemoveAdsPopup));
+    // The store answers from its own thread: wait on its answer, then for the frames that
+    // bring it to the main thread.
+    ASSERT_TRUE(Orvane::IAP::IAPManager::Find()->WaitForStoreAnswers(std::chrono::seconds(30)));
+    EXPECT_TRUE(run.until([&] { return !run.shown(GlobalInfo::RemoveAdsPopup); }, 1));
     EXPECT_TRUE(GameAds::AdsRemoved());
     EXPECT_EQ(run.host().prefs().getInt("remove_ads_feature"), 1);
     bool bought = false;

@@ -4,6 +4,7 @@
 #include "framework/ads/ads_manager.h"
 
 #include "engine/anim/animator.h"
+#include "engine/core/prefs.h"
 #include "engine/render/components.h"
 #include "framework/core/call_record.h"
 #include "gameplay/avatar/avatar_texture.h"
@@ -81,6 +82,34 @@ TEST(SkinShop, ACoinSkinNeedsItsWholePriceAndIsWornOnceBought) {
     const eng::Json stored = run.request({{"cmd", "state"}})["userData"];
     EXPECT_EQ(stored["_money"], 0);
     EXPECT_EQ(stored["_currentSkinId"], kSprinter);
+}
+
+TEST(SkinShop, APurchaseIsStoredWholeWhenTheStoreFailsAfterItsFirstWrite) {
+    ShellRun run("shop-one-save");
+    SkinPopup* shop = openShop(run);
+    ASSERT_NE(shop, nullptr);
+    UserData& u = run.gm().userData;
+    u.setMoney(500);
+    const int before = u.currentSkinId();
+    ASSERT_EQ(run.click("SkinPopup/skinItemTemplate"), "");
+    // A phone that dies during the purchase: only its first write reaches the store.
+    int writes = 0;
+    u.SetSaveHandler([&] {
+        if (writes++ == 0) run.gm().SaveUserData();
+    });
+    ASSERT_EQ(run.click("SkinPopup/buttonUnlockByCoin"), "");
+    u.SetSaveHandler([&] { run.gm().SaveUserData(); });
+    EXPECT_EQ(writes, 1) << "a purchase is one save";
+    // That write holds all of it: the coins paid, the skin owned and worn.
+    std::optional<UserData> stored =
+        UserData::FromJSonString(run.host().prefs().getString(UserData::kSaveKey));
+    ASSERT_TRUE(stored);
+    const SkinUnlock* skin = stored->GetSkin(kSprinter);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_TRUE(skin->isUnlocked);
+    EXPECT_EQ(stored->money(), 0);
+    EXPECT_EQ(stored->currentSkinId(), kSprinter);
+    EXPECT_NE(before, kSprinter);
 }
 
 TEST(SkinShop, AnAdSkinUnlocksAfterOneWatchedAdNotAfterOneClosedEarly) {
