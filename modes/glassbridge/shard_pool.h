@@ -12,7 +12,7 @@ namespace GlassBridge {
 
 class ShardPool : public eng::ComponentOf<ShardPool> {
   public:
-    static constexpr int kShards = 14; // splinters in one burst
+    static constexpr int kShards = 18; // splinters in one burst
     static constexpr float kLife = 3;  // s a burst stays
     float spread = 0.6f;               // m, half the panel: where splinters start around the centre
     eng::MaterialPtr material;         // the glass
