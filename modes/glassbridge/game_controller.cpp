@@ -13,6 +13,7 @@
 #include "modes/glassbridge/player_controller.h"
 #include "modes/glassbridge/shard_pool.h"
 #include "modes/glassbridge/ui_manager.h"
+#include "modes/kit/template_pool.h"
 
 namespace GlassBridge {
 
@@ -63,20 +64,6 @@ void GameController::BuildBridge() {
     }
 }
 
-PlayerController* GameController::FreeContestant() {
-    for (auto& c : pool_)
-        if (c && !c->object()->activeSelf()) return c.get();
-    if (!templateCharacter) {
-        eng::log::warn("glass bridge: no contestant template; no contestant can be made");
-        return nullptr;
-    }
-    eng::SceneObject* o = object()->scene()->instantiate(*templateCharacter);
-    o->setActive(false);
-    auto* c = o->get<PlayerController>();
-    if (c) pool_.push_back(c);
-    return c;
-}
-
 void GameController::SpawnContestants() {
     for (auto& c : pool_)
         if (c) c->object()->setActive(false);
@@ -97,7 +84,11 @@ void GameController::SpawnContestants() {
             ch->SetBibNumber(numbers[nextNumber++ % numbers.size()]);
         }
     };
-    if (PlayerController* p = FreeContestant()) {
+    auto take = [this] {
+        return Quorrel::kit::TakeFree(pool_, *object()->scene(), templateCharacter,
+                                      "glass bridge contestants");
+    };
+    if (PlayerController* p = take()) {
         p->MakePlayer();
         dress(*p, Shell().GetPlayerSkin());
         p->ResetAt(playerPosition); // after the dressing, which puts the puppet back
@@ -107,7 +98,7 @@ void GameController::SpawnContestants() {
     const size_t bots = std::min(enemyPositions.size(), static_cast<size_t>(kPanelCount));
     const std::vector<std::string> names = Shell().GetUsersName(static_cast<int32_t>(kPanelCount));
     for (size_t i = 0; i < bots; ++i) {
-        PlayerController* bot = FreeContestant();
+        PlayerController* bot = take();
         if (!bot) break;
         bot->MakeBot(names.empty() ? "Bot" : names[i % names.size()]);
         dress(*bot, Shell().GetRandomSkin());
@@ -210,10 +201,12 @@ void GameController::PlayerFell() {
     isPlaying = false;
     ModeSounds::StopClock(false);
     if (sounds) sounds->Play("lose");
+    if (CutSceneFollow* cut = cutScene.get()) cut->Init(player.get() ? player->object() : nullptr);
+    // Dropped by the time-out: the match has its result already, and the revive stays unused.
+    if (ResultReported()) return;
     const bool canRevive = TakeRevive();
     if (!canRevive)
         if (PlayerController* p = player.get()) p->stopAllRoutines();
-    if (CutSceneFollow* cut = cutScene.get()) cut->Init(player.get() ? player->object() : nullptr);
     startRoutine(ReportLater(false, canRevive, kReportDelay));
 }
 

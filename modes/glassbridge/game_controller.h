@@ -94,14 +94,12 @@ class GameController : public Quorrel::ModeController<GameController> {
   private:
     void BuildBridge();
     void SpawnContestants();
-    PlayerController* FreeContestant();
     void TimeOut();
     void KillPlayerOnPlatform();
     void ResetCameras();
     eng::Routine ReportLater(bool win, bool canRevive, float seconds);
 
     std::vector<eng::Ref<PlayerController>> pool_; // every contestant made; reused each attempt
-    std::array<bool, kPanelCount> there_{};        // reused by the bots' look
 };
 
 } // namespace GlassBridge

@@ -220,6 +220,10 @@ TEST(GlassDriver, AnEarlyJumperIsNeverKilledByTheTurnCountdownAndTheTimeOutOffer
     EXPECT_EQ(m["reviveLeft"], 1);
     ASSERT_TRUE(b.driver.until({{"screen", "FailPopup"}}, 2));
     EXPECT_FALSE(b.active("FailPopup/reviveButton")) << "a time-out offers no revive";
+    b.driver.step(150); // the player has dropped into the chasm by now
+    m = b.mode();
+    EXPECT_EQ(m["player"]["grounded"], true);
+    EXPECT_EQ(m["reviveLeft"], 1) << "the fall after the time-out uses up nothing";
     EXPECT_EQ(b.driver.finish(), 0);
 }
 
