@@ -234,6 +234,8 @@ void GameController::OnRevive() {
     PlayerController* p = player.get();
     if (!p) return;
     p->ReviveAt(p->safePosition + eng::Vec3(0, 0, -def.reviveBehind), p->safeStep, p->safeLand);
+    // The step display counts the panel it stands on again, not the one it fell through.
+    if (UiManager* u = ui.get()) u->SetStepInfo(p->land == Land::Start ? 0 : p->currentStepId + 1);
     for (auto& bot : aiCharacters)
         if (bot) bot->enterRevive = true;
 }

@@ -153,6 +153,8 @@ TEST(GlassDriver, AFallOffersTheReviveBehindTheLastPanelThatHeldAndASecondFallOf
     EXPECT_EQ(m["camera"], "follow");
     EXPECT_EQ(m["player"]["step"], safe["step"]) << "its index kept";
     EXPECT_EQ(m["player"]["lane"], safe["lane"]) << "its lane kept";
+    EXPECT_EQ(m["ui"]["step"],
+              safe["lane"] == 0 ? "0/16" : std::to_string(safe["step"].get<int>() + 1) + "/16");
     const Json& at = m["player"]["position"];
     EXPECT_NEAR(at[0].get<double>(), safe["position"][0].get<double>(), 1e-3);
     EXPECT_NEAR(at[2].get<double>(), safe["position"][2].get<double>() - 0.5, 1e-3) << "half a unit behind";
