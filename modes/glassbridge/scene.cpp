@@ -30,7 +30,7 @@ constexpr float kPanelThickness = 0.05f, kRimWidth = 0.05f, kRimHeight = 0.045f;
 constexpr float kBeamWidth = 0.09f, kBeamHeight = 0.16f;
 constexpr float kPlayerFromEdge = 1.8f, kJumpFromEdge = 0.3f;
 constexpr int kBotColumns = 5;
-constexpr float kBotSpacing = 1.55f, kBotFirstRow = 3.2f, kBotRowGap = 1.4f;
+constexpr float kBotSpacing = 1.55f, kBotFirstRow = 4.6f, kBotRowGap = 1.3f; // the player alone in front
 constexpr float kPoolSpread = 0.6f; // s, the blood pool on the chasm floor
 constexpr int kShardBursts = 8;
 
