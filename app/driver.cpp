@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/object_path.h"
 
 namespace app {
@@ -102,7 +104,7 @@ std::string Driver::handle(std::string_view line) {
 }
 
 std::string Driver::tooLongAnswer() {
-    return answerText(refusal("request is longer than " + std::to_string(kMaxLineBytes) + " bytes"));
+    return answerText(refusal(fmt::format("request is longer than {} bytes", kMaxLineBytes)));
 }
 
 LineRead readRequestLine(std::istream& in, std::string& line) {

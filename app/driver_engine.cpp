@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "engine/ui/joystick.h"
 
 namespace app {
 
@@ -42,6 +43,13 @@ double runSeconds(const Json& req, const char* field, bool zeroAllowed) {
         throw DriverError(req.value("cmd", "request") + ": '" + field + "' must be above 0 and at most " +
                           Json(kMaxRunSeconds).dump());
     return s;
+}
+
+// The on-screen joystick a player would touch: the first enabled one of the loaded scenes.
+eng::Joystick* shownJoystick(eng::Engine& engine) {
+    for (const auto& scene : engine.scenes().loaded())
+        if (eng::Joystick* j = scene->findComponent<eng::Joystick>(); j && j->isActiveAndEnabled()) return j;
+    return nullptr;
 }
 
 } // namespace
@@ -86,6 +94,14 @@ void addEngineCommands(Driver& d, eng::Engine& engine, eng::Prefs& prefs,
         const eng::Vec2 p = screenPoint(engine, req);
         const int button = hasArg(req, "button") ? argInt(req, "button", 0, 2) : 0;
         engine.input().queueMouse(button, phase, p);
+        (void)a;
+    });
+    d.addCommand("joystick", [&engine](const Json& req, Json& a) {
+        const auto x = static_cast<float>(argNumber(req, "x", -1, 1));
+        const auto y = static_cast<float>(argNumber(req, "y", -1, 1));
+        eng::Joystick* stick = shownJoystick(engine);
+        if (!stick) throw DriverError("joystick: no on-screen joystick is shown");
+        stick->setExternal(x, y);
         (void)a;
     });
     d.addCommand("key", [&engine](const Json& req, Json& a) {

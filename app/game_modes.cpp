@@ -1,6 +1,7 @@
 // The modes of the game, one line each; a mode's table row says whether it is ready.
 #include "app/game_content.h"
 #include "modes/dalgona/dalgona_mode.h"
+#include "modes/finalround/finalround_mode.h"
 #include "modes/glassbridge/glassbridge_mode.h"
 #include "modes/redlight/redlight_mode.h"
 #include "modes/slappaper/slappaper_mode.h"
@@ -9,6 +10,7 @@ namespace app {
 
 void registerGameModes() {
     Dalgona_Candy::Register();
+    FinalRound::Register();
     GlassBridge::Register();
     RedLightGreenLight::Register();
     SlapPaper::Register();

@@ -3,6 +3,13 @@ add_library(quorrel_warnings INTERFACE)
 target_compile_options(quorrel_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers
   $<$<BOOL:${QUORREL_WERROR}>:-Werror>)
+# GCC 12's optimiser reports std::string copies it inlined as out of bounds (GCC bugs
+# 105329 and 105651): false alarms in optimised builds only, so they are off there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(quorrel_warnings INTERFACE
+    $<$<CONFIG:Release>:-Wno-array-bounds -Wno-stringop-overflow>)
+endif()
 
 add_library(quorrel_sanitize INTERFACE)
 if(QUORREL_SANITIZE)

@@ -363,6 +363,7 @@ void* clonedCounterpart(const CloneMap& map, const void* original, std::weak_ptr
 
 } // namespace detail
 
+#ifndef NDEBUG
 namespace {
 
 // A raw pointer member that still holds the address of a part of the template would make
@@ -382,6 +383,7 @@ void checkNoPointerIntoTemplate(const SceneObject& copy, const Component& c, con
 }
 
 } // namespace
+#endif
 
 std::unique_ptr<SceneObject> SceneObject::clone() const {
     assert(!detail::cloning && "a component's copy must not clone another tree");

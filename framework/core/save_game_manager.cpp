@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "framework/core/utility.h"
@@ -200,7 +202,8 @@ bool SaveGameManager::loadGroup(Group& group, const char* fileName) {
     // The main file, then the backup when the main one is missing or does not parse.
     std::optional<std::map<std::string, std::string>> map;
     bool anyFile = false;
-    for (const std::string& name : {std::string(fileName), "_" + std::string(fileName)}) {
+    const std::string names[] = {fileName, fmt::format("_{}", fileName)};
+    for (const std::string& name : names) {
         std::vector<uint8_t> bytes;
         std::error_code ec;
         if (!fs::exists(Utility::GetSavePath() + name, ec)) continue;

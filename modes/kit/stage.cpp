@@ -29,21 +29,31 @@ eng::DirectionalLight* BuildSun(eng::Scene& scene, const SunDef& def) {
 }
 
 void SceneLook::onEnable() {
-    if (eng::RenderWorld* w = eng::RenderWorld::find(engine())) {
-        previous_ = w->lighting().fog;
-        w->lighting().fog = fog;
-    }
+    eng::RenderWorld* w = eng::RenderWorld::find(engine());
+    if (!w) return;
+    eng::Lighting& light = w->lighting();
+    previous_ = light.fog;
+    light.fog = fog;
+    previousAmbient_ = {light.ambientSky, light.ambientGround};
+    if (ambient) light.ambientSky = ambient->sky, light.ambientGround = ambient->ground;
 }
 
 void SceneLook::onDisable() {
-    if (eng::RenderWorld* w = eng::RenderWorld::find(engine())) w->lighting().fog = previous_;
+    eng::RenderWorld* w = eng::RenderWorld::find(engine());
+    if (!w) return;
+    w->lighting().fog = previous_;
+    if (ambient)
+        w->lighting().ambientSky = previousAmbient_.sky,
+        w->lighting().ambientGround = previousAmbient_.ground;
 }
 
-SceneLook* BuildSceneLook(eng::Scene& scene, const eng::Fog& fog) {
+SceneLook* BuildSceneLook(eng::Scene& scene, const eng::Fog& fog,
+                          const std::optional<SceneAmbient>& ambient) {
     eng::SceneObject* o = scene.create("SceneLook");
     o->setActive(false);
     auto* look = o->add<SceneLook>();
     look->fog = fog;
+    look->ambient = ambient;
     o->setActive(true);
     return look;
 }

@@ -32,10 +32,17 @@ struct SunDef {
 // The "Sun", a directional light.
 eng::DirectionalLight* BuildSun(eng::Scene& scene, const SunDef& def);
 
-// The scene's own fog while it is loaded; the fog before it comes back when the scene goes.
+// The ambient light from above and from below.
+struct SceneAmbient {
+    eng::Color sky, ground;
+};
+
+// The scene's own fog (and ambient light, when it sets one) while it is loaded; what was
+// there before comes back when the scene goes.
 class SceneLook : public eng::ComponentOf<SceneLook> {
   public:
     eng::Fog fog;
+    std::optional<SceneAmbient> ambient; // unset: the world's ambient stays
 
   protected:
     void onEnable() override;
@@ -43,9 +50,11 @@ class SceneLook : public eng::ComponentOf<SceneLook> {
 
   private:
     eng::Fog previous_;
+    SceneAmbient previousAmbient_;
 };
-// A "SceneLook" object with that fog.
-SceneLook* BuildSceneLook(eng::Scene& scene, const eng::Fog& fog);
+// A "SceneLook" object with that fog (and ambient light).
+SceneLook* BuildSceneLook(eng::Scene& scene, const eng::Fog& fog,
+                          const std::optional<SceneAmbient>& ambient = std::nullopt);
 
 // A mesh under parent (null: a root) at a local pose.
 eng::SceneObject* Solid(eng::Scene& scene, eng::SceneObject* parent, const std::string& name,

@@ -39,6 +39,7 @@ constexpr float kSpawnFrontZ = -2;                      // m, the first row behi
 const Color kRed = Color::rgb(0xe8262f);
 const Color kGreen = Color::rgb(0x2fd46a);
 constexpr float kScreenEdge = 36; // canvas units, the coloured frame of a light
+constexpr float kBannerY = 712;   // canvas units above the centre: under the clock, over the course
 constexpr float kScreenEdgeAlpha = 0.75f, kScreenTintAlpha = 0.1f, kFlashAlpha = 0.42f;
 // The scene's own fog, far enough for the doll to read from the start line.
 const eng::Fog kFog{.mode = eng::FogMode::Linear, .color = Color::rgb(0xd8f0ff), .start = 70, .end = 320};
@@ -54,10 +55,22 @@ eng::UIImage* tint(SceneObject* parent, const char* name, const Color& c) {
     return img;
 }
 
+// The light said in words and by shape, for players who cannot tell red from green: a
+// square "stop" mark or a round "go" mark beside its name, under the clock.
+void lightBanner(SceneObject* screen, const Color& colour, const char* word, bool stop) {
+    SceneObject* pill =
+        UiKit::Panel(screen, "Banner", UiKit::At(0, kBannerY, 620, 120), UiKit::Palette::Night, 60);
+    pill->get<eng::UIImage>()->raycastTarget = false;
+    SceneObject* mark = UiKit::Panel(pill, "Mark", UiKit::At(-225, 0, 92, 92), colour, stop ? 14 : 46);
+    mark->get<eng::UIImage>()->raycastTarget = false;
+    UiKit::Label(pill, "Word", UiKit::At(50, 0, 460, 120), word, 66, UiKit::Palette::White, 4, colour);
+}
+
 // A light's overlay: the screen (a coloured frame and a faint tint, up for the whole light)
 // and the image (a short full-screen flash).
 void lightOverlay(SceneObject* canvas, const char* screenName, const char* imageName, const Color& colour,
-                  eng::Ref<eng::CanvasGroup>& screen, eng::Ref<eng::CanvasGroup>& flash) {
+                  const char* word, bool stop, eng::Ref<eng::CanvasGroup>& screen,
+                  eng::Ref<eng::CanvasGroup>& flash) {
     SceneObject* sc = UiKit::Fill(canvas, screenName);
     screen = sc->add<eng::CanvasGroup>();
     tint(sc, "Tint", {colour.r, colour.g, colour.b, kScreenTintAlpha});
@@ -74,6 +87,7 @@ void lightOverlay(SceneObject* canvas, const char* screenName, const char* image
         r->anchorMin = e.anchorMin, r->anchorMax = e.anchorMax;
         r->setOffsetMin(e.offsetMin), r->setOffsetMax(e.offsetMax);
     }
+    lightBanner(sc, colour, word, stop);
     sc->setActive(false);
     SceneObject* im = tint(canvas, imageName, {colour.r, colour.g, colour.b, kFlashAlpha})->object();
     flash = im->add<eng::CanvasGroup>();
@@ -190,8 +204,9 @@ void BuildScene(eng::Scene& s, const Def& def) {
     game->sounds = sounds;
     for (size_t i = 0; i < roads->childCount(); ++i)
         if (auto* r = roads->child(i)->get<Road>()) game->roads.push_back(r);
-    lightOverlay(canvas, "RedScreen", "RedImage", kRed, game->redScreen, game->redImage);
-    lightOverlay(canvas, "GreenScreen", "GreenImage", kGreen, game->greenScreen, game->greenImage);
+    lightOverlay(canvas, "RedScreen", "RedImage", kRed, "RED LIGHT", true, game->redScreen, game->redImage);
+    lightOverlay(canvas, "GreenScreen", "GreenImage", kGreen, "GREEN LIGHT", false, game->greenScreen,
+                 game->greenImage);
 }
 
 void Register() {

@@ -52,6 +52,8 @@ TEST(Driver, BadRequestsAnswerOkFalseWithAClearErrorAndTheGameGoesOn) {
         {R"({"cmd":"advance","seconds":3601})", "3600"},
         {R"({"cmd":"advance","seconds":0})", "above 0"},
         {R"({"cmd":"until","predicate":{"scene":"MainMenu"},"timeout":1000000})", "3600"},
+        {R"({"cmd":"joystick","x":2,"y":0})", "'x' must be from -1"},
+        {R"({"cmd":"joystick","x":0.5,"y":0.5})", "no on-screen joystick"},
     };
     for (const Case& c : cases) {
         const std::string shown = c.line.substr(0, 80);

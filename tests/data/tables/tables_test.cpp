@@ -18,7 +18,7 @@ std::string writeTemp(const std::string& name, const std::string& text) {
 }
 
 // The modes that have landed, each with its row marked ready.
-const std::set<std::string> kLandedScenes = {"SlapPaper", "RedLightGreenLight", "DalgonaCandy",
+const std::set<std::string> kLandedScenes = {"SlapPaper", "RedLightGreenLight", "DalgonaCandy", "FinalRound",
                                              "GlassBridge"};
 
 TEST(ModeTable, ShippedTableHasElevenDistinctModes) {

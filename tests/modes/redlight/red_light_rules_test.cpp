@@ -3,6 +3,7 @@
 // hint's freeze, the pressure rule and the shortening look-aways.
 #include <gtest/gtest.h>
 
+#include "engine/ui/text.h"
 #include "engine/ui/world_label.h"
 #include "modes/redlight/course_markers.h"
 #include "red_light_run.h"
@@ -247,3 +248,29 @@ TEST(RedLightRules, ARestartRecallsTheBulletsStillFlying) {
 }
 
 } // namespace
+
+// The screen names the light in words, beside a mark whose shape differs, whatever the
+// colours look like to the player: the named light is the one the doll is in.
+TEST(RedLightRules, TheLightOnScreenIsNamedInWordsThroughAWatchAndBack) {
+    RedLightRun r("redlight-light-words");
+    playPastTutorial(r);
+    everyBotNeverDies(r);
+    r.player()->neverDie = true;
+    r.doll()->minAttackDuration = r.doll()->maxAttackDuration = 0.3f;
+    r.doll()->Init();
+    const auto shownWord = [&]() -> std::string {
+        const bool red = r.game()->redScreen->object()->activeInHierarchy();
+        const bool green = r.game()->greenScreen->object()->activeInHierarchy();
+        if (red == green) return red ? "both" : "none";
+        eng::SceneObject* screen = (red ? r.game()->redScreen : r.game()->greenScreen)->object();
+        eng::SceneObject* word = screen->findDeep("Word");
+        return word && word->activeInHierarchy() ? word->get<eng::Text>()->text : "no word";
+    };
+    EXPECT_EQ(shownWord(), "GREEN LIGHT");
+    ASSERT_TRUE(r.run.until([&] { return r.dollState() != DollState::Idle; }, 20));
+    r.frames(1);
+    EXPECT_EQ(shownWord(), "RED LIGHT");
+    ASSERT_TRUE(r.run.until([&] { return r.dollState() == DollState::Idle; }, 3));
+    r.frames(1);
+    EXPECT_EQ(shownWord(), "GREEN LIGHT");
+}
