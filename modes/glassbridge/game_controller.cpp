@@ -216,7 +216,7 @@ void GameController::PlayerFinished() {
     queue.Stop();
     ModeSounds::StopClock(false);
     if (eng::VirtualCamera* vcam = virtualCamera.get()) vcam->follow = nullptr;
-    if (sounds) sounds->Play("win");
+    if (sounds) sounds->Play(eng::Random::global().range(0, 2) == 0 ? "win" : "winCheer");
     startRoutine(ReportLater(true, false, kWinDelay));
 }
 

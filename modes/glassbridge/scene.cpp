@@ -54,7 +54,8 @@ constexpr kit::ModeSound kSounds[] = {
     {.name = "impactScream", .clip = "scream", .volume = 0.7f, .spatialBlend = 0.8f},
     {.name = "splat", .clip = "thud", .volume = 1, .spatialBlend = 0.8f},
     {.name = "lose", .clip = "lose_sting"},
-    {.name = "win", .clip = "win_jingle"},
+    {.name = "win", .clip = "win_jingle"}, // the win sounds: one of them plays
+    {.name = "winCheer", .clip = "cheer"},
 };
 
 eng::MaterialPtr glassMaterial(const Color& c) {
