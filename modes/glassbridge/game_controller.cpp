@@ -8,12 +8,12 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/tween.h"
+#include "gameplay/arena/list_pool.h"
 #include "modes/glassbridge/cut_scene_follow.h"
 #include "modes/glassbridge/glass_item.h"
 #include "modes/glassbridge/player_controller.h"
 #include "modes/glassbridge/shard_pool.h"
 #include "modes/glassbridge/ui_manager.h"
-#include "modes/kit/template_pool.h"
 
 namespace GlassBridge {
 
@@ -84,9 +84,10 @@ void GameController::SpawnContestants() {
             ch->SetBibNumber(numbers[nextNumber++ % numbers.size()]);
         }
     };
+    if (!templateCharacter) eng::log::warn("glass bridge: no contestant template; no contestant can be made");
     auto take = [this] {
-        return Quorrel::kit::TakeFree(pool_, *object()->scene(), templateCharacter,
-                                      "glass bridge contestants");
+        PlayerController* free = Quorrel::Arena::FirstFree(pool_);
+        return free ? free : Quorrel::Arena::GrowPool(pool_, *object()->scene(), templateCharacter);
     };
     if (PlayerController* p = take()) {
         p->MakePlayer();
