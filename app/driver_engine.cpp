@@ -1,6 +1,8 @@
 // Driver commands over the engine itself: time, input, scenes, objects, the store, the log.
 #include "app/driver_engine.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/ui/joystick.h"
@@ -96,6 +98,13 @@ void addEngineCommands(Driver& d, eng::Engine& engine, eng::Prefs& prefs,
         engine.input().queueMouse(button, phase, p);
         (void)a;
     });
+    d.addCommand("scroll", [&engine](const Json& req, Json& a) {
+        const eng::Vec2 p = screenPoint(engine, req);
+        const double dx = hasArg(req, "dx") ? argNumber(req, "dx", -100, 100) : 0;
+        const double dy = hasArg(req, "dy") ? argNumber(req, "dy", -100, 100) : 0;
+        engine.input().queueScroll({static_cast<float>(dx), static_cast<float>(dy)}, p);
+        (void)a;
+    });
     d.addCommand("joystick", [&engine](const Json& req, Json& a) {
         const auto x = static_cast<float>(argNumber(req, "x", -1, 1));
         const auto y = static_cast<float>(argNumber(req, "y", -1, 1));
@@ -157,6 +166,12 @@ void addEngineCommands(Driver& d, eng::Engine& engine, eng::Prefs& prefs,
 
     d.addState([&engine](Json& s) {
         timeFields(engine, s);
+        // Where the pointer is (0..1 of the screen) and whether it is held: a test driving
+        // a real mouse waits on this for its events to arrive.
+        const eng::Input& in = engine.input();
+        s["pointer"] = {{"x", in.pointerPosition().x / std::max(1, in.screenWidth())},
+                        {"y", in.pointerPosition().y / std::max(1, in.screenHeight())},
+                        {"held", in.pointerHeld()}};
         s["timeScale"] = engine.time().timeScale;
         Json scenes = Json::array();
         for (const auto& sc : engine.scenes().loaded())

@@ -11,6 +11,7 @@
 #include "framework/core/call_record.h"
 #include "framework/ui/canvas_manager.h"
 #include "modes/kit/mode_sounds.h"
+#include "platform/device/network_kind.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
 #include "shell/mode/mode_contract.h"
@@ -138,8 +139,10 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
         // A frame first, so what just opened is laid out where the press will land, and
         // the popup it sits on has finished popping in.
         runFrame();
-        for (int i = 0;
-             i < kSettleFrames && present(target) && Quorrel::PopupParts::PopIn::AnyRunningAt(*target); ++i)
+        const auto poppingIn = [&target] {
+            return Quorrel::PopupParts::PopIn::AnyRunningAt(*target) || Quorrel::ScaleOnEnable::AnyRunningAt(*target);
+        };
+        for (int i = 0; i < kSettleFrames && present(target) && poppingIn(); ++i)
             runFrame();
         if (!present(target) || !bringIntoView(ui, target, runFrame)) throw gone;
         const eng::UIElementInfo info = ui.describe(*target);
@@ -197,8 +200,15 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
 
     d.addCommand("set", [&engine](const Json& req, Json&) {
         const std::string what = argString(req, "what");
-        if (what != "network") throw DriverError("set: 'what' must be network, not '" + what + "'");
         const std::string value = argString(req, "value");
+        if (what == "networkKind") {
+            const std::optional<platform::NetworkKind> kind = platform::DeviceNetwork::Parse(value);
+            if (!kind) throw DriverError("set: 'value' must be wifi, cellular or none, not '" + value + "'");
+            platform::DeviceNetwork::SetKind(*kind);
+            return;
+        }
+        if (what != "network")
+            throw DriverError("set: 'what' must be network or networkKind, not '" + what + "'");
         if (value == "online")
             setNetwork(engine, NetworkMode::Online);
         else if (value == "offline")

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "app/driver_ads.h"
+#include "app/driver_promo.h"
 #include "app/driver_shell.h"
 #include "app/host.h"
 #include "app/product.h"
@@ -28,12 +29,14 @@
 #include "framework/core/player_filter.h"
 #include "framework/core/player_prefs.h"
 #include "framework/core/utility.h"
+#include "framework/promo/orvane_promo_manager.h"
 #include "framework/ui/canvas_manager.h"
 #include "gameplay/character/avatar_template.h"
 #include "gameplay/effects/effect_templates.h"
 #include "platform/ads/local_mediation_sdk.h"
 #include "platform/attribution/local_attribution.h"
 #include "platform/cloud/local_cloud.h"
+#include "platform/device/network_kind.h"
 #include "platform/local/local_files.h"
 #include "platform/review/in_app_review.h"
 #include "platform/url/url_opener.h"
@@ -63,6 +66,7 @@ constexpr const char* kRemoteConfigUrl = "remote_config_url";
 constexpr const char* kRemoteConfigTimeout = "remote_config_timeout_seconds";
 constexpr const char* kRemoteConfigMaxBytes = "remote_config_max_bytes";
 constexpr const char* kConversionData = "attribution_conversion_data";
+constexpr const char* kStoreUrl = "attribution_store_url";
 
 // Undoes the run's service installs when the kept services go away.
 struct ServiceInstalls {
@@ -97,6 +101,7 @@ void addPlatformServices(Host& host) {
     platform::LocalAttributionDef attribution;
     attribution.dataFolder = host.dataDir().path();
     attribution.conversionData = settings.getString(kConversionData);
+    attribution.storeUrl = settings.getString(kStoreUrl);
     attribution.random = random;
     platform::setAttributionSdk(
         &host.keep(std::make_unique<platform::LocalAttribution>(host.engine(), std::move(attribution))));
@@ -148,6 +153,9 @@ void registerGameSettings(eng::Settings& settings) {
     settings.setDefault(kRemoteConfigTimeout, 15.0);
     settings.setDefault(kRemoteConfigMaxBytes, 1 << 20);
     settings.setDefault(kConversionData, "");
+    settings.setDefault(kStoreUrl, "https://play.google.com/store/apps/details?id={id}");
+    platform::DeviceNetwork::RegisterSettings(settings);
+    Orvane::Promo::OrvanePromoManager::RegisterSettings(settings);
     Orvane::IAP::IAPManager::RegisterSettings(settings);
     platform::InAppReview::RegisterSettings(settings);
     Quorrel::RatePopup::RegisterSettings(settings);
@@ -187,6 +195,7 @@ void registerGameContent(Host& host) {
     Orvane::Utility::SetDeviceIdSource(
         [prefs, idFile = host.dataDir().file(kDeviceIdFile)] { return deviceId(*prefs, idFile); });
     setNetwork(host.engine(), host.options().network);
+    platform::DeviceNetwork::LoadFromSettings(eng::Settings::global());
 
     // The ad-mediation SDK: the local test network, as the settings describe it.
     host.keep(std::make_unique<platform::ads::LocalMediationSdk>(
@@ -227,10 +236,13 @@ void registerGameContent(Host& host) {
         cloud->add<Orvane::CloudService::PushMessaging>();
         scene.create("MainThreadDispatcher")->add<Orvane::MainThreadDispatcher>();
         scene.create("IAPManager")->add<GameIAP>(store);
+        scene.create("OrvanePromoManager")->add<Orvane::Promo::OrvanePromoManager>()->audioGroup =
+            Quorrel::AudioManager::kSfxGroupName;
         if (cheats) scene.create("CheatEntry")->add<CheatEntry>();
     });
     addShellCommands(host.driver(), host.engine(), [&host] { host.frame(); });
     addAdsCommands(host.driver(), [&host] { host.frame(); });
+    addPromoCommands(host.driver(), host.engine());
 }
 
 void setNetwork(eng::Engine& engine, NetworkMode mode) {

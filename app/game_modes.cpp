@@ -5,6 +5,7 @@
 #include "modes/glassbridge/glassbridge_mode.h"
 #include "modes/redlight/redlight_mode.h"
 #include "modes/slappaper/slappaper_mode.h"
+#include "modes/tugofwar/tugofwar_mode.h"
 
 namespace app {
 
@@ -14,6 +15,7 @@ void registerGameModes() {
     GlassBridge::Register();
     RedLightGreenLight::Register();
     SlapPaper::Register();
+    TugOfWar::Register();
 }
 
 } // namespace app

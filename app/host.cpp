@@ -71,7 +71,7 @@ void Host::frame(double dt) {
     eng::Presenter* p = presentation_->presenter();
     if (windowed && p && !p->pumpEvents(engine_->input())) engine_->requestQuit();
     engine_->tick(dt);
-    if (windowed) presentation_->draw();
+    if (windowed || (options_.offscreen && !options_.driver)) presentation_->draw();
 }
 
 } // namespace app

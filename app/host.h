@@ -23,9 +23,9 @@ class Host {
 
     // False, with a message for the user, when the run cannot start.
     bool start(std::string& error);
-    // One frame of dt real seconds (the fixed frame time in headless and offscreen runs).
-    // A windowed run pumps its events first and draws after; offscreen draws only when
-    // a screenshot asks.
+    // One frame of dt real seconds (the fixed frame time in headless runs and under the
+    // driver). A windowed run pumps its events first and draws after; offscreen draws
+    // after too, except under the driver, where only a screenshot draws.
     void frame(double dt);
     void frame() { frame(options_.frameTime); }
 

@@ -10,6 +10,7 @@
 
 #include "app/host.h"
 #include "app/options.h"
+#include "app/realtime_loop.h"
 
 namespace {
 
@@ -25,10 +26,11 @@ void writeLine(const std::string& s) {
     std::fflush(stdout);
 }
 
-// Headless with the driver: time moves only when a request says so.
+// With the driver: time moves only when a request says so. A window closed meanwhile
+// ends the run after that request's answer.
 int runDriver(app::Host& host) {
     std::string line;
-    while (!host.driver().quitRequested()) {
+    while (!host.driver().quitRequested() && !host.engine().quitRequested()) {
         const app::LineRead read = app::readRequestLine(std::cin, line);
         if (read == app::LineRead::End) break;
         if (read == app::LineRead::TooLong) {
@@ -55,16 +57,11 @@ int runPaced(app::Host& host) {
     return 0;
 }
 
-// Windowed: real frame times (vsync paces the loop), clamped by the engine.
-int runWindowed(app::Host& host) {
+// Windowed and offscreen: real frame times, capped at the display's refresh rate.
+int runRealtime(app::Host& host) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    auto last = std::chrono::steady_clock::now();
-    while (!gStop && !host.engine().quitRequested()) {
-        const auto now = std::chrono::steady_clock::now();
-        host.frame(std::chrono::duration<double>(now - last).count());
-        last = now;
-    }
+    app::runRealtime(host, [] { return gStop != 0; });
     return 0;
 }
 
@@ -97,5 +94,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options->driver) return runDriver(host);
-    return options->headless || options->offscreen ? runPaced(host) : runWindowed(host);
+    return options->headless ? runPaced(host) : runRealtime(host);
 }

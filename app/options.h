@@ -17,7 +17,7 @@ struct Options {
     std::string settingsFile; // empty: settings.json in the data folder
     uint64_t seed = 0;
     bool seedGiven = false;
-    double frameTime = 1.0 / 60.0; // seconds per frame in headless and offscreen runs
+    double frameTime = 1.0 / 60.0; // seconds per frame in headless runs and under the driver
     int width = 720;
     int height = 1280;
     NetworkMode network = NetworkMode::Auto;

@@ -36,8 +36,15 @@ bool Presentation::open(const Options& options, std::string& error) {
     return true;
 }
 
+double Presentation::refreshRate() const {
+    if (!presenter_) return 0;
+    const double hz = presenter_->refreshRate();
+    return hz > 0 ? hz : 60.0;
+}
+
 void Presentation::draw() {
     if (!presenter_ || !presenter_->renderer()) return;
+    ++framesDrawn_;
     eng::Renderer& r = *presenter_->renderer();
     const eng::UISystem* ui = eng::UISystem::forEngine(engine_);
     const eng::DrawList2D* overlay = ui ? &ui->drawList() : nullptr;

@@ -13,6 +13,8 @@ find_package(benchmark REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
 
 function(quorrel_interface name)
   add_library(${name} INTERFACE IMPORTED GLOBAL)
@@ -35,6 +37,10 @@ quorrel_interface(dep::bullet)
 target_link_libraries(dep::bullet INTERFACE PkgConfig::BULLET)
 quorrel_interface(dep::gles)
 target_link_libraries(dep::gles INTERFACE PkgConfig::EGL PkgConfig::GLES)
+quorrel_interface(dep::x11)
+target_link_libraries(dep::x11 INTERFACE PkgConfig::X11)
+quorrel_interface(dep::ffmpeg)
+target_link_libraries(dep::ffmpeg INTERFACE PkgConfig::FFMPEG)
 # One configuration of glm and fmt for every file of the game, whatever it links: a vector
 # type may not change shape between files, and a precompiled header needs the same
 # definitions in each file that reads it (see Precompiled.cmake).

@@ -1,5 +1,6 @@
 // Budgets: start-up (process start to the end of the start-up sequence) under 300 ms; one
-// save of a full player record under 2 ms median. The game's own 2 s scene wait and 1 s
+// save of a full player record under 2 ms median; an offscreen run of 2 s draws at most
+// 130 frames (the frame cap at 60 Hz, with room for the first frames). The game's own 2 s scene wait and 1 s
 // cover are design, not cost: the 5 s run is measured as CPU time.
 #include <benchmark/benchmark.h>
 
@@ -8,7 +9,9 @@
 #include <filesystem>
 
 #include "app/host.h"
+#include "app/realtime_loop.h"
 #include "engine/core/resources.h"
+#include "engine/render/presenter.h"
 #include "shell/game/game_manager.h"
 #include "shell/support/fixture_mode.h"
 #include "support/driver_process.h"
@@ -59,9 +62,10 @@ std::string fixtureAssets() {
     return dir.string();
 }
 
-std::unique_ptr<app::Host> startHost(const std::string& name) {
+std::unique_ptr<app::Host> startHost(const std::string& name, bool offscreen = false) {
     app::Options o;
-    o.headless = true;
+    o.headless = !offscreen;
+    o.offscreen = offscreen;
     o.dataDir = testing_support::freshDataDir(name);
     o.seed = 1;
     o.seedGiven = true;
@@ -99,6 +103,36 @@ void BM_FirstFiveSecondsCpu(benchmark::State& state) {
     eng::Resources::global().setAssetRoot("");
 }
 BENCHMARK(BM_FirstFiveSecondsCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The real game offscreen for 2 s of real time, as the quorrel binary runs it: how many
+// frames it draws (the frame cap holds it to the display's rate, 60 Hz offscreen).
+void BM_OffscreenFramesInTwoSeconds(benchmark::State& state) {
+    if (!eng::OffscreenPresenter::displayAvailable()) {
+        state.SkipWithError("no surfaceless EGL display here");
+        return;
+    }
+    double frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto host = startHost("bench-cap", true);
+        state.ResumeTiming();
+        if (!host) {
+            state.SkipWithError("the game did not start offscreen");
+            return;
+        }
+        const uint64_t before = host->presentation().framesDrawn();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        app::runRealtime(*host, [end] { return std::chrono::steady_clock::now() >= end; });
+        frames = static_cast<double>(host->presentation().framesDrawn() - before);
+        state.PauseTiming();
+        host.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+    state.counters["budget"] = 130;
+    if (frames > 130) state.SkipWithError("more than 130 frames drawn in 2 s: the frame cap does not hold");
+}
+BENCHMARK(BM_OffscreenFramesInTwoSeconds)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One save of a record with every mode, skin and outfit entry, to the durable store.
 void BM_SaveUserData(benchmark::State& state) {

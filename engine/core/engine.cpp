@@ -165,10 +165,13 @@ void Engine::flushDestroys() {
 void Engine::tick(double unscaledDt) {
     // 1. time (accumulated in double so fixed frame times add up exactly enough)
     unscaledDt = std::clamp(unscaledDt, 0.0, static_cast<double>(time_.maximumDeltaTime));
+    const bool held = time_.heldFrames > 0;
+    if (held) --time_.heldFrames;
+    const double scale = held ? 0.0 : time_.timeScale;
     time_.unscaledDeltaTime = static_cast<float>(unscaledDt);
-    time_.deltaTime = static_cast<float>(unscaledDt * time_.timeScale);
+    time_.deltaTime = static_cast<float>(unscaledDt * scale);
     time_.unscaledTime += unscaledDt;
-    time_.time += unscaledDt * time_.timeScale;
+    time_.time += unscaledDt * scale;
     ++time_.frameCount;
 
     // 2. input, 3. scenes, 4. starts
@@ -177,7 +180,7 @@ void Engine::tick(double unscaledDt) {
     runStarts();
 
     // 5. fixed steps on scaled time
-    accumulator_ += unscaledDt * time_.timeScale;
+    accumulator_ += unscaledDt * scale;
     int steps = 0;
     const float step = time_.fixedDeltaTime;
     while (accumulator_ >= step - 1e-9 && steps < time_.maxFixedStepsPerFrame) {

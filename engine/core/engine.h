@@ -13,6 +13,7 @@
 //   8. end of frame: end-of-frame routines, deferred destroys, systems' frameEnd (render)
 // Inputs: the frame time and the input queue. Outputs: the scene state; rendering and
 // audio only observe it.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -73,6 +74,12 @@ class Engine {
     void tick(double unscaledDt);
 
     void requestQuit() { quit_ = true; }
+
+    // A hit stop: scaled time stands still for the next `frames` frames (scaled waits,
+    // tweens, physics), while real-time waits, unscaled tweens and the UI go on.
+    // timeScale is left alone, so a pause set meanwhile stays; a longer hold already
+    // running is kept.
+    void holdScaledTime(int frames) { time_.heldFrames = std::max(time_.heldFrames, frames); }
     bool quitRequested() const { return quit_; }
 
     // --- used by the object model

@@ -5,15 +5,19 @@
 namespace eng {
 
 void Input::queueTouch(Phase phase, Vec2 pixels, int id) {
-    queue_.push_back({Event::Kind::Touch, phase, pixels, id, {}});
+    queue_.push_back({Event::Kind::Touch, phase, pixels, id, {}, {}});
 }
 
 void Input::queueMouse(int button, Phase phase, Vec2 pixels) {
-    queue_.push_back({Event::Kind::Mouse, phase, pixels, button, {}});
+    queue_.push_back({Event::Kind::Mouse, phase, pixels, button, {}, {}});
 }
 
 void Input::queueKey(const std::string& key, Phase phase) {
-    queue_.push_back({Event::Kind::Key, phase, {}, 0, key});
+    queue_.push_back({Event::Kind::Key, phase, {}, 0, key, {}});
+}
+
+void Input::queueScroll(Vec2 delta, Vec2 pixels) {
+    queue_.push_back({Event::Kind::Scroll, Phase::Move, pixels, 0, {}, delta});
 }
 
 void Input::clear() {
@@ -26,6 +30,7 @@ void Input::clear() {
         mouseHeld_[i] = mouseDown_[i] = mouseUp_[i] = false;
     pointerHeld_ = pointerPressed_ = pointerReleased_ = false;
     pointerTouchId_ = -1;
+    scroll_ = {0, 0};
 }
 
 void Input::beginFrame() {
@@ -41,6 +46,7 @@ void Input::beginFrame() {
     for (int i = 0; i < 3; ++i)
         mouseDown_[i] = mouseUp_[i] = false;
     pointerPressed_ = pointerReleased_ = false;
+    scroll_ = {0, 0};
     const Vec2 before = pointer_;
 
     for (const Event& e : queue_) {
@@ -98,6 +104,11 @@ void Input::beginFrame() {
             }
             break;
         }
+        case Event::Kind::Scroll:
+            scroll_ += e.scroll;
+            scrollAt_ = e.pos;
+            if (pointerTouchId_ < 0) pointer_ = e.pos;
+            break;
         case Event::Kind::Key:
             if (e.phase == Phase::Down) {
                 if (keysHeld_.insert(e.key).second) keysDown_.insert(e.key);

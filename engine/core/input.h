@@ -33,6 +33,9 @@ class Input {
     void queueTouch(Phase phase, Vec2 pixels, int id);
     void queueMouse(int button, Phase phase, Vec2 pixels);
     void queueKey(const std::string& key, Phase phase);
+    // A mouse wheel or two-finger scroll of delta notches (+y away from the user, +x to the
+    // right) with the pointer at pixels.
+    void queueScroll(Vec2 delta, Vec2 pixels);
 
     void beginFrame();
 
@@ -57,15 +60,20 @@ class Input {
     bool keyUp(const std::string& k) const { return keysUp_.count(k) != 0; }
     bool anyKeyDown() const { return !keysDown_.empty(); }
 
+    // This frame's scrolling, in notches, and where the pointer was.
+    Vec2 scrollDelta() const { return scroll_; }
+    Vec2 scrollPosition() const { return scrollAt_; }
+
     void clear();
 
   private:
     struct Event {
-        enum class Kind { Touch, Mouse, Key } kind;
+        enum class Kind { Touch, Mouse, Key, Scroll } kind;
         Phase phase;
         Vec2 pos;
         int id;
         std::string key;
+        Vec2 scroll;
     };
     std::vector<Event> queue_;
     std::vector<Touch> touches_;
@@ -75,6 +83,7 @@ class Input {
     bool mouseUp_[3] = {false, false, false};
     bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
     Vec2 pointer_{0, 0}, pointerDelta_{0, 0};
+    Vec2 scroll_{0, 0}, scrollAt_{0, 0};
     int pointerTouchId_ = -1;
     int width_ = 720, height_ = 1280;
 };

@@ -11,6 +11,10 @@
 //   }
 //   component->startRoutine(blink(obj));
 //
+// A lambda handed to wait::until or wait::whilst inside a co_await must capture only
+// trivially destructible values (pointers, ids, this): GCC 12 destroys that temporary
+// twice, so a captured Ref or shared_ptr would be released twice.
+//
 // A started routine runs at once up to its first wait. Waits resume after the frame's
 // updates, except wait::endOfFrame which resumes after late updates. Stopping a routine,
 // stopping all of its owner's, deactivating or destroying its owner ends it: its frame is

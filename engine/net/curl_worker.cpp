@@ -296,6 +296,12 @@ WebResult CurlWorker::resultOf(Transfer& t, int curlCode) {
                 t.tempPath.clear(); // now the target: keep it
             }
         }
+        // Gone before the result is delivered, so whoever reads it finds no partial file.
+        if (!r.ok && !t.tempPath.empty()) {
+            std::error_code ec;
+            std::filesystem::remove(t.tempPath, ec);
+            t.tempPath.clear();
+        }
     }
     r.elapsed = std::chrono::duration<double>(Clock::now() - t.queuedAt).count();
     return r;

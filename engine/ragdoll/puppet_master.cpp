@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/ragdoll/behaviour_puppet.h"
 #include "engine/ragdoll/prop_muscle.h"
+#include "engine/ragdoll/turn.h"
 
 namespace eng {
 
@@ -256,18 +257,6 @@ void PuppetMaster::applyKinematic() {
             rb->moveRotation(m.targetRotation);
         }
 }
-
-namespace {
-
-// The world rotation vector (axis times radians, the short way) that turns from onto to.
-Vec3 turnBetween(const Quat& from, const Quat& to) {
-    Quat turn = to * glm::inverse(from);
-    if (turn.w < 0) turn = -turn;
-    const float angle = 2.0f * std::acos(std::min(1.0f, turn.w));
-    return angle > 1e-5f ? glm::normalize(Vec3(turn.x, turn.y, turn.z)) * angle : Vec3(0, 0, 0);
-}
-
-} // namespace
 
 // Each joint turns its body toward the animated rotation relative to its parent: the
 // body's spin is set (by the muscle weight's share) to its parent's new spin plus what

@@ -58,8 +58,9 @@ float Camera::aspect() const {
 }
 
 Mat4 Camera::viewMatrix() const {
-    const Mat4 world =
-        glm::translate(Mat4(1.0f), object()->position()) * glm::mat4_cast(object()->rotation());
+    Mat4 world = glm::translate(Mat4(1.0f), object()->position()) * glm::mat4_cast(object()->rotation());
+    if (shakePosition != Vec3(0) || shakeEuler != Vec3(0))
+        world = world * glm::translate(Mat4(1.0f), shakePosition) * glm::mat4_cast(eulerDegrees(shakeEuler));
     return glm::inverse(world);
 }
 

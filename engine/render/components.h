@@ -71,6 +71,10 @@ class Camera : public ComponentOf<Camera> {
     Color skyTop = Color::rgb(0x5fb4f0);
     Color skyHorizon = Color::rgb(0xd8f0ff);
     int depth = 0; // the enabled camera with the highest depth is the main one
+    // A shake laid over the view only (the object's pose stays where its owner put it):
+    // metres along the camera's right, up and forward, and degrees of pitch, yaw, roll.
+    Vec3 shakePosition{0, 0, 0};
+    Vec3 shakeEuler{0, 0, 0};
 
     // The screen is the engine's input screen (pixels, origin top left).
     Vec2 screenSize() const;

@@ -43,6 +43,8 @@ class Presenter {
     // Shows the renderer's last frame (a window swap; nothing offscreen).
     virtual void present() = 0;
     virtual void close() = 0;
+    // Frames per second the display shows; 0 when unknown (offscreen).
+    virtual double refreshRate() const { return 0; }
 
     // The last rendered frame as a PNG.
     ScreenshotResult screenshot(const std::string& path) const;
@@ -94,6 +96,7 @@ class WindowPresenter : public Presenter {
     bool pumpEvents(Input& input) override;
     void present() override;
     void close() override;
+    double refreshRate() const override;
 
   private:
     Options options_;

@@ -88,6 +88,14 @@ EventResult feed(const SDL_Event& e, EventContext& c) {
                            mousePixels(e.button.x, e.button.y, c));
         break;
     }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        // Touchpads give fractions of a notch; a "natural" setting flips the direction.
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        c.input.queueScroll({e.wheel.preciseX * flip, e.wheel.preciseY * flip},
+                            mousePixels(e.wheel.mouseX, e.wheel.mouseY, c));
+        break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

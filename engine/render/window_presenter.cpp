@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/render/presenter.h"
 #include "engine/render/sdl_events.h"
+#include "engine/render/x11_window_watch.h"
 
 namespace eng {
 
@@ -64,6 +65,7 @@ PresenterStatus WindowPresenter::open(int width, int height) {
         return fail(std::string("cannot create the window: ") + SDL_GetError() +
                     "; use --headless or --offscreen");
     window_ = w;
+    x11::watchWindow(w);
     SDL_GLContext ctx = SDL_GL_CreateContext(w);
     if (!ctx)
         return fail(std::string("no OpenGL ES 3 context: ") + SDL_GetError() +
@@ -93,6 +95,7 @@ bool WindowPresenter::pumpEvents(Input& input) {
     while (SDL_PollEvent(&e)) {
         if (sdl::feed(e, ctx) == sdl::EventResult::Quit) quit_ = true;
     }
+    if (x11::windowLost()) quit_ = true;
     focused_ = focus.focused;
     minimised_ = focus.minimised;
     background_ = focus.background;
@@ -119,6 +122,14 @@ void WindowPresenter::present() {
     SDL_GL_SwapWindow(win(window_));
 }
 
+double WindowPresenter::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (!window_) return 0;
+    const int display = SDL_GetWindowDisplayIndex(win(window_));
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void WindowPresenter::close() {
     if (context_) {
         SDL_GL_MakeCurrent(win(window_), static_cast<SDL_GLContext>(context_));
@@ -128,6 +139,8 @@ void WindowPresenter::close() {
     }
     renderer_.reset();
     if (window_) SDL_DestroyWindow(win(window_));
+    x11::sync();
+    x11::unwatchWindow();
     window_ = nullptr;
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     sdlStarted_ = false;

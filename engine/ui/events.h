@@ -16,6 +16,7 @@ struct PointerEvent {
     SceneObject* hit = nullptr;     // the element under the pointer (may be null on up or drag)
     SceneObject* pressed = nullptr; // what took the press
     bool dragging = false;
+    Vec2 scroll{0, 0}; // wheel notches of a scroll event (+y away from the user)
 
     // The position in an element's units (last UI pass); false when it cannot be mapped.
     bool localPosition(const RectTransform& rt, Vec2& local) const;
@@ -35,6 +36,12 @@ class PointerClickHandler {
   public:
     virtual ~PointerClickHandler() = default;
     virtual void onPointerClick(const PointerEvent& e) = 0;
+};
+// The mouse wheel or a touchpad's two-finger scroll over the element.
+class ScrollHandler {
+  public:
+    virtual ~ScrollHandler() = default;
+    virtual void onScroll(const PointerEvent& e) = 0;
 };
 // Drags begin once the pointer has moved the UI system's threshold from where it went
 // down (or at its first move when useDragThreshold is false: joysticks).

@@ -99,6 +99,17 @@ void ScrollRect::onEndDrag(const PointerEvent&) {
     dragging_ = false;
 }
 
+void ScrollRect::onScroll(const PointerEvent& e) {
+    RectTransform* c = content.get();
+    if (!c || dragging_) return;
+    velocity = {0, 0};
+    // The wheel turned away from the user shows what lies above: the content moves down.
+    const Vec2 move{horizontal ? -e.scroll.x * scrollSensitivity : 0.0f,
+                    vertical ? -e.scroll.y * scrollSensitivity : 0.0f};
+    c->anchoredPosition += move;
+    c->anchoredPosition += outOfBounds();
+}
+
 void ScrollRect::onLateUpdate(float) {
     RectTransform* c = content.get();
     if (!c) return;

@@ -2,6 +2,7 @@
 // A scrolling list: put it on the viewport (with a RectMask and a raycast-target image),
 // its content as a child. Dragging moves the content; released, it glides on and slows
 // (inertia), and it never leaves its bounds (clamped) or springs back into them (elastic).
+// The mouse wheel and a touchpad's two-finger scroll move it too, never past its ends.
 #include "engine/ui/events.h"
 #include "engine/ui/rect_transform.h"
 
@@ -9,7 +10,10 @@ namespace eng {
 
 enum class ScrollMovement { Clamped, Elastic };
 
-class ScrollRect : public ComponentOf<ScrollRect>, public DragHandler, public PointerDownHandler {
+class ScrollRect : public ComponentOf<ScrollRect>,
+                   public DragHandler,
+                   public PointerDownHandler,
+                   public ScrollHandler {
   public:
     Ref<RectTransform> content;
     bool vertical = true;
@@ -19,6 +23,7 @@ class ScrollRect : public ComponentOf<ScrollRect>, public DragHandler, public Po
     bool inertia = true;
     float decelerationRate = 0.135f; // velocity kept after one second of gliding
     Vec2 velocity{0, 0};             // canvas units per second
+    float scrollSensitivity = 160;   // canvas units per wheel notch
 
     // 0 at the bottom, 1 at the top of the content (vertical lists).
     float verticalPosition() const;
@@ -29,6 +34,7 @@ class ScrollRect : public ComponentOf<ScrollRect>, public DragHandler, public Po
     void onBeginDrag(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
     void onEndDrag(const PointerEvent& e) override;
+    void onScroll(const PointerEvent& e) override;
 
   protected:
     void onLateUpdate(float dt) override;

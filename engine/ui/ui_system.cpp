@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
@@ -65,6 +66,21 @@ bool treeLess(const SceneObject* a, const SceneObject* b) {
     return std::lexicographical_compare(pa, pa + na, pb, pb + nb);
 }
 
+// The first of hits, from the top, whose rectangle holds the point and that accept takes:
+// accept answers the object hit, or nothing to look further down.
+template <typename H, typename Accept>
+SceneObject* topmostAt(const std::vector<H>& hits, Vec2 screen, Accept&& accept) {
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+        if (!inClip(it->clip, screen)) continue;
+        const Vec3 h = it->fromScreen * Vec3(screen, 1.0f);
+        if (std::abs(h.z) < 1e-12f) continue;
+        const Vec2 local{h.x / h.z, h.y / h.z};
+        if (!it->rect.contains(local)) continue;
+        if (const std::optional<SceneObject*> o = accept(*it, local)) return *o;
+    }
+    return nullptr;
+}
+
 template <typename H> SceneObject* findHandler(SceneObject* from) {
     for (SceneObject* o = from; o; o = o->parent()) {
         for (size_t i = 0; i < o->componentCount(); ++i) {
@@ -106,6 +122,7 @@ Vec2 UISystem::screenSize() const {
 void UISystem::lateUpdate() {
     pass(false);
     processPointers();
+    processScroll();
     pass(true); // after the events: what they changed shows this frame
 }
 
@@ -178,8 +195,12 @@ void UISystem::visit(SceneObject& o, const Node& n, bool draw, bool raycasts) {
             }
             g->populate(DrawContext{drawList_, n.toScreen, n.rect, n.alpha, n.clip, pixelScale});
         }
-        if (!draw && raycasts && n.hittable && g->raycastTarget)
-            hits_.push_back({g, glm::inverse(n.toScreen), n.rect, n.clip});
+        if (raycasts && n.hittable && g->raycastTarget) {
+            if (!draw)
+                hits_.push_back({g, glm::inverse(n.toScreen), n.rect, n.clip});
+            else if (!culled)
+                drawing_.push_back({g, glm::inverse(n.toScreen), n.rect, n.clip});
+        }
     }
     for (size_t i = 0; i < o.childCount(); ++i) {
         SceneObject* ch = o.child(i);
@@ -198,6 +219,7 @@ void UISystem::pass(bool draw) {
     }
     if (draw) {
         drawList_.clear();
+        drawing_.clear();
     } else {
         hits_.clear();
     }
@@ -221,6 +243,7 @@ void UISystem::pass(bool draw) {
         visit(*c->object(), root, draw, c->raycasts);
     }
     if (draw && !labelsDone) drawLabels(screen, vp);
+    if (draw) shown_.swap(drawing_);
 }
 
 void UISystem::drawLabels(Vec2 screen, const Mat4* vp) {
@@ -238,16 +261,21 @@ void UISystem::drawLabels(Vec2 screen, const Mat4* vp) {
 }
 
 SceneObject* UISystem::raycast(Vec2 screen) const {
-    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
-        if (!inClip(it->clip, screen)) continue;
-        const Vec3 h = it->fromScreen * Vec3(screen, 1.0f);
-        if (std::abs(h.z) < 1e-12f) continue;
-        const Vec2 local{h.x / h.z, h.y / h.z};
-        if (!it->rect.contains(local) || !it->graphic->hitTest(local, it->rect)) continue;
-        SceneObject* o = it->graphic->object();
-        if (o->activeInHierarchy() && it->graphic->isActiveAndEnabled()) return o;
-    }
-    return nullptr;
+    return topmostAt(hits_, screen, [](const Hit& h, Vec2 local) -> std::optional<SceneObject*> {
+        if (!h.graphic->hitTest(local, h.rect)) return std::nullopt;
+        SceneObject* o = h.graphic->object();
+        if (o->activeInHierarchy() && h.graphic->isActiveAndEnabled()) return o;
+        return std::nullopt;
+    });
+}
+
+SceneObject* UISystem::raycastShown(Vec2 screen) const {
+    return topmostAt(shown_, screen, [](const ShownHit& h, Vec2 local) -> std::optional<SceneObject*> {
+        const Graphic* g = h.graphic.get();
+        if (!g) return nullptr; // what the player saw there is gone
+        if (!g->hitTest(local, h.rect)) return std::nullopt;
+        return g->object();
+    });
 }
 
 UISystem::Pointer& UISystem::pointer(int id) {
@@ -272,13 +300,18 @@ PointerEvent UISystem::eventFor(const Pointer& p, Vec2 pos, Vec2 delta, SceneObj
 
 void UISystem::pointerDown(Pointer& p, Vec2 pos) {
     SceneObject* hit = raycast(pos);
+    // What the player pressed is what was on screen: the press goes only where that
+    // is still what lies under the pointer.
+    SceneObject* seen = raycastShown(pos);
+    SceneObject* pressHit = seen == hit ? hit : nullptr;
     p.down = true;
     p.position = p.pressPosition = pos;
     p.dragging = false;
     p.eligibleForClick = true;
-    SceneObject* downTarget = findHandler<PointerDownHandler>(hit);
-    p.press = downTarget ? downTarget : findHandler<PointerClickHandler>(hit);
-    p.drag = findHandler<DragHandler>(hit);
+    SceneObject* downTarget = findHandler<PointerDownHandler>(pressHit);
+    p.press = downTarget ? downTarget : findHandler<PointerClickHandler>(pressHit);
+    SceneObject* drag = findHandler<DragHandler>(hit);
+    p.drag = drag && drag == findHandler<DragHandler>(seen) ? drag : nullptr;
     p.useThreshold = true;
     sendTo<DragHandler>(p.drag.get(),
                         [&](DragHandler& h) { p.useThreshold = p.useThreshold && h.useDragThreshold(); });
@@ -320,6 +353,18 @@ void UISystem::pointerUp(Pointer& p, Vec2 pos) {
         sendTo<PointerClickHandler>(press, [&](PointerClickHandler& h) { h.onPointerClick(e); });
     if (p.dragging) sendTo<DragHandler>(p.drag.get(), [&](DragHandler& h) { h.onEndDrag(e); });
     p = Pointer{p.id};
+}
+
+void UISystem::processScroll() {
+    const Input& in = engine_.input();
+    if (in.scrollDelta() == Vec2(0, 0)) return;
+    const Vec2 pos = in.scrollPosition();
+    SceneObject* hit = raycast(pos);
+    PointerEvent e;
+    e.position = pos;
+    e.hit = hit;
+    e.scroll = in.scrollDelta();
+    sendTo<ScrollHandler>(findHandler<ScrollHandler>(hit), [&](ScrollHandler& h) { h.onScroll(e); });
 }
 
 void UISystem::processPointers() {

@@ -10,7 +10,11 @@
 // or are not interactable hide their subtree from the pointer entirely. A press goes to
 // the first object from the hit element upward with a down (or click) handler; the click
 // fires on release over the same handler, unless the press turned into a drag of
-// something else (a list scrolled under a button).
+// something else (a list scrolled under a button). A press is weighed against the last
+// drawn frame, which is what the player saw: an element that was not the topmost one
+// under the pointer there (a popup that opened in the frame the finger came down, a row
+// that glided under it) takes neither the press nor its click. The wheel goes to the
+// first scroll handler under the mouse.
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,6 +92,13 @@ class UISystem : public EngineSystem {
         Rect rect;
         Vec4 clip;
     };
+    // A hit of the last drawn frame; its graphic may have gone since.
+    struct ShownHit {
+        Ref<Graphic> graphic;
+        glm::mat3 fromScreen;
+        Rect rect;
+        Vec4 clip;
+    };
     struct Pointer {
         int id = 0;
         bool down = false;
@@ -108,7 +119,10 @@ class UISystem : public EngineSystem {
     // Resolves an object's node by walking down from its canvas (fresh, not from the last pass).
     bool resolve(const SceneObject& o, Node& out) const;
 
+    // The topmost element under a point in the last drawn frame (null if it is gone).
+    SceneObject* raycastShown(Vec2 screen) const;
     void processPointers();
+    void processScroll();
     void pointerDown(Pointer& p, Vec2 pos);
     void pointerMove(Pointer& p, Vec2 pos, Vec2 delta);
     void pointerUp(Pointer& p, Vec2 pos);
@@ -119,6 +133,7 @@ class UISystem : public EngineSystem {
     UISystemDef def_;
     DrawList2D drawList_;
     std::vector<Hit> hits_;
+    std::vector<ShownHit> shown_, drawing_;
     std::vector<Canvas*> sorted_;
     std::vector<WorldLabel*> labels_;
     std::vector<Pointer> pointers_;

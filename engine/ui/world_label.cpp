@@ -24,9 +24,11 @@ bool WorldLabel::project(const Mat4& vp, Vec2 screen) {
     depth_ = clip.w;
     if (!(clip.w > 1e-4f) || text.empty()) return false;
     const Vec3 ndc = Vec3(clip) / clip.w;
-    // A little past the edges still shows the part of the tag that is on screen.
-    if (std::abs(ndc.x) > 1.3f || std::abs(ndc.y) > 1.3f || ndc.z > 1) return false;
+    // A little past the edges the figure still shows, so its tag does too.
+    const float reach = keepOnScreen ? 1.1f : 1.3f;
+    if (std::abs(ndc.x) > reach || std::abs(ndc.y) > reach || ndc.z > 1) return false;
     screen_ = {(ndc.x * 0.5f + 0.5f) * screen.x, (0.5f - ndc.y * 0.5f) * screen.y};
+    screenSize_ = screen;
     visible_ = true;
     return true;
 }
@@ -50,6 +52,13 @@ void WorldLabel::draw(float ppu, DrawList2D& out) {
     }
     TextDraw d;
     d.origin = screen_ + Vec2(pixelOffset.x, -pixelOffset.y) * ppu;
+    if (keepOnScreen) {
+        // The laid-out block is centred on the origin; keep it and its outline inside.
+        const Vec2 half = layout_.extent * 0.5f + Vec2(outlineWidth + margin) * ppu;
+        for (int a = 0; a < 2; ++a)
+            if (screenSize_[a] > 2 * half[a])
+                d.origin[a] = std::clamp(d.origin[a], half[a], screenSize_[a] - half[a]);
+    }
     d.outlineWidth = outlineWidth * ppu;
     d.outlineColor = outlineColor;
     emitText(layout_, d, out);

@@ -1,7 +1,8 @@
 #pragma once
 // A name tag over a 3D object: the UI system projects the object's position (plus an
 // offset) through the camera each frame and draws the text there, over the scene and
-// under the menus. Hidden when the point is behind the camera or off screen.
+// under the menus. Hidden when the point is behind the camera or off screen; a tag whose
+// point is near an edge slides inward so the whole text stays readable.
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class WorldLabel : public ComponentOf<WorldLabel> {
     Color color{1, 1, 1, 1};
     float outlineWidth = 3; // canvas units
     Color outlineColor{0, 0, 0, 0.85f};
+    bool keepOnScreen = true; // slide inside the screen's edges (by margin canvas units)
+    float margin = 8;
 
     // From the last frame.
     bool visible() const { return visible_; }
@@ -44,6 +47,7 @@ class WorldLabel : public ComponentOf<WorldLabel> {
     Color laidColor_{};
     bool visible_ = false;
     Vec2 screen_{0, 0};
+    Vec2 screenSize_{0, 0};
     float depth_ = 0;
 };
 

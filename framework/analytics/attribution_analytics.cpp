@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "framework/core/call_record.h"
 #include "framework/core/player_prefs.h"
+#include "platform/url/url_opener.h"
 
 namespace Orvane::Analytics {
 
@@ -52,8 +53,8 @@ void AttributionAnalytics::onConversionDataSuccess(const std::string& data) {
 }
 
 void AttributionAnalytics::onStoreLinkGenerated(const std::string& url) {
-    // There is no URL opener on this platform yet; the link is only noted.
-    eng::log::info("Attribution store link generated: {}", url);
+    if (const platform::UrlOpenResult r = platform::UrlOpener::Open(url); !r.ok)
+        eng::log::warn("Attribution store link did not open ({})", r.error);
 }
 
 void AttributionAnalytics::onDestroy() {

@@ -10,6 +10,7 @@
 #include "framework/core/application_pause.h"
 #include "framework/core/main_thread_dispatcher.h"
 #include "framework/core/utility.h"
+#include "framework/promo/orvane_promo_manager.h"
 
 namespace Orvane::CloudService {
 
@@ -114,7 +115,8 @@ void RemoteConfigService::UpdateGameParams() {
             constexpr int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
             ads->SetAdsDownloadTimeout(static_cast<int>(std::clamp(v->GetLongValue(), lo, hi)));
         }
-    // "across_promo" waits for the cross-promotion manager, which this game does not run yet.
+    if (auto v = GetValue(ACROSS_PROMO))
+        if (auto* promo = Promo::OrvanePromoManager::Find()) promo->OnReceivePromoData(v->GetStringValue());
 }
 
 void RemoteConfigService::OnApplicationPause(bool paused) {

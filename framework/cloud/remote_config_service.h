@@ -1,6 +1,7 @@
 #pragma once
 // Fetches and activates remote values at most every twelve hours and hands the
-// framework's keys to the ads manager and the tracking manager. Only values the server
+// framework's keys to the ads manager, the tracking manager and the cross-promotion
+// manager. Only values the server
 // sent are applied; a key it did not send leaves the current setting alone.
 //
 // Cycle: the SDK ready -> defaults set -> fetch (at start, and on each resume when the

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "platform/device/network_kind.h"
 
 namespace Orvane {
 namespace {
@@ -62,6 +63,10 @@ void Utility::Reset() {
 
 bool Utility::HasInternet() {
     return reachability() ? reachability()() : true;
+}
+
+bool Utility::IsOnLocalAreaNetwork() {
+    return HasInternet() && platform::DeviceNetwork::Kind() == platform::NetworkKind::Wifi;
 }
 
 bool Utility::DelayHasInternet() {

@@ -36,6 +36,8 @@ class Utility {
     static void Reset();
 
     static bool HasInternet();
+    // Reachable over a local-area network (Wi-Fi), not mobile data.
+    static bool IsOnLocalAreaNetwork();
     // Asks again only when 3 s of unscaled time passed since the last ask (the first call
     // always asks); in between returns the cached answer.
     static bool DelayHasInternet();

@@ -23,6 +23,16 @@ eng::RectTransform* fullScreen(eng::SceneObject* o) {
     return rt;
 }
 
+// The banner's strip: the screen's width, height units tall at its edge.
+void placeStrip(eng::RectTransform& strip, float height, bool top) {
+    const float edge = top ? 1.0f : 0.0f;
+    strip.anchorMin = {0, edge};
+    strip.anchorMax = {1, edge};
+    strip.pivot = {0.5f, edge};
+    strip.anchoredPosition = {0, 0};
+    strip.sizeDelta = {0, height};
+}
+
 // The live instance for queries: asking what is open never makes a manager (that would
 // put one in whatever scene is active, such as the boot scene).
 CanvasManager* live() {
@@ -71,6 +81,10 @@ void CanvasManager::onCreate() {
     eng::SceneObject* ui = scene->create("UI", self);
     ui_ = fullScreen(ui);
     ads_ = fullScreen(scene->create("Ads", self));
+    placeStrip(*ads_, 0, false); // no strip until a banner asks for one
+    eng::UIImage* stripImage = ads_->object()->add<eng::UIImage>();
+    stripImage->color = kBannerBackground;
+    stripImage->raycastTarget = false; // the banner above it takes its own taps
     for (int i = 0; i < kLayerCount; ++i) {
         eng::SceneObject* layer = scene->create(LayerName(static_cast<eUILayer>(i)), ui);
         fullScreen(layer);
@@ -348,6 +362,7 @@ void CanvasManager::SetAdsBannerSize(float height, bool top) {
     eng::RectTransform* ui = UIRectTrans();
     if (!ui) return;
     ui->stretch(top ? eng::Vec2(0, 0) : eng::Vec2(0, height), top ? eng::Vec2(0, height) : eng::Vec2(0, 0));
+    if (eng::RectTransform* ads = AdsRectTrans()) placeStrip(*ads, height, top);
 }
 
 void CanvasManager::SetBannerBackgroundColor(const eng::Color& color) {

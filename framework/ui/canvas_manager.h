@@ -64,10 +64,13 @@ class CanvasManager : public eng::ComponentOf<CanvasManager>, public SingletonMo
     static void ShowSystemLoadingPopup(bool show);
     static bool IsSystemLoadingScreenShowing();
 
-    // Leaves a strip of the screen (canvas units) at the top or bottom to the banner.
+    // Leaves a strip of the screen (canvas units) at the top or bottom to the banner. The
+    // strip ("Ads") is painted in the banner's background colour, so the scene never
+    // shows through it while the banner loads or is away; 0 gives the screens it back.
     static void SetAdsBannerSizeByRatio(float ratio, bool top);
     static void SetAdsBannerSize(float height, bool top);
     static void SetBannerBackgroundColor(const eng::Color& color);
+    static inline const eng::Color kBannerBackground{0.05f, 0.06f, 0.09f, 1};
 
     // The platform's message dialogs: logged; the confirm answers "no" until a dialog exists.
     static void OpenSystemPopupInfo(const std::string& title, const std::string& message,

@@ -16,6 +16,13 @@ eng::SceneObject* Fighter::Body() const {
     return c ? c->RigidbodyTransform() : object();
 }
 
+eng::Vec3 Fighter::MarkerPosition() const {
+    const Character* c = character.get();
+    const PuppetLink* puppet = c ? c->Puppet() : nullptr;
+    if (!alive_ && puppet && puppet->muscleCount() > 0) return puppet->musclePosition(0);
+    return Body()->position();
+}
+
 Fighter* Fighter::Of(const eng::Collider& collider) {
     const eng::SceneObject* o = collider.object();
     // A ragdoll's muscles live under their own root; the broadcaster knows whose they are.
@@ -91,7 +98,7 @@ void Fighter::TagBody() {
 }
 
 void Fighter::onFixedUpdate(float dt) {
-    const eng::Vec3 b = Body()->position();
+    const eng::Vec3 b = MarkerPosition();
     if (HealthBar* bar = healthBar.get()) {
         const eng::Vec3& off = bar->healthOffset;
         bar->object()->setPosition(rules.barAtFixedHeight ? eng::Vec3(b.x + off.x, off.y, b.z + off.z)

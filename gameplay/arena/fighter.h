@@ -110,6 +110,9 @@ class Fighter : public eng::Component {
     bool invincibility() const { return curInvincibilityDuration > 0; }
     // The avatar's body: where distances and positions are measured from.
     eng::SceneObject* Body() const;
+    // Where the bar and the ring are kept: the body, or once dead the hips of the fallen
+    // ragdoll (the body itself stays where the blow landed).
+    eng::Vec3 MarkerPosition() const;
 
     // The fighter a collider belongs to (its figure or a muscle of its ragdoll), or null.
     static Fighter* Of(const eng::Collider& collider);

@@ -18,6 +18,8 @@ const PartUv kSuitUv = PartUv::over(atlas::kPattern);
 const PartUv kTrimUv = PartUv::solid(atlas::kTrim);
 const PartUv kSkinUv = PartUv::solid(atlas::kSkin);
 const PartUv kHairUv = PartUv::solid(atlas::kHair);
+// Joint heights of the 1.8 m skeleton: the lower arm's and the lower leg's bones.
+constexpr float kElbowY = 1.04f, kKneeY = 0.39f;
 
 void arm(PartBuilder& b, float side, float build) {
     // The arm hangs beside the torso; its pieces sit a little outside the shoulder bone
@@ -26,6 +28,10 @@ void arm(PartBuilder& b, float side, float build) {
     b.setBone(bone(side < 0 ? HumanBone::UpperArmL : HumanBone::UpperArmR));
     b.prism(x, 0, 1.05f, 1.33f, {0.078f, 0.078f}, {0.088f, 0.088f}, 6, kSuitUv, true, false);
     b.ellipsoid({x, 1.33f, 0}, {0.092f, 0.065f, 0.092f}, 6, 2, kSuitUv, nullptr, {.latFrom = 0});
+    // The elbow: half a ball on the joint's axis fills the wedge a bent arm opens behind
+    // it, between the sleeve's two halves (the inside of the bend closes by itself).
+    b.ellipsoid({x, kElbowY, 0}, {0.079f, 0.079f, 0.079f}, 3, 3, kSuitUv, nullptr,
+                {.lonFrom = 90, .lonTo = 270});
     b.setBone(bone(side < 0 ? HumanBone::LowerArmL : HumanBone::LowerArmR));
     b.prism(x, 0, 0.84f, 1.08f, {0.07f, 0.07f}, {0.077f, 0.077f}, 6, kSuitUv, false, true);
     b.prism(x, 0, 0.80f, 0.85f, {0.074f, 0.074f}, {0.074f, 0.074f}, 6, kTrimUv, true, false);
@@ -37,6 +43,8 @@ void leg(PartBuilder& b, float side) {
     const float x = side * 0.112f;
     b.setBone(bone(side < 0 ? HumanBone::UpperLegL : HumanBone::UpperLegR));
     b.prism(x, 0, 0.38f, 0.76f, {0.1f, 0.1f}, {0.112f, 0.112f}, 6, kSuitUv, false, false);
+    // The knee likewise, in front: a bent knee opens there.
+    b.ellipsoid({x, kKneeY, 0}, {0.1f, 0.1f, 0.1f}, 3, 3, kSuitUv, nullptr, {.lonFrom = -90, .lonTo = 90});
     b.setBone(bone(side < 0 ? HumanBone::LowerLegL : HumanBone::LowerLegR));
     b.prism(x, 0, 0.12f, 0.41f, {0.088f, 0.088f}, {0.1f, 0.1f}, 6, kSuitUv, false, false);
     b.prism(x, 0, 0.08f, 0.14f, {0.092f, 0.092f}, {0.092f, 0.092f}, 6, kTrimUv, false, true);

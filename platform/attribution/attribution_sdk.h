@@ -1,7 +1,8 @@
 #pragma once
 // What the game expects of the phone's attribution SDK: initialise with a developer key,
 // an application id and a listener for conversion data, start, the device identifier,
-// and events with text values. LocalAttribution is the desktop implementation.
+// events with text values, and cross-promotion impressions and store links.
+// LocalAttribution is the desktop implementation.
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,11 @@ class AttributionSdk {
     virtual void start() = 0;
     virtual std::string deviceId() = 0;
     virtual void sendEvent(const std::string& name, const AttributionValues& values) = 0;
+    // Cross-promotion of another app (its store identifier): one was shown; one was
+    // tapped, which the SDK attributes and answers by opening the app's store page.
+    virtual void recordCrossPromoteImpression(const std::string& promotedAppId,
+                                              const AttributionValues& values) = 0;
+    virtual void attributeAndOpenStore(const std::string& promotedAppId, const AttributionValues& values) = 0;
     // The listener is going away: no notice may reach it after this.
     virtual void forgetListener(const ConversionListener* listener) = 0;
 };

@@ -1,5 +1,10 @@
 #include "platform/attribution/local_attribution.h"
 
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "platform/url/url_opener.h"
+
 namespace platform {
 
 LocalAttribution::LocalAttribution(eng::Engine& engine, LocalAttributionDef def)
@@ -38,11 +43,46 @@ std::string LocalAttribution::deviceId() {
 }
 
 void LocalAttribution::sendEvent(const std::string& name, const AttributionValues& values) {
+    write(name, values, {});
+}
+
+void LocalAttribution::recordCrossPromoteImpression(const std::string& promotedAppId,
+                                                    const AttributionValues& values) {
+    write("cross_promotion_impression", values, promotedAppId);
+}
+
+void LocalAttribution::attributeAndOpenStore(const std::string& promotedAppId,
+                                             const AttributionValues& values) {
+    write("cross_promotion_click", values, promotedAppId);
+    const std::string link = StoreLink(promotedAppId);
+    if (link.empty()) {
+        eng::log::warn("Cross-promotion: '{}' is not a store identifier; no store page opens", promotedAppId);
+        return;
+    }
+    if (const platform::UrlOpenResult r = platform::UrlOpener::Open(link); !r.ok)
+        eng::log::warn("Cross-promotion: the store page did not open ({})", r.error);
+}
+
+std::string LocalAttribution::StoreLink(const std::string& promotedAppId) const {
+    const bool plain = !promotedAppId.empty() && promotedAppId.size() <= 255 &&
+                       std::all_of(promotedAppId.begin(), promotedAppId.end(), [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                  (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+                       });
+    const size_t at = def_.storeUrl.find("{id}");
+    if (!plain || at == std::string::npos) return {};
+    std::string link = def_.storeUrl;
+    return link.replace(at, 4, promotedAppId);
+}
+
+void LocalAttribution::write(const std::string& name, const AttributionValues& values,
+                             const std::string& promotedAppId) {
     eng::Json v = eng::Json::object();
     for (const auto& [key, text] : values)
         v[key] = text;
     eng::Json line = {{"event", name}, {"values", std::move(v)}};
     if (!appId_.empty()) line["app"] = appId_;
+    if (!promotedAppId.empty()) line["promoted"] = promotedAppId;
     log_.write(line);
 }
 

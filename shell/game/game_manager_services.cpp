@@ -122,6 +122,9 @@ void GameManager::FindInGameCanvas() {
     const eng::SceneObject* stack = nullptr;
     if (auto* cm = CanvasManager::Find()) stack = cm->object();
     for (const auto& scene : engine().scenes().loaded()) {
+        // The resident scene holds the platform's own views (the banner, store sheets,
+        // the console), which on a phone are no canvases of the game's to hide.
+        if (scene.get() == engine().scenes().resident()) continue;
         std::vector<eng::Canvas*> found;
         scene->findComponents<eng::Canvas>(found, true);
         for (eng::Canvas* c : found) {

@@ -98,7 +98,7 @@ TEST(DriverShell, StateClicksEventsAndScreenPredicates) {
     // A mode without a scene yet: logged, and a mode that has one (red light) is set up
     // instead, with its HUD, under a cover that lifts.
     EXPECT_EQ(game.request({{"cmd", "select"}, {"mode", "Nonsense"}})["ok"], false);
-    a = game.request({{"cmd", "select"}, {"mode", "TugOfWar"}});
+    a = game.request({{"cmd", "select"}, {"mode", "MissionShooter"}});
     EXPECT_EQ(a["ok"], true) << a.dump();
     EXPECT_EQ(until(game, {{"gameState", "Ready"}}, 3)["met"], true);
     EXPECT_EQ(until(game, {{"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}}, 6)["met"], true);

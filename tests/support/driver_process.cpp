@@ -24,13 +24,26 @@ std::string freshDataDir(const std::string& name) {
     return p.string();
 }
 
-DriverProcess::DriverProcess(const std::vector<std::string>& args) {
+std::vector<std::string> environmentWith(const std::vector<std::string>& extra) {
+    std::vector<std::string> env;
+    for (char** e = environ; e && *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        const bool replaced = std::any_of(extra.begin(), extra.end(),
+                                          [&](const std::string& x) { return x.rfind(name + "=", 0) == 0; });
+        if (!replaced) env.push_back(entry);
+    }
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+DriverProcess::DriverProcess(const std::vector<std::string>& args, const DriverProcessDef& def) {
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
     // --offscreen in args takes the place of --headless (they exclude each other).
     const bool offscreen = std::find(args.begin(), args.end(), "--offscreen") != args.end();
     std::vector<std::string> all{gameBinary(), "--driver"};
-    if (!offscreen) all.push_back("--headless");
+    if (!offscreen && !def.windowed) all.push_back("--headless");
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all)
@@ -42,9 +55,26 @@ DriverProcess::DriverProcess(const std::vector<std::string>& args) {
     posix_spawn_file_actions_adddup2(&fa, fromChild[1], 1);
     posix_spawn_file_actions_addclose(&fa, toChild[1]);
     posix_spawn_file_actions_addclose(&fa, fromChild[0]);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    const std::string errors = def.stderrPath.empty() ? std::string("/dev/null") : def.stderrPath;
+    posix_spawn_file_actions_addopen(&fa, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> env = environmentWith(def.env);
+    // The leak checker's end-of-run pass cannot stop the GL driver's worker threads in an
+    // offscreen child ("LeakSanitizer has encountered a fatal error"): such a child runs
+    // without it; the headless runs keep the leak check of the game's code.
+    if (offscreen) {
+        auto asan = std::find_if(env.begin(), env.end(),
+                                 [](const std::string& e) { return e.starts_with("ASAN_OPTIONS="); });
+        if (asan != env.end())
+            *asan += ":detect_leaks=0";
+        else
+            env.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+    }
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) pid_ = pid;
+    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
     posix_spawn_file_actions_destroy(&fa);
     close(toChild[0]);
     close(fromChild[1]);

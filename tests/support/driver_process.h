@@ -8,11 +8,17 @@
 
 namespace testing_support {
 
+struct DriverProcessDef {
+    bool windowed = false;        // a real window: neither --headless nor --offscreen
+    std::vector<std::string> env; // "NAME=value" for the child, over the test's own
+    std::string stderrPath;       // where the child's standard error goes (empty: nowhere)
+};
+
 class DriverProcess {
   public:
     // Starts build/.../app/quorrel --headless --driver with extra args (--offscreen instead
-    // of --headless when args hold it).
-    explicit DriverProcess(const std::vector<std::string>& args);
+    // of --headless when args hold it; such a child runs without the leak checker).
+    explicit DriverProcess(const std::vector<std::string>& args, const DriverProcessDef& def = {});
     ~DriverProcess();
     DriverProcess(const DriverProcess&) = delete;
     DriverProcess& operator=(const DriverProcess&) = delete;
@@ -39,6 +45,8 @@ class DriverProcess {
 };
 
 std::string gameBinary();
+// The test's environment with extra "NAME=value" entries put over it.
+std::vector<std::string> environmentWith(const std::vector<std::string>& extra);
 // A new empty folder under the build folder for one test's data.
 std::string freshDataDir(const std::string& name);
 

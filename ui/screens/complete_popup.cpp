@@ -6,6 +6,8 @@
 #include "engine/core/random.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
+#include "ui/screens/confetti.h"
+#include "ui/screens/money_bar.h"
 #include "ui/screens/pictures.h"
 #include "ui/screens/screen_kit.h"
 #include "ui/screens/ui_effects.h"
@@ -98,6 +100,8 @@ std::unique_ptr<eng::SceneObject> UICompleted::Build() {
     rewardRow(badge, "rewardMedalText", GameIcon::Badge, "1");
     claimButton(badge, "buttonClaimMedal", "multiplyRewardMedelText", "clampMedalText", GameIcon::Badge);
     Kit::TextButton(badge, "buttonOk", At(0, -430, 520, 140), "No, thanks");
+    // The win bursts over everything, stars included.
+    Kit::Fill(root.get(), "Confetti")->add<Confetti>();
     root->add<UICompleted>()->UILayer_ = eUILayer::Popup;
     return root;
 }
@@ -140,6 +144,8 @@ void UICompleted::Init(const InitParams& p) {
     const bool badgeAsked = Param<bool>(p, 3, false, "CompletePopup");
     Kit::SetText(levelText, fmt::format("LEVEL {}", count));
     GameManager* gm = GameManager::I();
+    // The reward is not in the record yet: the coin bar counts up from here once it is.
+    if (gm) MoneyBar::NoteTotalSeen(gm->userData.money());
     isBadge = badgeAsked && gm && gm->CanCollectBadge();
     if (isBadge) {
         Kit::SetText(rewardMedalText, fmt::format("{}", reward));

@@ -24,6 +24,28 @@ namespace {
 using Kit::At;
 using Kit::Palette::White;
 constexpr float kRing = 400; // canvas units across the countdown ring
+constexpr float kNoThanksY = -450, kReviveY = -230;
+
+// Once the revive's time is up, "No, thanks" is the one way on: it takes the revive's
+// place, turns blue and pulses. Otherwise the quiet secondary button under the revive.
+void showNoThanksAsTheWayOn(eng::SceneObject* button, bool wayOn) {
+    if (!button) return;
+    if (auto* rt = button->get<eng::RectTransform>()) rt->anchoredPosition.y = wayOn ? kReviveY : kNoThanksY;
+    eng::SceneObject* face = Kit::FaceOf(button);
+    if (auto* img = face->get<eng::UIImage>()) img->color = wayOn ? Kit::Palette::Blue : White;
+    if (auto* lip = button->get<eng::UIImage>())
+        lip->color = wayOn ? Kit::Darker(Kit::Palette::Blue) : Kit::kTextButtonLip;
+    if (auto* label = face->findChild("Label"); label && label->get<eng::Text>()) {
+        eng::Text* t = label->get<eng::Text>();
+        t->color = wayOn ? White : Kit::Palette::Navy;
+        t->outlineWidth = wayOn ? 4 : 0;
+        t->outlineColor = Kit::Darker(Kit::Palette::Blue, 0.5f);
+    }
+    if (auto* pulse = face->get<Pulse>()) {
+        pulse->setEnabled(wayOn);
+        if (!wayOn) face->setLocalScale({1, 1, 1});
+    }
+}
 
 } // namespace
 
@@ -58,7 +80,9 @@ std::unique_ptr<eng::SceneObject> FailPopup::Build() {
     Kit::Icon(face, "Ad", {.anchor = {0, 0.5f}, .position = {50, 0}, .size = {110, 84}}, GameIcon::Ad);
     Kit::Label(face, "Label", At(70, 0, 460, 150), "REVIVE", 80, White, 5,
                Kit::Darker(Kit::Palette::Green, 0.5f));
-    Kit::TextButton(panel, "noThanksButton", At(0, -450, 520, 140), "No, thanks");
+    Kit::FaceOf(Kit::TextButton(panel, "noThanksButton", At(0, kNoThanksY, 520, 140), "No, thanks"))
+        ->add<Pulse>()
+        ->setEnabled(false);
 
     // The lose screen: a red band across the screen, then tap-to-continue.
     eng::SceneObject* lose = Kit::Group(root.get(), "loseScreen", At(0, 200, 1080, 520));
@@ -117,6 +141,7 @@ void FailPopup::Init(const InitParams& p) {
         Kit::SetActive(loseGroup, false);
         Kit::SetText(levelText, fmt::format("LEVEL {}", count));
         Kit::SetActive(noThanksButton, true);
+        showNoThanksAsTheWayOn(noThanksButton.get(), false);
         if (eng::UIImage* ringImage = fillCountDown.get()) ringImage->fillAmount = 1;
         Kit::SetActive(loseScreen, false);
         Kit::SetText(textCountdown, fmt::format("{}", static_cast<int>(kCountdown)));
@@ -131,7 +156,10 @@ void FailPopup::Init(const InitParams& p) {
                              fmt::format("{}", static_cast<int>(std::ceil(kCountdown * fill))));
             },
             {.ease = eng::Ease::Linear, .target = this, .onComplete = [self] {
-                 if (FailPopup* s = self.get()) Kit::SetActive(s->reviveButton, false);
+                 FailPopup* s = self.get();
+                 if (!s) return;
+                 Kit::SetActive(s->reviveButton, false);
+                 showNoThanksAsTheWayOn(s->noThanksButton.get(), true);
              }});
         Kit::SetActive(noThanksButton, false);
         startRoutine(ShowNoThanksLater());

@@ -10,6 +10,7 @@
 #include "shell/game/global_info.h"
 #include "ui/screens/money_bar.h"
 #include "ui/screens/pictures.h"
+#include "ui/screens/promo_tile.h"
 #include "ui/screens/screen_kit.h"
 
 namespace Quorrel {
@@ -77,6 +78,7 @@ std::unique_ptr<eng::SceneObject> HomeMenu::Build() {
     Kit::Label(Kit::FaceOf(skin), "Label", Kit::At(50, 0, 380, 140), "SKINS", 72, White, 5,
                Kit::Darker(Kit::Palette::Purple, 0.5f));
     UIGameButton::BuildTemplate(root.get());
+    PromoTile::Build(root.get());
     root->add<HomeMenu>();
     return root;
 }
@@ -154,7 +156,7 @@ void HomeMenu::UpdateAdsButton() {
 
 void HomeMenu::showMoney() {
     GameManager* gm = GameManager::I();
-    Kit::SetText(moneyText, fmt::format("{}", gm ? gm->userData.money() : 0));
+    // The coin bar follows the record itself (and counts a reward up as its coins land).
     Kit::SetText(badgeText, fmt::format("{}", gm ? gm->userData.countWin() : 0));
 }
 

@@ -9,8 +9,8 @@
 #include "framework/ui/canvas_manager.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
-#include "ui/screens/pictures.h"
 #include "ui/screens/screen_kit.h"
+#include "ui/screens/skin_pictures.h"
 
 namespace Quorrel {
 
@@ -22,24 +22,11 @@ using Kit::At;
 constexpr int32_t kPreviewSkins[3] = {12, 17, 20};
 constexpr float kCardW = 250, kCardH = 300;
 
-// Tracksuit colours per outfit until the dressed avatars land.
-eng::Color outfitColor(int32_t outfit, int32_t skin) {
-    static const eng::Color colors[] = {eng::Color::rgb(0x2FA36B), eng::Color::rgb(0x2F7DE1),
-                                        eng::Color::rgb(0x8E5BD6), eng::Color::rgb(0xFF8A1F),
-                                        eng::Color::rgb(0xE8384F), eng::Color::rgb(0x1FB5B0)};
-    const size_t n = sizeof(colors) / sizeof(colors[0]);
-    const eng::Color c = colors[static_cast<size_t>(outfit < 0 ? 0 : outfit) % n];
-    // Skins differ in tone: a touch lighter or darker.
-    const float k = 0.85f + 0.1f * static_cast<float>((skin < 0 ? 0 : skin) % 3);
-    return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), 1};
-}
-
 } // namespace
 
 void OutfitPreview::Refresh() {
     if (eng::SceneObject* f = object()->findChild("Figure"))
-        if (auto* i = f->get<eng::UIImage>())
-            i->sprite = Pictures::Figure(outfitColor(outfitIndex, skinId), skinId % 2);
+        if (auto* i = f->get<eng::UIImage>()) i->sprite = SkinPictures::Figure(skinId, outfitIndex);
 }
 
 std::unique_ptr<eng::SceneObject> NewOutfitPopup::Build() {
@@ -62,7 +49,7 @@ std::unique_ptr<eng::SceneObject> NewOutfitPopup::Build() {
         Kit::Image(c, "Floor", At(0, -110, 180, 40), eng::sprites::circle(128), {0, 0, 0, 0.18f})
             ->raycastTarget = false;
         eng::UIImage* fig =
-            Kit::Image(c, "Figure", At(0, 10, 200, 250), Pictures::Figure(outfitColor(0, 0), 0));
+            Kit::Image(c, "Figure", At(0, 14, 236, 292), SkinPictures::Figure(kPreviewSkins[0], 0));
         fig->preserveAspect = true;
         fig->raycastTarget = false;
         c->add<OutfitPreview>();

@@ -11,23 +11,25 @@ namespace P = PopupParts;
 
 std::unique_ptr<eng::SceneObject> NoInternetPopup::Build() {
     auto root = Kit::Root(GlobalInfo::NoInternetPopup);
+    // It can open over the HUD at any time: high, with its button above "TAP TO PLAY".
     eng::SceneObject* panel = P::Frame(
-        root.get(), {.size = {900, 980}, .title = "OFFLINE", .ribbon = P::Colors::Grey, .closeName = ""});
+        root.get(),
+        {.size = {900, 900}, .title = "OFFLINE", .ribbon = P::Colors::Grey, .closeName = "", .offsetY = 100});
     for (const char* name : {"IosImage", "AndroidImage"}) {
-        eng::SceneObject* art = P::Rounded(panel, name, P::At(0, 190, 300, 300), P::Colors::Navy, 150);
+        eng::SceneObject* art = P::Rounded(panel, name, P::At(0, 215, 260, 260), P::Colors::Navy, 130);
         art->get<eng::UIImage>()->raycastTarget = false;
         // Three arcs of a signal, the outer ones faded: no bars.
         for (int i = 0; i < 3; ++i) {
             const float d = 90.0f + 60.0f * static_cast<float>(i);
-            P::Picture(art, "Arc", P::At(0, -40, d, d), eng::sprites::ring(256, 0.12f),
+            P::Picture(art, "Arc", P::At(0, -35, d * 0.87f, d * 0.87f), eng::sprites::ring(256, 0.12f),
                        {1, 1, 1, i == 0 ? 1.0f : 0.25f})
                 ->raycastTarget = false;
         }
     }
-    P::Caption(panel, "message", P::At(0, -40, 780, 110), "No internet connection", 58, P::Colors::Ink);
-    P::Caption(panel, "hint", P::At(0, -130, 780, 80), "Check your connection and try again.", 40,
+    P::Caption(panel, "message", P::At(0, 20, 780, 110), "No internet connection", 58, P::Colors::Ink);
+    P::Caption(panel, "hint", P::At(0, -60, 780, 80), "Check your connection and try again.", 40,
                P::Colors::InkSoft);
-    P::Button(panel, "buttonTryAgain", P::At(0, -300, 560, 160), "TRY AGAIN", P::Colors::Blue);
+    P::Button(panel, "buttonTryAgain", P::At(0, -180, 560, 160), "TRY AGAIN", P::Colors::Blue);
     root->add<NoInternetPopup>()->UILayer_ = eUILayer::Popup;
     return root;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures drawn in code for the screens: each mode's picture under the path its table row
 // names ("UI/Modes/TugOfWar"), and the screens' own art (contestant figures for the loading
-// cover and outfit previews, the piggy bank, sun rays, a clock, a shirt, a pointing hand).
+// cover, the piggy bank, sun rays, a clock, a shirt, a pointing hand, the settings' icons).
 // Each is painted once per size and shared.
 #include <string>
 
@@ -23,6 +23,11 @@ eng::Sprite SunRays();
 eng::Sprite Clock();
 eng::Sprite Shirt();
 eng::Sprite PointingHand();
+// The settings' switches: a pair of beamed notes (music), a speaker (sound), a phone
+// buzzing (vibration). White on clear, for a coloured badge.
+eng::Sprite MusicNote();
+eng::Sprite Speaker();
+eng::Sprite PhoneBuzz();
 // A vertical gradient for backdrops (stretched, so it stays smooth).
 eng::Sprite Gradient(eng::Color top, eng::Color bottom);
 

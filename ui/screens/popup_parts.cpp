@@ -71,7 +71,7 @@ eng::SceneObject* Frame(eng::SceneObject* root, const FrameDef& def) {
     eng::SceneObject* shade = root->createChild("Shade");
     shade->add<eng::RectTransform>()->stretch();
     shade->add<eng::UIImage>()->color = Colors::Shade;
-    eng::SceneObject* holder = element(root, "PanelHolder", At(0, 0, def.size.x, def.size.y));
+    eng::SceneObject* holder = element(root, "PanelHolder", At(0, def.offsetY, def.size.x, def.size.y));
     holder->add<PopIn>();
     Picture(holder, "Shadow", At(0, -18, def.size.x + 60, def.size.y + 60), eng::sprites::softShadow(48, 30))
         ->raycastTarget = false;
@@ -95,12 +95,12 @@ eng::SceneObject* Frame(eng::SceneObject* root, const FrameDef& def) {
 }
 
 eng::SceneObject* SwitchRow(eng::SceneObject* parent, const std::string& name, const std::string& label,
-                            GameIcon icon, float y) {
+                            const eng::Sprite& icon, float y) {
     eng::SceneObject* row = Rounded(parent, name + "Row", At(0, y, 760, 160), {1, 1, 1, 1}, 40);
     row->get<eng::UIImage>()->raycastTarget = false;
     eng::SceneObject* badge = Rounded(row, "IconBadge", At(-290, 0, 110, 110), Colors::Blue, 55);
     badge->get<eng::UIImage>()->raycastTarget = false;
-    IconImage(badge, "Icon", At(0, 0, 66, 66), icon);
+    Picture(badge, "Icon", At(0, 0, 72, 72), icon)->raycastTarget = false;
     Caption(row, "Label", At(-40, 0, 300, 100), label, 58, Colors::Ink)->alignment =
         eng::TextAnchor::MiddleLeft;
     // The switch: a pill, green with "ON" or grey with "OFF", and a white knob.
@@ -141,6 +141,11 @@ bool PopIn::AnyRunningAt(const eng::SceneObject& object) {
 void PopIn::onEnable() {
     t_ = 0;
     object()->setLocalScale({0.01f, 0.01f, 1});
+    Kit::TakePresses(*object(), false);
+}
+
+void PopIn::onDisable() {
+    Kit::TakePresses(*object(), true);
 }
 
 void PopIn::onUpdate(float) {
@@ -148,6 +153,7 @@ void PopIn::onUpdate(float) {
     t_ = std::min(1.0f, t_ + static_cast<float>(engine().time().unscaledDeltaTime) / kSeconds);
     const float s = std::max(0.01f, outBack(t_));
     object()->setLocalScale({s, s, 1});
+    if (t_ >= 1) Kit::TakePresses(*object(), true);
 }
 
 void PressGrow::onPointerDown(const eng::PointerEvent&) {

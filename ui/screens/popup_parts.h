@@ -67,13 +67,14 @@ struct FrameDef {
     std::string title;
     eng::Color ribbon = Colors::Blue;
     std::string closeName = "buttonClose"; // empty: no close button
+    float offsetY = 0;                     // canvas units above the screen's centre
 };
 // The dimmed backdrop ("Shade") and a panel that pops in ("Panel", returned).
 eng::SceneObject* Frame(eng::SceneObject* root, const FrameDef& def);
 
-// A labelled on/off switch row; the switch itself (an eng::Toggle) is named name.
+// A labelled on/off switch row with its icon; the switch itself (an eng::Toggle) is named name.
 eng::SceneObject* SwitchRow(eng::SceneObject* parent, const std::string& name, const std::string& label,
-                            GameIcon icon, float y);
+                            const eng::Sprite& icon, float y);
 
 // Shows its "On" child while its toggle is on and "Off" otherwise, and slides the knob.
 class ToggleSwitch : public Orvane::UI::UICompOf<ToggleSwitch> {
@@ -85,7 +86,8 @@ class ToggleSwitch : public Orvane::UI::UICompOf<ToggleSwitch> {
 };
 
 // Pops its object in (scale 0 -> 1 with an overshoot) whenever it is enabled, on real
-// time, so it also plays over a paused game.
+// time, so it also plays over a paused game. Until it has arrived it takes no presses
+// (a tap meant for what was there before lands on nothing).
 class PopIn : public Orvane::UI::UICompOf<PopIn> {
   public:
     static constexpr float kSeconds = 0.35f;
@@ -96,6 +98,7 @@ class PopIn : public Orvane::UI::UICompOf<PopIn> {
 
   protected:
     void onEnable() override;
+    void onDisable() override;
     void onUpdate(float dt) override;
 
   private:

@@ -11,29 +11,33 @@ namespace P = PopupParts;
 
 std::unique_ptr<eng::SceneObject> RemoveAdsPopup::Build() {
     auto root = Kit::Root(GlobalInfo::RemoveAdsPopup);
-    eng::SceneObject* panel = P::Frame(
-        root.get(),
-        {.size = {900, 1180}, .title = "NO ADS", .ribbon = P::Colors::Red, .closeName = "closeButton"});
+    // The offer opens by itself as a level starts: it sits high, with its buy button
+    // above the HUD's "TAP TO PLAY", so a tap meant to play never lands on it.
+    eng::SceneObject* panel = P::Frame(root.get(), {.size = {900, 1000},
+                                                    .title = "NO ADS",
+                                                    .ribbon = P::Colors::Red,
+                                                    .closeName = "closeButton",
+                                                    .offsetY = kOffsetY});
     // The store badge: one picture per store; only this platform's is kept.
     for (const char* name : {"IosImage", "AndroidImage"}) {
-        eng::SceneObject* art = P::Rounded(panel, name, P::At(0, 250, 520, 440), P::Colors::Navy, 60);
+        eng::SceneObject* art = P::Rounded(panel, name, P::At(0, 290, 500, 330), P::Colors::Navy, 60);
         art->get<eng::UIImage>()->raycastTarget = false;
-        eng::SceneObject* tv = P::Rounded(art, "Screen", P::At(0, 20, 360, 250), {1, 1, 1, 1}, 30);
-        P::IconImage(tv, "Ad", P::At(0, 0, 190, 190), GameIcon::Ad, P::Colors::Red);
+        eng::SceneObject* tv = P::Rounded(art, "Screen", P::At(0, 25, 320, 200), {1, 1, 1, 1}, 30);
+        P::IconImage(tv, "Ad", P::At(0, 0, 160, 160), GameIcon::Ad, P::Colors::Red);
         // A red bar crossing the ad out.
-        eng::SceneObject* bar = P::Rounded(art, "Cross", P::At(0, 20, 420, 40), P::Colors::Red, 20);
+        eng::SceneObject* bar = P::Rounded(art, "Cross", P::At(0, 25, 380, 36), P::Colors::Red, 18);
         bar->setLocalEuler({0, 0, -32});
-        P::Caption(art, "Tag", P::At(0, -170, 480, 70), "Play without breaks", 44, {1, 1, 1, 1});
+        P::Caption(art, "Tag", P::At(0, -125, 480, 64), "Play without breaks", 42, {1, 1, 1, 1});
     }
-    P::Caption(panel, "pitch", P::At(0, -40, 800, 110), "Remove all ads forever!", 60, P::Colors::Ink);
-    P::Caption(panel, "subPitch", P::At(0, -120, 800, 70), "Rewarded videos stay yours to choose.", 38,
+    P::Caption(panel, "pitch", P::At(0, 70, 800, 100), "Remove all ads forever!", 60, P::Colors::Ink);
+    P::Caption(panel, "subPitch", P::At(0, 0, 800, 64), "Rewarded videos stay yours to choose.", 38,
                P::Colors::InkSoft);
     eng::SceneObject* buy =
-        P::Button(panel, "buttonRemoveAds", P::At(0, -290, 640, 180), "", P::Colors::Green);
-    eng::Text* price = P::Caption(P::FaceOf(buy), "PriceText", P::At(0, 4, 580, 150), "", 76, {1, 1, 1, 1}, 5,
+        P::Button(panel, "buttonRemoveAds", P::At(0, -150, 640, 170), "", P::Colors::Green);
+    eng::Text* price = P::Caption(P::FaceOf(buy), "PriceText", P::At(0, 4, 580, 140), "", 76, {1, 1, 1, 1}, 5,
                                   P::Darker(P::Colors::Green, 0.5f));
     price->richText = true;
-    P::Caption(panel, "restoreNote", P::At(0, -450, 760, 60), "One-time purchase", 34, P::Colors::InkSoft);
+    P::Caption(panel, "restoreNote", P::At(0, -300, 760, 60), "One-time purchase", 34, P::Colors::InkSoft);
     root->add<RemoveAdsPopup>()->UILayer_ = eUILayer::Popup;
     return root;
 }

@@ -11,6 +11,7 @@ class RemoveAdsPopup : public Orvane::UI::UIMenuOf<RemoveAdsPopup> {
   public:
     static std::unique_ptr<eng::SceneObject> Build();
     static constexpr const char* kPurchaseLocation = "mainmenu";
+    static constexpr float kOffsetY = 100; // canvas units the panel sits above the centre
     static inline bool isShow = false;
 
     eng::Ref<eng::SceneObject> buttonRemoveAds, closeButton;

@@ -52,12 +52,18 @@ eng::SceneObject* IconButton(eng::SceneObject* parent, const std::string& name, 
 
 eng::SceneObject* TextButton(eng::SceneObject* parent, const std::string& name, const Place& place,
                              const std::string& label) {
+    const int radius = CornerFor(place.size, 70);
     eng::SceneObject* o = Group(parent, name, place);
-    ImageOn(o, eng::sprites::roundedRect(CornerFor(place.size, 70)), {0, 0, 0, 0.07f});
-    o->add<eng::Button>();
+    ImageOn(o, eng::sprites::roundedRect(radius), kTextButtonLip);
+    eng::SceneObject* face = Fill(o, "Face");
+    face->get<eng::RectTransform>()->stretch({0, kLip}, {0, 0});
+    eng::UIImage* faceImage = ImageOn(face, eng::sprites::roundedRect(radius), Palette::White);
+    faceImage->raycastTarget = false;
+    auto* b = o->add<eng::Button>();
+    b->targetGraphic = faceImage;
     o->add<Quorrel::UIButtonScaleOnTouch>();
-    Label(o, "Label", At(0, 0, place.size.x - 30, place.size.y), label, std::min(54.0f, place.size.y * 0.4f),
-          Palette::Muted);
+    Label(face, "Label", At(0, 0, place.size.x - 40, place.size.y - kLip), label,
+          std::min(54.0f, place.size.y * 0.42f), Palette::Navy);
     return o;
 }
 
@@ -125,6 +131,13 @@ void OnClick(eng::SceneObject* root, std::string_view name, std::function<void()
 
 void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
     if (eng::Text* t = text.get()) t->text = value;
+}
+
+void TakePresses(eng::SceneObject& o, bool take) {
+    eng::CanvasGroup* g = o.get<eng::CanvasGroup>();
+    if (!g && take) return;
+    if (!g) g = o.add<eng::CanvasGroup>();
+    g->blocksRaycasts = take;
 }
 
 void SetActive(const eng::Ref<eng::SceneObject>& o, bool active) {

@@ -18,6 +18,7 @@
 namespace Orvane::UI::Kit {
 
 constexpr float kLip = 14; // canvas units of a button's darker bottom edge
+const eng::Color kTextButtonLip = eng::Color::rgb(0xB9B4A6);
 
 // An icon image that lets presses through.
 eng::SceneObject* Icon(eng::SceneObject* parent, const std::string& name, const Place& place,
@@ -29,7 +30,8 @@ eng::SceneObject* ButtonObj(eng::SceneObject* parent, const std::string& name, c
 // A round button with an icon.
 eng::SceneObject* IconButton(eng::SceneObject* parent, const std::string& name, const Place& place,
                              Quorrel::GameIcon icon, eng::Color color);
-// A quiet text button ("No, thanks"): a light pill with muted text.
+// A secondary button ("No, thanks"): a white face on a grey lip with navy text, plainly
+// a button, quieter than the coloured one it sits under.
 eng::SceneObject* TextButton(eng::SceneObject* parent, const std::string& name, const Place& place,
                              const std::string& label);
 // The face of a ButtonObj (where its contents go).
@@ -60,6 +62,8 @@ template <typename T> T* PartAs(eng::SceneObject* root, std::string_view name) {
     if (o && !t) eng::log::error("Screen part \"{}\" has no {}", name, typeid(T).name());
     return t;
 }
+// Whether presses reach the element's subtree (a canvas group's raycasts; the look stays).
+void TakePresses(eng::SceneObject& o, bool take);
 // Binds a part's button to a handler.
 void OnClick(eng::SceneObject* root, std::string_view name, std::function<void()> handler);
 void SetText(const eng::Ref<eng::Text>& text, const std::string& value);

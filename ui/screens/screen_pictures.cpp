@@ -185,6 +185,70 @@ eng::Sprite PointingHand() {
     });
 }
 
+eng::Sprite MusicNote() {
+    return paint("note", 128, 128, [](sdf::Painter& p, float k) {
+        auto u = [k](float x, float y) { return Vec2(x, y) * k; };
+        // Two beamed notes: tilted heads, stems, and the beam joining their tops.
+        const auto head = [&](Vec2 q, Vec2 c) {
+            const Vec2 d = q - c;
+            const Vec2 r{d.x * 0.87f + d.y * 0.5f, -d.x * 0.5f + d.y * 0.87f};
+            return (glm::length(r / Vec2(1.0f, 0.72f)) - 15 * k) * 0.72f;
+        };
+        p.fill(
+            [&](Vec2 q) {
+                float s = sdf::unite(head(q, u(36, 98)), head(q, u(94, 86)));
+                s = sdf::unite(s, sdf::segment(q, u(48, 96), u(48, 30), 5 * k));
+                s = sdf::unite(s, sdf::segment(q, u(106, 84), u(106, 18), 5 * k));
+                const std::vector<Vec2> beam{u(44, 24), u(110, 10), u(110, 30), u(44, 44)};
+                return sdf::unite(s, sdf::polygon(q, beam) - 1 * k);
+            },
+            kWhite);
+    });
+}
+
+eng::Sprite Speaker() {
+    return paint("speaker", 128, 128, [](sdf::Painter& p, float k) {
+        auto u = [k](float x, float y) { return Vec2(x, y) * k; };
+        const std::vector<Vec2> cone{u(14, 46), u(38, 46), u(66, 18), u(66, 110), u(38, 82), u(14, 82)};
+        p.fill([&](Vec2 q) { return sdf::polygon(q, cone) - 3 * k; }, kWhite);
+        // Two waves to the right of the cone.
+        for (const float r : {22.0f, 40.0f})
+            p.fill(
+                [&](Vec2 q) {
+                    const float arc = sdf::ring(q, u(66, 64), r * k, 5 * k);
+                    const Vec2 d = q - u(66, 64);
+                    return std::max(arc, std::abs(d.y) - d.x * 1.1f);
+                },
+                kWhite);
+    });
+}
+
+eng::Sprite PhoneBuzz() {
+    return paint("buzz", 128, 128, [](sdf::Painter& p, float k) {
+        auto u = [k](float x, float y) { return Vec2(x, y) * k; };
+        // A phone, its screen cut out, with zigzag buzz marks on both sides.
+        p.fill(
+            [&](Vec2 q) {
+                const float body = sdf::roundBox(q, u(64, 64), u(24, 44), 9 * k);
+                return sdf::subtract(body, sdf::roundBox(q, u(64, 58), u(16, 30), 3 * k));
+            },
+            kWhite);
+        for (const float side : {-1.0f, 1.0f})
+            for (const auto& [gap, h] : {std::pair{30.0f, 14.0f}, std::pair{44.0f, 22.0f}}) {
+                const float cx = 64 + side * gap;
+                const Vec2 a = u(cx, 64 - h), b = u(cx + side * 5, 64 - h / 3),
+                           c = u(cx - side * 5, 64 + h / 3), d = u(cx, 64 + h);
+                p.fill(
+                    [&](Vec2 q) {
+                        return sdf::unite(
+                            sdf::unite(sdf::segment(q, a, b, 3.5f * k), sdf::segment(q, b, c, 3.5f * k)),
+                            sdf::segment(q, c, d, 3.5f * k));
+                    },
+                    kWhite);
+            }
+    });
+}
+
 eng::Sprite Gradient(Color top, Color bottom) {
     return sdf::cachedSprite(fmt::format("gradient/{}/{}", key(top), key(bottom)), [&] {
         auto img = std::make_shared<eng::Image>(8, 128);

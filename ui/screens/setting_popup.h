@@ -1,5 +1,6 @@
 #pragma once
-// Settings ("SettingPopup", from the home menu): music, sound and vibration switches.
+// Settings ("SettingPopup", from the home menu): music, sound and vibration switches, and
+// the game's version under them.
 #include "framework/ui/base_ui_menu.h"
 #include "ui/screens/sound_toggles.h"
 
@@ -9,6 +10,7 @@ class SettingPopup : public Orvane::UI::UIMenuOf<SettingPopup> {
   public:
     static std::unique_ptr<eng::SceneObject> Build();
     static inline bool isShow = false;
+    static const char* const kVersion; // the build's version ("0.1")
 
     eng::Ref<eng::SceneObject> buttonClose;
     SoundToggles toggles; // toggleMusic, toggleSfx, toggleVibration

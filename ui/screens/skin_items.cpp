@@ -55,9 +55,12 @@ eng::SceneObject* buildTile(eng::SceneObject* parent, const std::string& name, b
     eng::SceneObject* tile = P::Rounded(parent, name, P::At(0, 0, kTile, kTile), {1, 1, 1, 1}, 32);
     P::Picture(tile, "imgAvatar", P::At(0, 4, kTile - 24, kTile - 24), eng::Sprite{})->raycastTarget = false;
     eng::SceneObject* lock =
-        P::Rounded(tile, "objLock", P::At(0, 0, kTile, kTile), {0.09f, 0.12f, 0.25f, 0.3f}, 32);
+        P::Rounded(tile, "objLock", P::At(0, 0, kTile, kTile), {0.09f, 0.12f, 0.25f, 0.18f}, 32);
     lock->get<eng::UIImage>()->raycastTarget = false;
-    P::IconImage(lock, "Lock", P::At(0, withPrice ? 16 : 0, 64, 64), GameIcon::Lock);
+    // The lock sits in the corner, so the face it locks stays in view.
+    eng::SceneObject* badge = P::Rounded(lock, "LockBadge", P::At(50, 50, 54, 54), P::Colors::Navy, 27);
+    badge->get<eng::UIImage>()->raycastTarget = false;
+    P::IconImage(badge, "Lock", P::At(0, 1, 34, 34), GameIcon::Lock);
     if (withPrice) {
         eng::SceneObject* tag = P::Rounded(lock, "PriceTag", P::At(0, -50, 140, 46), P::Colors::Navy, 23);
         tag->get<eng::UIImage>()->raycastTarget = false;

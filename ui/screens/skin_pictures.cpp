@@ -5,6 +5,7 @@
 #include <map>
 
 #include "gameplay/avatar/avatar_look.h"
+#include "gameplay/avatar/avatar_portrait.h"
 #include "gameplay/avatar/avatar_texture.h"
 
 namespace Quorrel::SkinPictures {
@@ -49,67 +50,6 @@ Color at(const Image& atlasImage, const UvRect& r, float s, float t) {
     return sampleImage(atlasImage, r.at(s, t));
 }
 
-std::shared_ptr<Image> paintAvatar(int32_t skinId, int32_t outfitId) {
-    auto img = std::make_shared<Image>(kSize, kSize);
-    const auto tex = AvatarTextures::global().atlasFor(skinId, outfitId);
-    const float k = kSize / 160.0f;
-    // Shoulders in the tracksuit's pattern, with the trim at the collar.
-    const Vec2 body{80 * k, 150 * k}, bodyHalf{58 * k, 40 * k};
-    fill(
-        *img, [&](Vec2 p) { return roundedBox(p, body, bodyHalf, 30 * k); },
-        [&](Vec2 p) {
-            return at(*tex, atlas::kPattern, std::fmod(p.x / (40 * k), 1.0f),
-                      std::fmod(p.y / (60 * k), 1.0f));
-        });
-    fill(
-        *img,
-        [&](Vec2 p) {
-            return roundedBox(p, {80 * k, 113 * k}, {22 * k, 6 * k}, 6 * k);
-        },
-        [&](Vec2) { return at(*tex, atlas::kTrim, 0.5f, 0.5f); });
-    // A white bib on the chest.
-    fill(
-        *img,
-        [&](Vec2 p) {
-            return roundedBox(p, {80 * k, 138 * k}, {18 * k, 12 * k}, 4 * k);
-        },
-        [&](Vec2) {
-            return Color{1, 1, 1, 1};
-        });
-    // The head: the painted face over the skin.
-    const Vec2 head{80 * k, 70 * k};
-    const float radius = 40 * k;
-    fill(
-        *img, [&](Vec2 p) { return glm::length(p - head) - radius; },
-        [&](Vec2 p) {
-            const Vec2 uv = (p - head) / (2 * radius) + Vec2(0.5f);
-            return at(*tex, atlas::kFace, std::clamp(uv.x, 0.0f, 1.0f), std::clamp(uv.y, 0.0f, 1.0f));
-        });
-    // Hair (or the headwear) over the top of the head.
-    const SkinLook look = skinLook(skinId);
-    const bool headwear = look.hairStyle >= HairStyle::Beanie;
-    const Color hair = headwear ? at(*tex, atlas::kSuit, 0.5f, 0.5f) : at(*tex, atlas::kHair, 0.5f, 0.5f);
-    const float capLine = head.y - radius * (look.hairStyle == HairStyle::Bob ? 0.2f : 0.45f);
-    fill(
-        *img,
-        [&](Vec2 p) {
-            const float cap = glm::length(p - head) - (radius + 3 * k);
-            return std::max(cap, p.y - capLine);
-        },
-        [&](Vec2) { return hair; });
-    if (look.hairStyle == HairStyle::Mohawk || look.hairStyle == HairStyle::Spiky ||
-        look.hairStyle == HairStyle::ChefHat) {
-        const float h = look.hairStyle == HairStyle::ChefHat ? 26 * k : 14 * k;
-        fill(
-            *img,
-            [&](Vec2 p) {
-                return roundedBox(p, {head.x, head.y - radius - h * 0.4f}, {14 * k, h}, 10 * k);
-            },
-            [&](Vec2) { return hair; });
-    }
-    return img;
-}
-
 std::shared_ptr<Image> paintOutfit(int32_t outfitId) {
     auto img = std::make_shared<Image>(kSize, kSize);
     const auto tex = AvatarTextures::global().atlasFor(13, outfitId);
@@ -140,7 +80,17 @@ std::shared_ptr<Image> paintOutfit(int32_t outfitId) {
 eng::Sprite Avatar(int32_t skinId, int32_t outfitId) {
     static std::map<std::pair<int32_t, int32_t>, eng::Sprite> cache;
     eng::Sprite& s = cache[{skinId, outfitId}];
-    if (!s) s = eng::Sprite{paintAvatar(skinId, outfitId)};
+    if (!s) s = eng::Sprite{paintPortrait(skinId, outfitId, {.width = kSize, .height = kSize})};
+    return s;
+}
+
+eng::Sprite Figure(int32_t skinId, int32_t outfitId) {
+    static std::map<std::pair<int32_t, int32_t>, eng::Sprite> cache;
+    eng::Sprite& s = cache[{skinId, outfitId}];
+    if (!s)
+        s = eng::Sprite{
+            paintPortrait(skinId, outfitId,
+                          {.width = kFigureWidth, .height = kFigureHeight, .bottom = -0.02f, .top = 1.98f})};
     return s;
 }
 

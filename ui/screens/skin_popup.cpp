@@ -5,12 +5,14 @@
 #include "engine/anim/animator.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/ui/scroll_rect.h"
 #include "framework/ui/canvas_manager.h"
 #include "gameplay/avatar/skin_dressing.h"
 #include "shell/game/game_ads.h"
 #include "shell/game/game_manager.h"
 #include "shell/game/global_info.h"
 #include "ui/screens/popup_parts.h"
+#include "ui/screens/ui_effects.h"
 
 namespace Quorrel {
 
@@ -22,13 +24,14 @@ namespace {
 // Canvas layout (1080 x 1920, origin bottom left): the stage shows above the panel.
 constexpr float kPanelHeight = 760;
 constexpr float kTileStep = 172; // canvas units between tile centres
+constexpr float kListPad = 14;   // canvas units above the first row (its selection ring shows)
 constexpr int kSkinColumns = 6;
 constexpr int kOutfitColumns = 3;
 
 eng::Vec2 tilePosition(size_t index, int columns, float step) {
     const int col = static_cast<int>(index) % columns, row = static_cast<int>(index) / columns;
     const float x = (static_cast<float>(col) - (static_cast<float>(columns) - 1) * 0.5f) * step;
-    return {x, -static_cast<float>(row) * step};
+    return {x, -kListPad - static_cast<float>(row) * step};
 }
 
 void placeTile(eng::SceneObject* tile, size_t index, int columns, float step) {
@@ -41,6 +44,33 @@ void placeTile(eng::SceneObject* tile, size_t index, int columns, float step) {
 UserData* record() {
     GameManager* gm = GameManager::I();
     return gm ? &gm->userData : nullptr;
+}
+
+// A list's view under the tabs, named name: masked, its content (contentName) scrolling
+// by drag or wheel should the table outgrow it. Returns the content.
+eng::SceneObject* listView(eng::SceneObject* panel, const char* name, const char* contentName) {
+    eng::SceneObject* view = panel->createChild(name);
+    auto* rt = view->add<eng::RectTransform>();
+    rt->place({0.5f, 1}, {0, -165}, {1040, 580});
+    rt->pivot = {0.5f, 1};
+    view->add<eng::UIImage>()->color = {0, 0, 0, 0};
+    view->add<eng::RectMask>();
+    eng::SceneObject* content = view->createChild(contentName);
+    auto* crt = content->add<eng::RectTransform>();
+    crt->anchorMin = {0, 1};
+    crt->anchorMax = {1, 1};
+    crt->pivot = {0.5f, 1};
+    crt->sizeDelta = {0, 580};
+    view->add<eng::ScrollRect>()->content = crt;
+    return content;
+}
+
+// The content's height for count tiles in rows of columns.
+void fitContent(eng::SceneObject* content, size_t count, int columns, float step) {
+    auto* rt = content ? content->get<eng::RectTransform>() : nullptr;
+    if (!rt) return;
+    const size_t rows = (count + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns);
+    rt->sizeDelta.y = 2 * kListPad + static_cast<float>(rows) * step;
 }
 
 eng::SceneObject* tab(eng::SceneObject* panel, const char* name, float x, const char* label, GameIcon icon) {
@@ -80,11 +110,13 @@ std::unique_ptr<eng::SceneObject> SkinPopup::Build() {
     if (eng::SceneObject* arrow = P::FaceOf(back)->findChild("Icon")) arrow->setLocalEuler({0, 0, 180});
     eng::SceneObject* money = P::Rounded(
         r, "moneyBar", {.anchor = {1, 1}, .position = {-30, -60}, .size = {330, 110}}, P::Colors::Navy, 55);
+    money->add<Flash>();
     P::IconImage(money, "Coin", P::At(-115, 0, 92, 92), GameIcon::Coin);
     P::Caption(money, "textMoney", P::At(40, 0, 210, 90), "0", 60, {1, 1, 1, 1})->alignment =
         eng::TextAnchor::MiddleCenter;
-    P::Caption(r, "textCharacterName", {.anchor = {0.5f, 1}, .position = {0, -300}, .size = {900, 120}}, "",
-               84, {1, 1, 1, 1}, 7, P::Colors::Navy);
+    // The name sits under the top bar, clear of the tallest hat on the stage.
+    P::Caption(r, "textCharacterName", {.anchor = {0.5f, 1}, .position = {0, -262}, .size = {860, 90}}, "",
+               64, {1, 1, 1, 1}, 6, P::Colors::Navy);
     // The unlock buttons stand on the stage's floor, above the panel.
     eng::SceneObject* coin =
         P::Button(r, "buttonUnlockByCoin",
@@ -93,6 +125,7 @@ std::unique_ptr<eng::SceneObject> SkinPopup::Build() {
     P::IconImage(P::FaceOf(coin), "Coin", P::At(-150, 0, 100, 100), GameIcon::Coin);
     P::Caption(P::FaceOf(coin), "textCoinPrice", P::At(50, 2, 300, 130), "0", 76, {1, 1, 1, 1}, 5,
                P::Darker(P::Colors::Yellow, 0.45f));
+    coin->add<Shake>();
     eng::SceneObject* ads =
         P::Button(r, "buttonUnlockByAds",
                   {.anchor = {0.5f, 0}, .position = {0, kPanelHeight + 100}, .size = {480, 160}}, "UNLOCK",
@@ -105,15 +138,8 @@ std::unique_ptr<eng::SceneObject> SkinPopup::Build() {
     panel->get<eng::RectTransform>()->pivot = {0.5f, 0};
     tab(panel, "buttonSkin", -240, "SKINS", GameIcon::Heart);
     tab(panel, "buttonOutfit", 240, "OUTFITS", GameIcon::Star);
-    eng::SceneObject* skins = panel->createChild("listSkins");
-    skins->add<eng::RectTransform>()->place({0.5f, 1}, {0, -175}, {1040, 560});
-    skins->get<eng::RectTransform>()->pivot = {0.5f, 1};
-    SkinItemUi::BuildTemplate(skins, "skinItemTemplate");
-    eng::SceneObject* outfits = panel->createChild("listOutfits");
-    outfits->add<eng::RectTransform>()->place({0.5f, 1}, {0, -175}, {1040, 560});
-    outfits->get<eng::RectTransform>()->pivot = {0.5f, 1};
-    eng::SceneObject* container = outfits->createChild("outfitContainer");
-    container->add<eng::RectTransform>()->stretch();
+    SkinItemUi::BuildTemplate(listView(panel, "listSkins", "skinsContent"), "skinItemTemplate");
+    eng::SceneObject* outfits = listView(panel, "listOutfits", "outfitContainer")->parent();
     OutfitItemUi::BuildTemplate(outfits, "outfitItemTemplate");
     root->add<SkinPopup>()->UILayer_ = eUILayer::Popup;
     return root;
@@ -179,6 +205,13 @@ void SkinPopup::ShowMoney() {
     Kit::SetText(textMoney, fmt::format("{}", u ? u->money() : 0));
 }
 
+void SkinPopup::ShowNotEnoughCoins() {
+    if (eng::SceneObject* b = buttonUnlockByCoin.get())
+        if (auto* shake = b->get<Shake>()) shake->Play();
+    if (eng::SceneObject* bar = textMoney ? textMoney->object()->parent() : nullptr)
+        if (auto* flash = bar->get<Flash>()) flash->Play();
+}
+
 void SkinPopup::ShowUnlockButtons(bool coin, bool ads) {
     Kit::SetActive(buttonUnlockByCoin, coin);
     Kit::SetActive(buttonUnlockByAds, ads);
@@ -191,7 +224,8 @@ void SkinPopup::InitListSkins() {
         if (s.isShow) shown.push_back(&s);
     std::erase_if(skinItems, [](const eng::Ref<SkinItemUi>& i) { return !i; });
     if (skinItems.empty() && skinItemTemplate) skinItems.push_back(skinItemTemplate->get<SkinItemUi>());
-    eng::SceneObject* list = listSkins.get();
+    eng::SceneObject* list = skinItemTemplate ? skinItemTemplate->parent() : nullptr;
+    fitContent(list, shown.size(), kSkinColumns, kTileStep);
     while (list && skinItems.size() < shown.size()) {
         eng::SceneObject* o = object()->scene()->instantiate(*skinItemTemplate, list);
         o->setName(fmt::format("skinItem{}", skinItems.size()));
@@ -220,6 +254,7 @@ void SkinPopup::InitListSkins() {
         if (OutfitItemUi* item = o.get()) item->object()->setActive(false);
     outfitItems.clear();
     outfitSelected = nullptr;
+    fitContent(outfitContainer.get(), GlobalInfo::SkinConfigs.Outfits.size(), kOutfitColumns, kTileStep + 80);
     for (const Data::OutfitConfig& row : GlobalInfo::SkinConfigs.Outfits) {
         OutfitItemUi* item = TakeOutfitItem();
         if (!item) break;
@@ -261,6 +296,11 @@ void SkinPopup::Init(const InitParams&) {
         main->play(fmt::format("Idle_{}", eng::Random::global().range(2, 5)), 0);
     }
     CheckUpdateUI();
+    // It opens on what the player wears, whatever was being looked at when it closed.
+    if (isSkin)
+        OnButtonSkinClick();
+    else
+        OnButtonOutfitClick();
 }
 
 void SkinPopup::Pop() {
@@ -368,7 +408,8 @@ void SkinPopup::OnChooseOutfit(OutfitItemUi* item) {
 
 void SkinPopup::OnClickButtonUnlockByCoin() {
     UserData* u = record();
-    if (!u || skinConfig.unlockType != UnlockType::Cash || u->money() < skinConfig.price) return;
+    if (!u || skinConfig.unlockType != UnlockType::Cash) return;
+    if (u->money() < skinConfig.price) return ShowNotEnoughCoins();
     // The coins, the unlock and the choice are stored together or not at all.
     u->Change([&] {
         u->setMoney(u->money() - skinConfig.price);

@@ -2,7 +2,7 @@
 // The skin and outfit shop ("SkinPopup"). Skins are bought with coins or unlocked by one
 // watched rewarded ad; outfits come only from the win popup's gifts and are chosen here.
 // Owned choices apply to the player record at once; closing tells every avatar to
-// re-dress (GameManager::onOutfitChanged).
+// re-dress (GameManager::onOutfitChanged). It opens on what the player wears.
 //
 // The previews are live figures on a small stage of their own in the world (lit floor,
 // backdrop, soft shadows) seen by the shop's camera, which is the main camera while the
@@ -60,6 +60,8 @@ class SkinPopup : public Orvane::UI::UIMenuOf<SkinPopup> {
     void OnClickButtonUnlockByCoin();
     void OnClickButtonUnlockByAds();
     void UnlockSkin();
+    // A price the player cannot pay: the coin button shakes and the coin bar flashes.
+    void ShowNotEnoughCoins();
 
     // The dressing routines (shared with the outfit gift and every contestant).
     static bool ChangeSkin(eng::SceneObject& viewer, const Data::SkinConfig& config, int32_t outfit);

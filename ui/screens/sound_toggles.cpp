@@ -2,6 +2,7 @@
 
 #include "platform/haptics/vibration.h"
 #include "shell/game/game_manager.h"
+#include "ui/screens/pictures.h"
 #include "ui/screens/popup_parts.h"
 #include "ui/screens/screen_kit.h"
 
@@ -10,9 +11,9 @@ namespace Quorrel {
 using namespace Orvane::UI;
 
 void SoundToggles::Build(eng::SceneObject* panel, float y) {
-    PopupParts::SwitchRow(panel, "toggleMusic", "Music", GameIcon::Play, y);
-    PopupParts::SwitchRow(panel, "toggleSfx", "Sound", GameIcon::Heart, y - 190);
-    PopupParts::SwitchRow(panel, "toggleVibration", "Vibration", GameIcon::Check, y - 380);
+    PopupParts::SwitchRow(panel, "toggleMusic", "Music", Pictures::MusicNote(), y);
+    PopupParts::SwitchRow(panel, "toggleSfx", "Sound", Pictures::Speaker(), y - 190);
+    PopupParts::SwitchRow(panel, "toggleVibration", "Vibration", Pictures::PhoneBuzz(), y - 380);
 }
 
 void SoundToggles::Bind(eng::SceneObject* root) {

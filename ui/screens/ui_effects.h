@@ -2,6 +2,8 @@
 // Small motion effects the screens share: the press-to-grow feedback on buttons, the
 // pop-in of popups, and the idle motions (a pulse, a slow spin, a drop) that make a
 // screen feel alive. All run on real time, so they also play over a paused game.
+#include <memory>
+
 #include "engine/core/math.h"
 #include "engine/ui/events.h"
 #include "framework/ui/base_ui_menu.h"
@@ -38,6 +40,7 @@ class UIButtonScaleOnTouch : public Orvane::UI::UICompOf<UIButtonScaleOnTouch>,
 };
 
 // Whenever its object is enabled: scale 0, then to 1 over kSeconds with an overshoot.
+// Until it has arrived it takes no presses.
 class ScaleOnEnable : public Orvane::UI::UICompOf<ScaleOnEnable> {
   public:
     static constexpr float kSeconds = 0.5f;
@@ -48,9 +51,12 @@ class ScaleOnEnable : public Orvane::UI::UICompOf<ScaleOnEnable> {
 
   protected:
     void onEnable() override;
+    void onDisable() override;
+    void onUpdate(float dt) override;
 
   private:
     double endsAt_ = 0; // unscaled seconds
+    bool blocked_ = false;
 };
 
 // Breathes the scale between 1 and 1 + amount, period in seconds.
@@ -70,6 +76,59 @@ class Spin : public Orvane::UI::UICompOf<Spin> {
 
   protected:
     void onUpdate(float dt) override;
+};
+
+// A short feedback effect on real time. Play starts it (again) from the beginning; each
+// frame it applies how far along it is, and it ends (or is disabled) back at rest.
+class FeedbackEffect : public Orvane::UI::BaseUIComp {
+  public:
+    float seconds = 0.4f;
+    void Play();
+    bool playing() const { return left_ > 0; }
+
+  protected:
+    // Takes the look to return to; false when there is nothing to move.
+    virtual bool begin() = 0;
+    // t in 0..1 of the way; t = 1 puts it back at rest.
+    virtual void apply(float t) = 0;
+    void onUpdate(float dt) override;
+    void onDisable() override;
+
+  private:
+    float left_ = 0;
+};
+template <typename T> class FeedbackOf : public FeedbackEffect {
+  public:
+    std::unique_ptr<eng::Component> clone() const override {
+        return std::make_unique<T>(static_cast<const T&>(*this));
+    }
+};
+
+// A side-to-side shake of its element ("no": a price the player cannot pay).
+class Shake : public FeedbackOf<Shake> {
+  public:
+    float amplitude = 22; // canvas units
+
+  protected:
+    bool begin() override;
+    void apply(float t) override;
+
+  private:
+    float restX_ = 0;
+};
+
+// Blinks its image to a colour and back twice (a coin bar saying "not enough").
+class Flash : public FeedbackOf<Flash> {
+  public:
+    eng::Color color{0.91f, 0.22f, 0.31f, 1};
+    Flash() { seconds = 0.6f; }
+
+  protected:
+    bool begin() override;
+    void apply(float t) override;
+
+  private:
+    eng::Color rest_{1, 1, 1, 1};
 };
 
 // Whenever enabled, falls from height units above its place with a small bounce.

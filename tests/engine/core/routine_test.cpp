@@ -73,6 +73,38 @@ TEST_F(RoutineTest, ScaledWaitsStandStillAtTimeScaleZeroWhileRealWaitsGoOn) {
     EXPECT_TRUE(scaled);
 }
 
+TEST_F(RoutineTest, AHitStopHoldsScaledTimeForItsFramesAndLeavesThePauseAlone) {
+    bool scaled = false, real = false;
+    Owner* o = makeOwner("o");
+    o->startRoutine(afterSeconds(&scaled, 0.5, false)); // 30 frames
+    o->startRoutine(afterSeconds(&real, 0.5, true));
+    frames(10);
+    const double before = engine.time().time;
+    engine.holdScaledTime(10);
+    engine.holdScaledTime(2); // a shorter hold meanwhile does not cut it short
+    frames(10);
+    EXPECT_DOUBLE_EQ(engine.time().time, before);
+    EXPECT_FLOAT_EQ(engine.time().deltaTime, 0);
+    EXPECT_FLOAT_EQ(engine.time().timeScale, 1);
+    frames(11);
+    EXPECT_TRUE(real);
+    EXPECT_FALSE(scaled);
+    frames(7);
+    EXPECT_FALSE(scaled);
+    frames(4);
+    EXPECT_TRUE(scaled); // late by the ten held frames
+
+    // A pause that starts during the hold is still on after it.
+    engine.holdScaledTime(3);
+    engine.time().timeScale = 0;
+    frames(5);
+    EXPECT_FLOAT_EQ(engine.time().timeScale, 0);
+    EXPECT_FLOAT_EQ(engine.time().deltaTime, 0);
+    engine.time().timeScale = 1;
+    frames(1);
+    EXPECT_FLOAT_EQ(engine.time().deltaTime, kFrame);
+}
+
 TEST_F(RoutineTest, StopAllEndsEveryRoutineOfAnOwnerAndNoneOfAnothers) {
     int a = 0, b = 0;
     Owner* oa = makeOwner("a");

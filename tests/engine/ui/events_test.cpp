@@ -180,6 +180,40 @@ TEST_F(EventsTest, TouchesAreSeparatePointersAndADownUpInOneFrameClicks) {
     EXPECT_EQ(a, 2);
 }
 
+TEST_F(EventsTest, APressGoesOnlyToWhatWasOnScreenWhenTheFingerCameDown) {
+    int under = 0, popup = 0;
+    SceneObject* root = canvas("Canvas");
+    button(root, "TapToPlay", {0, 0}, {1080, 1000}, &under);
+    frame();
+    // A popup that opens in the frame the press arrives: the player never saw it there.
+    const auto openPopup = [&] {
+        SceneObject* o = canvas("Popup", 5);
+        button(o, "Buy", {200, 200}, {600, 300}, &popup);
+        return o;
+    };
+    engine.input().queueMouse(0, Phase::Move, px(400, 300));
+    frame();
+    SceneObject* offer = openPopup();
+    engine.input().queueMouse(0, Phase::Down, px(400, 300));
+    frame();
+    release(px(400, 300));
+    EXPECT_EQ(popup, 0);
+    EXPECT_EQ(under, 0);
+    // Once it has been on screen, it takes clicks.
+    click(px(400, 300));
+    EXPECT_EQ(popup, 1);
+    destroy(offer);
+    frame();
+
+    // Pressed before the popup opened, released over its button: nothing clicks.
+    press(px(400, 300));
+    openPopup();
+    frame();
+    release(px(400, 300));
+    EXPECT_EQ(popup, 1);
+    EXPECT_EQ(under, 0);
+}
+
 TEST_F(EventsTest, TogglesReportEachChangeOnce) {
     SceneObject* root = canvas("Canvas");
     SceneObject* t = box(root, "Toggle", {0, 0}, {0, 0}, {200, 200});

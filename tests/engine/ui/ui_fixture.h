@@ -44,8 +44,11 @@ struct UiFixture : ::testing::Test {
         return b;
     }
 
+    // The mouse comes over p, a frame shows what lies there, then the button goes down
+    // (a press is weighed against what was on screen).
     void press(Vec2 p) {
         engine.input().queueMouse(0, Phase::Move, p);
+        frame();
         engine.input().queueMouse(0, Phase::Down, p);
         frame();
     }

@@ -1,11 +1,27 @@
 #include "ui_fixture.h"
+#include <algorithm>
+#include <cmath>
 
 using namespace eng;
 using eng::test::UiFixture;
 
 namespace {
-using WidgetsTest = UiFixture;
-}
+struct WidgetsTest : UiFixture {
+    // A 1000-unit view 200 units up the screen, masked, scrolling a 3000-unit column.
+    std::pair<ScrollRect*, RectTransform*> list() {
+        SceneObject* view = box(canvas("Canvas"), "View", {0, 0}, {0, 200}, {1080, 1000});
+        view->add<RectMask>();
+        auto* scroll = view->add<ScrollRect>();
+        auto* crt = view->createChild("Content")->add<RectTransform>();
+        crt->anchorMin = {0, 1};
+        crt->anchorMax = {1, 1};
+        crt->pivot = {0.5f, 1};
+        crt->sizeDelta = {0, 3000};
+        scroll->content = crt;
+        return {scroll, crt};
+    }
+};
+} // namespace
 
 TEST_F(WidgetsTest, TheJoystickAppearsUnderTheThumbAndClampsToItsRadius) {
     SceneObject* root = canvas("Canvas");
@@ -54,18 +70,9 @@ TEST_F(WidgetsTest, TheJoystickAppearsUnderTheThumbAndClampsToItsRadius) {
 }
 
 TEST_F(WidgetsTest, AListScrollsWithTheThumbGlidesOnAndStaysInBounds) {
-    SceneObject* root = canvas("Canvas");
-    SceneObject* view = box(root, "View", {0, 0}, {0, 200}, {1080, 1000});
-    view->add<RectMask>();
-    auto* scroll = view->add<ScrollRect>();
+    auto [scroll, crt] = list();
+    SceneObject* content = crt->object();
     scroll->movement = ScrollMovement::Clamped;
-    SceneObject* content = view->createChild("Content");
-    auto* crt = content->add<RectTransform>();
-    crt->anchorMin = {0, 1};
-    crt->anchorMax = {1, 1};
-    crt->pivot = {0.5f, 1};
-    crt->sizeDelta = {0, 3000};
-    scroll->content = crt;
     frame();
     EXPECT_NEAR(scroll->verticalPosition(), 1, 1e-4f);
 
@@ -116,6 +123,28 @@ TEST_F(WidgetsTest, AListScrollsWithTheThumbGlidesOnAndStaysInBounds) {
     for (const DrawCmd2D& c : ui.drawList().commands)
         clipped = clipped || c.clip == Vec4(0, 720, 1080, 1000);
     EXPECT_TRUE(clipped);
+}
+
+TEST_F(WidgetsTest, TheWheelScrollsTheListUnderTheMouseWithinItsEnds) {
+    auto [scroll, crt] = list(); // elastic: the wheel still stops at the ends
+    frame();
+    const auto wheel = [&](Vec2 at, Vec2 notches) {
+        engine.input().queueScroll(notches, at);
+        frame();
+    };
+    wheel(px(500, 700), {0, -1}); // towards the user: further down the list
+    EXPECT_NEAR(crt->anchoredPosition.y, scroll->scrollSensitivity, 0.01f);
+    wheel(px(500, 700), {0, 0.25f}); // a touchpad's fraction of a notch back
+    EXPECT_NEAR(crt->anchoredPosition.y, 0.75f * scroll->scrollSensitivity, 0.01f);
+    wheel(px(500, 700), {0, 40});
+    EXPECT_NEAR(crt->anchoredPosition.y, 0, 0.01f);
+    wheel(px(500, 700), {0, -40});
+    EXPECT_NEAR(crt->anchoredPosition.y, 2000, 0.01f);
+    wheel(px(500, 1500), {0, 5}); // above the list: nothing under the mouse scrolls
+    EXPECT_NEAR(crt->anchoredPosition.y, 2000, 0.01f);
+    for (int i = 0; i < 60; ++i)
+        frame();
+    EXPECT_NEAR(crt->anchoredPosition.y, 2000, 0.01f); // no glide or spring after a wheel
 }
 
 TEST_F(WidgetsTest, TheDriverFindsCentresInteractabilityTextAndComponents) {
@@ -173,6 +202,28 @@ TEST_F(WidgetsTest, NameTagsFollowTheirObjectAndHideBehindTheCamera) {
     frame();
     EXPECT_FALSE(tag->visible());
     EXPECT_TRUE(ui.drawList().vertices.empty());
+
+    // At the screen's edges a long tag slides in so none of it is cut off.
+    tag->text = "A rather long name";
+    const float halfWidth = 10 * std::tan(glm::radians(30.0f)) * 1080.0f / 1920.0f;
+    for (const Vec3 at : {Vec3(halfWidth, 0, 10), Vec3(-halfWidth * 1.05f, 0, 10), Vec3(0, 5.7f, 10)}) {
+        guy->setPosition(at);
+        frame();
+        ASSERT_TRUE(tag->visible()) << at.x;
+        ASSERT_FALSE(ui.drawList().vertices.empty());
+        for (const Vertex2D& v : ui.drawList().vertices) {
+            EXPECT_GE(v.position.x, 0) << at.x;
+            EXPECT_LE(v.position.x, 1080) << at.x;
+            EXPECT_GE(v.position.y, 0) << at.y;
+        }
+    }
+    tag->keepOnScreen = false; // a tag that may leave the screen still can
+    guy->setPosition({halfWidth, 0, 10});
+    frame();
+    float right = 0;
+    for (const Vertex2D& v : ui.drawList().vertices)
+        right = std::max(right, v.position.x);
+    EXPECT_GT(right, 1080);
 }
 
 TEST_F(WidgetsTest, AWorldCanvasProjectsAndTakesHitsWhereItIsSeen) {

@@ -27,6 +27,13 @@ class FakeAttribution : public platform::AttributionSdk {
     void sendEvent(const std::string& name, const platform::AttributionValues& values) override {
         events.emplace_back(name, values);
     }
+    void recordCrossPromoteImpression(const std::string& app,
+                                      const platform::AttributionValues& values) override {
+        events.emplace_back("impression:" + app, values);
+    }
+    void attributeAndOpenStore(const std::string& app, const platform::AttributionValues& values) override {
+        events.emplace_back("click:" + app, values);
+    }
     void forgetListener(const platform::ConversionListener* l) override {
         if (listener == l) listener = nullptr;
     }

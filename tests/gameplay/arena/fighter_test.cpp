@@ -153,6 +153,19 @@ TEST(ArenaFighter, TheKillLeavesABodyLimpWithBloodAndCountsForTheArena) {
     EXPECT_FLOAT_EQ(enemy.healthBar->fill(), 0);
 }
 
+TEST(ArenaFighter, AFallenFightersBarAndRingStayOverItsBodyNotWhereTheBlowLanded) {
+    ArenaWorld a({.ragdoll = true});
+    a.begin();
+    Fighter& enemy = a.enemy();
+    a.seconds(0.5f); // standing on the floor
+    enemy.GotDamage(enemy.health, {0, 0, 3});
+    a.seconds(1.5f);
+    const Vec3 hips = enemy.character->Puppet()->musclePosition(0);
+    ASSERT_GT(FlatDistance(hips, enemy.Body()->position()), 0.3f) << "the blow flung the body";
+    EXPECT_LT(FlatDistance(hips, enemy.healthBar->object()->position()), 0.05f);
+    EXPECT_LT(FlatDistance(hips, enemy.outline->position()), 0.05f);
+}
+
 // --- aiming and striking
 
 struct AimTest : ::testing::Test {

@@ -2,11 +2,14 @@
 // puts on a figure for a skin in an outfit.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "data/log_capture.h"
 #include "engine/anim/skeleton.h"
 #include "engine/render/components.h"
 #include "gameplay/avatar/avatar_figure.h"
 #include "gameplay/avatar/avatar_look.h"
+#include "gameplay/avatar/avatar_portrait.h"
 #include "gameplay/avatar/avatar_texture.h"
 #include "gameplay/avatar/bone_palette.h"
 #include "gameplay/avatar/figure_mesh.h"
@@ -265,4 +268,45 @@ TEST_F(AvatarTest, BibNumberIsTheFiguresOwn) {
     a->SetBibNumber(456);
     EXPECT_EQ(part(*a->object(), parts::Bib)->material->texture, AvatarTextures::global().bib(456));
     EXPECT_EQ(part(*b->object(), parts::Bib)->material->texture, AvatarTextures::global().bib(0));
+}
+
+TEST(AvatarPortrait, APictureShowsTheFiguresOwnHairAndTracksuit) {
+    // Its silhouette's top is where the skin's own hair mesh reaches, style by style, so
+    // a picture and the model it stands for can never wear different hair.
+    const PortraitView view{.width = 160, .height = 160, .bottom = 0.98f, .top = 1.9f, .yaw = 0};
+    const float pxPerMetre = view.height / (view.top - view.bottom);
+    constexpr float headY = 1.45f; // the Head bone standing: 0.80 + 0.12 + 0.20 + 0.24 + 0.09
+    std::vector<int> tops;
+    for (int32_t skin = 0; skin < kSkinLooks; ++skin) {
+        const auto img = paintPortrait(skin, 0, view);
+        int first = -1;
+        for (int y = 0; y < img->height && first < 0; ++y)
+            for (int x = 0; x < img->width; ++x)
+                if (img->pixel(x, y)[3] > 128) {
+                    first = y;
+                    break;
+                }
+        const float hairTop = headY + buildHairMesh(skinLook(skin).hairStyle)->bounds().max.y;
+        const float headTop = headY + buildHeadMesh()->bounds().max.y;
+        const float expected = (view.top - std::max(hairTop, headTop)) * pxPerMetre;
+        EXPECT_NEAR(first, std::max(0.0f, expected), 3) << "skin " << skin;
+        tops.push_back(first);
+    }
+    EXPECT_GT(std::set<int>(tops.begin(), tops.end()).size(), 3u) << "every style has its own outline";
+
+    // The tracksuit's pattern is on it: a striped outfit's chest changes colour row after
+    // row, the plain one's much less.
+    const auto bands = [](int32_t outfit) {
+        const auto img =
+            paintPortrait(13, outfit, {.width = 200, .height = 250, .bottom = -0.02f, .top = 1.98f});
+        int changes = 0;
+        const int x = img->width / 2 + 20; // beside the zip and the bib
+        for (int y = img->height * 35 / 100; y < img->height * 55 / 100; ++y) {
+            const uint8_t *a = img->pixel(x, y), *b = img->pixel(x, y + 1);
+            changes += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+        }
+        return changes;
+    };
+    EXPECT_GE(bands(1), 4);        // the stripes
+    EXPECT_LT(bands(0), bands(1)); // a plain suit
 }

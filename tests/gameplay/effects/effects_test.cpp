@@ -8,10 +8,12 @@
 #include "engine/core/pool.h"
 #include "engine/core/resources.h"
 #include "engine/render/components.h"
+#include "engine/ui/image.h"
 #include "gameplay/effects/blood.h"
 #include "gameplay/effects/bullet_impact.h"
 #include "gameplay/effects/camera_controller.h"
 #include "gameplay/effects/gun_controller.h"
+#include "gameplay/effects/impact.h"
 #include "gameplay/gameplay_world.h"
 
 using namespace Quorrel;
@@ -208,4 +210,55 @@ TEST_F(EffectsTest, BloodSpraysAndAPoolSpreadsUnderTheBody) {
     EXPECT_GT(later, early);
     world.step(120);
     EXPECT_NEAR(pool->currentRadius(), pool->radius, 1e-3f);
+}
+
+TEST(Impact, AShakeMovesTheViewNotTheCameraAndDiesAwayEvenThroughAHitStop) {
+    gameplay_test::World world;
+    eng::SceneObject* o = world.scene->create("Main Camera");
+    o->setPosition({0, 2, -5});
+    auto* cam = o->add<eng::Camera>();
+    world.step();
+    const eng::Mat4 still = cam->viewMatrix();
+    Impact::Shake(world.engine, {.strength = 1, .seconds = 0.25f});
+    Impact::HitStop(world.engine, 6); // the blow's hit stop: the shake goes on through it
+    float moved = 0;
+    for (int i = 0; i < 6; ++i) {
+        world.step();
+        const eng::Mat4 v = cam->viewMatrix();
+        moved = std::max(moved, glm::length(eng::Vec3(v[3]) - eng::Vec3(still[3])));
+    }
+    EXPECT_FLOAT_EQ(world.engine.time().deltaTime, 0);
+    EXPECT_GT(moved, 0.005f);
+    EXPECT_LT(moved, 2 * Impact::ShakeDef::kPosition);
+    EXPECT_EQ(o->position(), Vec3(0, 2, -5)); // the camera's own pose is untouched
+    // A weaker one meanwhile does not cut it short; a stronger one takes over.
+    auto* shaker = o->get<Impact::CameraShaker>();
+    ASSERT_NE(shaker, nullptr);
+    Impact::Shake(world.engine, {.strength = 0.1f, .seconds = 2});
+    world.step(10); // 0.27 s since the first: over, the weak one dropped
+    EXPECT_FALSE(shaker->shaking());
+    EXPECT_EQ(cam->viewMatrix(), still);
+    Impact::Shake(world.engine, {.strength = 0.1f, .seconds = 2});
+    EXPECT_TRUE(shaker->shaking());
+}
+
+TEST(Impact, AFlashCoversTheScreenAndFadesOutOfTheWay) {
+    gameplay_test::World world;
+    Impact::Flash(world.engine, {1, 0.2f, 0.2f, 0.6f}, 0.2f);
+    auto* flash = world.scene->findComponent<Impact::ScreenFlash>(true);
+    ASSERT_NE(flash, nullptr);
+    EXPECT_TRUE(flash->object()->activeSelf());
+    const auto* img = flash->object()->get<eng::UIImage>();
+    float first = 0;
+    world.step();
+    first = img->color.a;
+    EXPECT_GT(first, 0.3f);
+    EXPECT_LE(first, 0.6f);
+    world.step(6);
+    EXPECT_LT(img->color.a, first);
+    world.step(10);
+    EXPECT_FALSE(flash->object()->activeSelf()); // nothing drawn between flashes
+    Impact::Flash(world.engine);
+    EXPECT_EQ(world.scene->findComponent<Impact::ScreenFlash>(true), flash); // one layer, reused
+    EXPECT_TRUE(flash->object()->activeSelf());
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 
@@ -58,19 +57,8 @@ TEST(SlapPaperScreens, ShotsAndTheMeterWithItsNeedleWhereTheStateSays) {
     if (!eng::OffscreenPresenter::displayAvailable()) GTEST_SKIP() << "no surfaceless EGL display here";
     const std::string dir = std::string(QUORREL_BINARY_DIR) + "/test-data/slap-shots";
     std::filesystem::create_directories(dir);
-    // The leak checker's end-of-run pass cannot stop the GL driver's worker threads in an
-    // offscreen child spawned from here ("LeakSanitizer has encountered a fatal error"), so
-    // this child runs without it; the headless runs keep the leak check of the game's code.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string saved = asan ? asan : "";
-    setenv("ASAN_OPTIONS",
-           (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
     DriverProcess game(
         {"--offscreen", "--data-dir", freshDataDir("slap-screens"), "--seed", "5", "--network", "online"});
-    if (asan)
-        setenv("ASAN_OPTIONS", saved.c_str(), 1);
-    else
-        unsetenv("ASAN_OPTIONS");
     ASSERT_TRUE(game.until({{"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}}, 8));
     ASSERT_TRUE(ok(game.request({{"cmd", "select"}, {"mode", "Game12"}})));
     ASSERT_TRUE(game.until({{"gameState", "Ready"}, {"noScreen", "LoadingPopup"}}, 5));

@@ -9,6 +9,7 @@
 #include "engine/net/web_requests.h"
 #include "platform/attribution/local_attribution.h"
 #include "platform/cloud/local_cloud.h"
+#include "platform/url/url_opener.h"
 #include "support/driver_process.h"
 
 namespace {
@@ -122,4 +123,27 @@ TEST(LocalAttribution, EventsAreLoggedWithoutTheKeyAndConversionDataArrivesAfter
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0]["values"], eng::Json({{"af_price", "2"}}));
     EXPECT_EQ(eng::readFile(sdk.eventLogPath())->find("SECRETKEY"), std::string::npos);
+}
+
+TEST(LocalAttribution, ACrossPromotionTapOpensTheStorePageOfAPlainIdentifierOnly) {
+    const std::string dir = testing_support::freshDataDir("local-attribution-promo");
+    eng::Engine engine;
+    platform::LocalAttribution sdk(engine,
+                                   {.dataFolder = dir, .storeUrl = "https://store.example/app?id={id}"});
+    platform::UrlOpener::SetMode(platform::UrlOpenMode::LogOnly);
+    platform::UrlOpener::ClearOpened();
+    sdk.recordCrossPromoteImpression("com.example.tower", {});
+    sdk.attributeAndOpenStore("com.example.tower", {});
+    // An identifier from the remote list never shapes the link beyond its own place.
+    for (const char* bad : {"", "com.example&ref=x", "a/../b", "tower id", "x#frag"})
+        sdk.attributeAndOpenStore(bad, {});
+    EXPECT_EQ(platform::UrlOpener::Opened(),
+              std::vector<std::string>{"https://store.example/app?id=com.example.tower"});
+    const auto log = lines(sdk.eventLogPath());
+    ASSERT_EQ(log.size(), 7u);
+    EXPECT_EQ(log[0]["event"], "cross_promotion_impression");
+    EXPECT_EQ(log[0]["promoted"], "com.example.tower");
+    EXPECT_EQ(log[1]["event"], "cross_promotion_click");
+    platform::LocalAttribution noStore(engine, {.dataFolder = dir});
+    EXPECT_EQ(noStore.StoreLink("com.example.tower"), "");
 }

@@ -1,16 +1,23 @@
 // The screens' motion and the widgets they share, on headless runs with fixture modes:
 // the loading cover's half-second swap, the pop-in, press-to-grow, the revive ring, the
-// coin bar, and the driver reaching a mode button scrolled out of view.
+// coin bar, the revive's way on, the win's confetti, and the driver reaching a mode button
+// scrolled out of view.
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
 #include "shell/game/global_info.h"
 #include "shell/support/shell_run.h"
+#include "ui/screens/complete_popup.h"
+#include "ui/screens/confetti.h"
 #include "ui/screens/fail_popup.h"
 #include "ui/screens/home_menu.h"
 #include "ui/screens/loading_popup.h"
 #include "ui/screens/mode_locked_popup.h"
+#include "ui/screens/money_bar.h"
+#include "ui/screens/screen_kit.h"
 #include "ui/screens/ui_effects.h"
 
 namespace {
@@ -122,14 +129,91 @@ TEST(FailPopup, TheReviveRingEmptiesEvenlyOverFiveSeconds) {
     EXPECT_FLOAT_EQ(fail->fillCountDown->fillAmount, 0.0f);
 }
 
-TEST(HomeMenu, TheCoinBarFollowsTheRecordWhileOpen) {
+TEST(FailPopup, OnceTheReviveTimeIsUpNoThanksTakesItsPlaceAsTheWayOn) {
+    ShellRun run("effects-nothanks");
+    run.play();
+    run.mode()->Lose();
+    auto* fail = run.screen<Quorrel::FailPopup>(GlobalInfo::FailPopup);
+    ASSERT_NE(fail, nullptr);
+    eng::SceneObject* button = fail->noThanksButton.get();
+    const auto look = [&] {
+        const eng::SceneObject* face = button->findChild("Face");
+        return std::tuple{button->get<eng::RectTransform>()->anchoredPosition.y,
+                          face->get<eng::UIImage>()->color, face->get<Quorrel::Pulse>()->enabled()};
+    };
+    run.frames(150); // 2.5 s: "No, thanks" has come, quiet, under the revive
+    ASSERT_TRUE(button->activeInHierarchy());
+    const auto [quietY, quietColour, quietPulse] = look();
+    EXPECT_FALSE(quietPulse);
+    EXPECT_TRUE(fail->reviveButton->activeSelf());
+    run.frames(160); // past the 5 s countdown
+    EXPECT_FALSE(fail->reviveButton->activeSelf());
+    const auto [y, colour, pulse] = look();
+    EXPECT_GT(y, quietY) << "it moves up into the revive's place";
+    EXPECT_EQ(colour, Orvane::UI::Kit::Palette::Blue);
+    EXPECT_NE(colour, quietColour);
+    EXPECT_TRUE(pulse);
+    ASSERT_EQ(run.click("FailPopup/noThanksButton"), "");
+    EXPECT_FALSE(fail->reviveGroup->activeSelf()); // on to the lose screen, as before
+}
+
+TEST(UICompleted, AWinBurstsWithConfettiThatTakesNoTapsAndClearsAway) {
+    ShellRun run("effects-confetti");
+    run.play();
+    run.mode()->Win();
+    ASSERT_TRUE(run.shown(GlobalInfo::CompletePopup));
+    auto* popup = run.screen<Quorrel::UICompleted>(GlobalInfo::CompletePopup);
+    auto* confetti = popup->object()->getInChildren<Quorrel::Confetti>();
+    ASSERT_NE(confetti, nullptr);
+    run.frames(2);
+    EXPECT_EQ(confetti->alive(), Quorrel::Confetti::kPieces);
+    EXPECT_FALSE(confetti->raycastTarget);
+    run.frames(static_cast<int>(Quorrel::Confetti::kLife * 60) + 10);
+    EXPECT_EQ(confetti->alive(), 0);
+    // What the popup offers still takes its taps through where the bits flew.
+    ASSERT_EQ(run.click("CompletePopup/NoThanksButton"), "");
+    EXPECT_FALSE(run.shown(GlobalInfo::CompletePopup));
+}
+
+TEST(HomeMenu, TheCoinBarCountsARewardUpAsItsCoinsLandAndShowsSpendingAtOnce) {
     ShellRun run("effects-coins", {.prefsInts = {{"no_menu", 0}}});
     ASSERT_TRUE(run.untilReady());
     CanvasManager::Push(GlobalInfo::HomeMenu);
     auto* home = run.screen<Quorrel::HomeMenu>(GlobalInfo::HomeMenu);
     ASSERT_NE(home, nullptr);
+    auto* bar = home->moneyText->object()->parent()->get<Quorrel::MoneyBar>();
+    ASSERT_NE(bar, nullptr);
+    run.frames(2);
+    ASSERT_EQ(home->moneyText->text, "0");
     run.gm().userData.setMoney(777);
+    EXPECT_TRUE(bar->arriving());
+    // The number only ever climbs, and reaches the total once the last coin is in.
+    int64_t last = 0;
+    bool coinInFlight = false;
+    const double end = run.now() + 3;
+    while (bar->arriving() && run.now() < end) {
+        run.frames(1);
+        const int64_t shown = std::stoll(home->moneyText->text);
+        EXPECT_GE(shown, last);
+        EXPECT_LE(shown, 777);
+        last = shown;
+        coinInFlight = coinInFlight || home->object()->findDeep("FlyingCoin0")->activeSelf();
+    }
+    EXPECT_FALSE(bar->arriving());
+    EXPECT_TRUE(coinInFlight);
     EXPECT_EQ(home->moneyText->text, "777");
+    // Spending shows at once; a reward gained while the menu was away arrives on its return.
+    run.gm().userData.setMoney(500);
+    EXPECT_EQ(home->moneyText->text, "500");
+    CanvasManager::Pop(GlobalInfo::HomeMenu);
+    run.gm().userData.setMoney(800);
+    CanvasManager::Push(GlobalInfo::HomeMenu);
+    EXPECT_TRUE(bar->arriving());
+    EXPECT_EQ(home->moneyText->text, "500");
+    for (int i = 0; i < 300 && bar->arriving(); ++i) // 5 s of game time at most
+        run.frames(1);
+    EXPECT_FALSE(bar->arriving());
+    EXPECT_EQ(home->moneyText->text, "800");
 }
 
 TEST(HomeMenu, TheDriverScrollsTheListToAModeButtonOutOfView) {

@@ -6,13 +6,16 @@
 #include "engine/anim/animator.h"
 #include "engine/core/prefs.h"
 #include "engine/render/components.h"
+#include "engine/ui/image.h"
 #include "framework/core/call_record.h"
 #include "gameplay/avatar/avatar_texture.h"
 #include "gameplay/character/avatar_template.h"
 #include "gameplay/character/character.h"
 #include "shell/game/global_info.h"
 #include "shell/support/shell_run.h"
+#include "ui/screens/popup_parts.h"
 #include "ui/screens/skin_popup.h"
+#include "ui/screens/ui_effects.h"
 
 using Orvane::UI::CanvasManager;
 using Quorrel::GlobalInfo;
@@ -69,6 +72,19 @@ TEST(SkinShop, ACoinSkinNeedsItsWholePriceAndIsWornOnceBought) {
     EXPECT_FALSE(owns(run, kSprinter));
     EXPECT_EQ(u.currentSkinId(), before);
     EXPECT_TRUE(active(shop->buttonUnlockByCoin));
+    // Refused where the player can see it: the price shakes and the coin bar flashes,
+    // then both settle where they were.
+    auto* shake = shop->buttonUnlockByCoin->get<Quorrel::Shake>();
+    auto* flash = shop->textMoney->object()->parent()->get<Quorrel::Flash>();
+    ASSERT_TRUE(shake && flash);
+    EXPECT_TRUE(shake->playing());
+    EXPECT_TRUE(flash->playing());
+    const eng::Color barColour = Quorrel::PopupParts::Colors::Navy;
+    run.frames(60);
+    EXPECT_FALSE(shake->playing());
+    EXPECT_FALSE(flash->playing());
+    EXPECT_FLOAT_EQ(shop->buttonUnlockByCoin->get<eng::RectTransform>()->anchoredPosition.x, 0);
+    EXPECT_EQ(flash->object()->get<eng::UIImage>()->color, barColour);
 
     u.setMoney(500);
     ASSERT_EQ(run.click("SkinPopup/buttonUnlockByCoin"), "");
@@ -172,6 +188,33 @@ TEST(SkinShop, TappingALockedSkinOnlyPreviewsItAndAnOwnedOneIsWornAtOnce) {
     EXPECT_EQ(u.currentSkinId(), 12);
     EXPECT_FALSE(active(shop->buttonUnlockByAds));
     EXPECT_FALSE(active(shop->buttonUnlockByCoin));
+}
+
+TEST(SkinShop, ItOpensOnWhatIsWornNotOnWhatWasLastPreviewed) {
+    ShellRun run("shop-reopen");
+    SkinPopup* shop = openShop(run);
+    ASSERT_NE(shop, nullptr);
+    const UserData& u = run.gm().userData;
+    const struct {
+        const char* tab;
+        const char* locked; // a tile the player does not own
+    } cases[] = {{"SkinPopup/buttonOutfit", "SkinPopup/outfitItem3"},
+                 {"SkinPopup/buttonSkin", "SkinPopup/skinItem1"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(run.click(c.tab), "") << c.tab;
+        ASSERT_EQ(run.click(c.locked), "") << c.locked;
+        ASSERT_EQ(run.click("SkinPopup/buttonBack"), "");
+        ASSERT_EQ(run.click("GamePlayMenu/buttonSkin"), "");
+        ASSERT_EQ(run.screen<SkinPopup>(GlobalInfo::SkinPopup), shop);
+        // The skins tab shows the worn skin; the outfits tab its model in the worn outfit.
+        const int model = shop->isSkin ? u.currentSkinId() : SkinPopup::kOutfitPreviewSkins[0];
+        EXPECT_EQ(bodyTexture(shop->characterAnimator1.get()), atlasOf(model, u.currentOutfit())) << c.locked;
+        if (shop->isSkin) {
+            EXPECT_EQ(shop->skinSelected->skinConfig.id, u.currentSkinId());
+        } else {
+            EXPECT_EQ(shop->outfitSelected->outfitId, u.currentOutfit());
+        }
+    }
 }
 
 TEST(SkinShop, AGiftedOutfitShowsAsOwnedOnTheNextOpeningAndLockedOutfitsOfferNoUnlock) {
