@@ -3,6 +3,7 @@
 #include "modes/dalgona/dalgona_mode.h"
 #include "modes/finalround/finalround_mode.h"
 #include "modes/glassbridge/glassbridge_mode.h"
+#include "modes/marbles/marbles_mode.h"
 #include "modes/redlight/redlight_mode.h"
 #include "modes/slappaper/slappaper_mode.h"
 #include "modes/tugofwar/tugofwar_mode.h"
@@ -14,6 +15,7 @@ void registerGameModes() {
     FinalRound::Register();
     GlassBridge::Register();
     RedLightGreenLight::Register();
+    ShootingMarble::Register();
     SlapPaper::Register();
     TugOfWar::Register();
 }
