@@ -3,6 +3,7 @@
 #include "modes/crocodile/crocodile_mode.h"
 #include "modes/dalgona/dalgona_mode.h"
 #include "modes/finalround/finalround_mode.h"
+#include "modes/glassbridge/glassbridge_mode.h"
 #include "modes/marbles/marbles_mode.h"
 #include "modes/nightkilling/nightkilling_mode.h"
 #include "modes/redlight/redlight_mode.h"
@@ -16,6 +17,7 @@ void registerGameModes() {
     CrocodileDentist::Register();
     Dalgona_Candy::Register();
     FinalRound::Register();
+    GlassBridge::Register();
     NightKilling::Register();
     RedLightGreenLight::Register();
     ShootingMarble::Register();

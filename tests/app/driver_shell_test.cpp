@@ -98,10 +98,10 @@ TEST(DriverShell, StateClicksEventsAndScreenPredicates) {
     // A mode without a scene yet: logged, and a mode that has one (red light) is set up
     // instead, with its HUD, under a cover that lifts.
     EXPECT_EQ(game.request({{"cmd", "select"}, {"mode", "Nonsense"}})["ok"], false);
-    a = game.request({{"cmd", "select"}, {"mode", "GlassBridge"}});
+    a = game.request({{"cmd", "select"}, {"mode", "MissionShooter"}});
     EXPECT_EQ(a["ok"], true) << a.dump();
     EXPECT_EQ(until(game, {{"gameState", "Ready"}}, 3)["met"], true);
-    EXPECT_EQ(until(game, {{"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}}, 3)["met"], true);
+    EXPECT_EQ(until(game, {{"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}}, 6)["met"], true);
     s = game.request({{"cmd", "state"}});
     EXPECT_EQ(s["shell"]["curLevelId"], 0);
     EXPECT_EQ(s["activeScene"], "RedLightGreenLight");

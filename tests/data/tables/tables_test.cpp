@@ -18,9 +18,9 @@ std::string writeTemp(const std::string& name, const std::string& text) {
 }
 
 // The modes that have landed, each with its row marked ready.
-const std::set<std::string> kLandedScenes = {"SlapPaper",        "RedLightGreenLight", "DalgonaCandy",
-                                             "FinalRound",       "TugOfWar",           "Marbles",
-                                             "CrocodileDentist", "RussianRoulette",    "NightKilling"};
+const std::set<std::string> kLandedScenes = {
+    "SlapPaper", "RedLightGreenLight", "DalgonaCandy",    "FinalRound",  "GlassBridge", "TugOfWar",
+    "Marbles",   "CrocodileDentist",   "RussianRoulette", "NightKilling"};
 
 TEST(ModeTable, ShippedTableHasElevenDistinctModes) {
     TableStatus status = TableStatus::Missing;
