@@ -80,7 +80,8 @@ function(quorrel_test target)
   target_compile_definitions(${target} PRIVATE QUORREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QUORREL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   quorrel_use_pch(${target} TESTS)
   include(GoogleTest)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${T_ENV}" LABELS "${T_LABELS}")
+  # A sanitizer build on a busy machine can take more than the default 5 s to list its tests.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${T_ENV}" LABELS "${T_LABELS}")
 endfunction()
 
 # quorrel_bench(<target> SOURCES ... [DEPS ...])
