@@ -15,6 +15,7 @@
 #include "app/product.h"
 #include "data/tables/mode_name.h"
 #include "engine/core/log.h"
+#include "modes/kit/mode_registry.h"
 #include "shell/game/global_info.h"
 #include "tools/soak/soak_options.h"
 #include "tools/soak/soak_session.h"
