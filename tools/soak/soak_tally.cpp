@@ -99,6 +99,12 @@ std::string Tally::report(int warmUp) const {
             fmt::format("resident memory: {:.1f} MiB after warm-up ({} levels), {:.1f} MiB at the end, peak "
                         "{:.1f} MiB\n",
                         mib(memory_[base]), base + 1, mib(memory_.back()), mib(peak));
+        // Its course after warm-up, in tenths of the levels: flat or climbing at a glance.
+        std::string course;
+        const size_t span = memory_.size() - 1 - base;
+        for (size_t tenth = 0; tenth <= 10 && span >= 10; ++tenth)
+            course += fmt::format(" {:.0f}", mib(memory_[base + span * tenth / 10]));
+        if (!course.empty()) out += "resident memory in tenths after warm-up (MiB):" + course + "\n";
     }
     out += fmt::format(
         "simulated {:.0f} s in {:.1f} s of wall time: {:.1f}x real time, {:.1f} levels a second\n",
