@@ -140,7 +140,8 @@ void addShellCommands(Driver& d, eng::Engine& engine, const std::function<void()
         // the popup it sits on has finished popping in.
         runFrame();
         const auto poppingIn = [&target] {
-            return Quorrel::PopupParts::PopIn::AnyRunningAt(*target) || Quorrel::ScaleOnEnable::AnyRunningAt(*target);
+            return Quorrel::PopupParts::PopIn::AnyRunningAt(*target) ||
+                   Quorrel::ScaleOnEnable::AnyRunningAt(*target);
         };
         for (int i = 0; i < kSettleFrames && present(target) && poppingIn(); ++i)
             runFrame();

@@ -6,6 +6,7 @@
 #include "gameplay/arena/fighter.h"
 #include "gameplay/arena/health_bar.h"
 #include "gameplay/arena/weapon.h"
+#include "gameplay/effects/impact.h"
 
 namespace Quorrel::Arena {
 
@@ -31,6 +32,9 @@ void Fighter::Kill(const eng::Vec3& force) {
     if (healthBar && !rules.hidesBarOnDeath) healthBar->SetHealth(0, false);
     SetMoveFloats(0);
     if (Weapon* w = weapon.get()) w->Holster(); // a corpse strikes nobody
+    // The blow that kills lands: the world holds for a few frames and the view jolts.
+    Impact::HitStop(engine());
+    Impact::Shake(engine(), {.strength = 0.7f});
     if (ArenaController* a = arena.get()) {
         if (playerType == PlayerType::Player) {
             if (rules.reportsPlayerDeath) a->LoseGame();

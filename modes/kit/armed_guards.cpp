@@ -9,6 +9,7 @@
 #include "engine/core/tween.h"
 #include "engine/render/particles.h"
 #include "gameplay/effects/effect_templates.h"
+#include "gameplay/effects/impact.h"
 #include "modes/kit/stage.h"
 
 namespace Quorrel::kit {
@@ -114,6 +115,9 @@ void ArmedGuards::fire(GunController& gun, const eng::Vec3& target,
     const eng::Vec3 muzzle = gun.object()->position();
     if (MissleController* bullet = freeOf(bullets, templateBullet, scene)) gun.Shoot(*bullet, target);
     if (ModeSounds* s = sounds.get()) s->PlayAt(shotSound, muzzle);
+    // The loudest moment of a mode is felt too: a jolt of the view and a pale muzzle flash.
+    Quorrel::Impact::Shake(engine(), {.strength = 0.8f});
+    Quorrel::Impact::Flash(engine(), {1, 0.96f, 0.86f, 0.4f}, 0.12f);
     if (BulletImpact* impact = freeOf(impacts, templateImpact, scene)) {
         eng::SceneObject* o = impact->object();
         o->setPosition(target);

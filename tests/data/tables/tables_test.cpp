@@ -18,8 +18,8 @@ std::string writeTemp(const std::string& name, const std::string& text) {
 }
 
 // The modes that have landed, each with its row marked ready.
-const std::set<std::string> kLandedScenes = {"SlapPaper", "RedLightGreenLight", "DalgonaCandy", "FinalRound",
-                                             "TugOfWar"};
+const std::set<std::string> kLandedScenes = {"SlapPaper",  "RedLightGreenLight", "DalgonaCandy",
+                                             "FinalRound", "TugOfWar",           "Marbles"};
 
 TEST(ModeTable, ShippedTableHasElevenDistinctModes) {
     TableStatus status = TableStatus::Missing;
