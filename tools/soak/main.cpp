@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,13 @@
 namespace {
 
 constexpr const char* kMarker = ".quorrel-soak";
+
+// Ctrl-C or a kill ends the soak after the level in play, with its report.
+volatile std::sig_atomic_t gStop = 0;
+
+void onSignal(int) {
+    gStop = 1;
+}
 
 uint64_t residentBytes() {
     std::ifstream statm("/proc/self/statm");
@@ -87,16 +95,20 @@ int main(int argc, char** argv) {
     soak::Tally tally(names);
     soak::Session session(host, tally, options->seed ^ 0x50a4'5eedull);
     eng::Random order(options->seed);
+    const int levels =
+        options->rounds > 0 ? options->rounds * static_cast<int>(entries.size()) : options->levels;
     const int warmUp = options->warmUp >= 0 ? options->warmUp : static_cast<int>(2 * entries.size());
 
-    std::fprintf(stderr, "quorrel-soak: %d levels of %zu modes, seed %llu, data folder %s\n", options->levels,
+    std::fprintf(stderr, "quorrel-soak: %d levels of %zu modes, seed %llu, data folder %s\n", levels,
                  entries.size(), static_cast<unsigned long long>(options->seed), dataDir.c_str());
     const auto wallStart = std::chrono::steady_clock::now();
     const double simStart = host.engine().time().unscaledTime;
     uint64_t logSeq = eng::log::nextSeq();
     // Every mode in turn, in a new shuffled order each round.
     std::vector<size_t> bag;
-    for (int level = 0; level < options->levels; ++level) {
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    for (int level = 0; level < levels && !gStop; ++level) {
         if (bag.empty()) {
             for (size_t i = 0; i < entries.size(); ++i)
                 bag.push_back(i);
@@ -117,7 +129,7 @@ int main(int argc, char** argv) {
     tally.finish(host.engine().time().unscaledTime - simStart,
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
 
-    std::printf("quorrel-soak: %d levels, seed %llu\n%s", tally.levels(),
+    std::printf("quorrel-soak: %d levels%s, seed %llu\n%s", tally.levels(), gStop ? " (stopped early)" : "",
                 static_cast<unsigned long long>(options->seed), tally.report(warmUp).c_str());
     const auto fails = tally.verdict(warmUp, options->growthMiB, options->growthShare);
     for (const std::string& f : fails)

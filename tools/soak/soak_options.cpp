@@ -16,7 +16,7 @@ template <typename T> bool parseNumber(std::string_view text, T& out) {
 } // namespace
 
 const char* usage() {
-    return "usage: quorrel-soak [--levels N] [--seed S] [--data-dir DIR] [--warm-up N]\n"
+    return "usage: quorrel-soak [--levels N | --rounds N] [--seed S] [--data-dir DIR] [--warm-up N]\n"
            "                    [--growth-mib M] [--growth-share F]\n";
 }
 
@@ -36,6 +36,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         bool ok = true;
         if (arg == "--levels")
             ok = parseNumber(value, o.levels) && o.levels > 0;
+        else if (arg == "--rounds")
+            ok = parseNumber(value, o.rounds) && o.rounds > 0;
         else if (arg == "--seed")
             ok = parseNumber(value, o.seed);
         else if (arg == "--data-dir")

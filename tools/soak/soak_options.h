@@ -8,6 +8,7 @@ namespace soak {
 
 struct Options {
     int levels = 100;
+    int rounds = 0; // when given: that many levels of every registered mode, instead of levels
     uint64_t seed = 1;
     std::string dataDir; // empty: a fresh folder under the system's temporary folder
     // Levels played before the resident memory is taken as the base; -1: two of every mode.
