@@ -28,6 +28,14 @@ if(QUORREL_PCH)
     target_link_libraries(quorrel_pch_tests PRIVATE GTest::gtest quorrel_warnings quorrel_sanitize)
     target_precompile_headers(quorrel_pch_tests PRIVATE ${QUORREL_PCH_HEADERS} <gtest/gtest.h>)
   endif()
+  # The headers themselves are compiled without ccache: it once handed a debug build the
+  # precompiled headers of an optimised one (__OPTIMIZE__ set), and every file that reads
+  # them is cached against their contents anyway.
+  foreach(carrier quorrel_pch quorrel_pch_tests)
+    if(TARGET ${carrier})
+      set_target_properties(${carrier} PROPERTIES CXX_COMPILER_LAUNCHER "")
+    endif()
+  endforeach()
 endif()
 
 # quorrel_use_pch(<target> [TESTS])

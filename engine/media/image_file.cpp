@@ -6,6 +6,8 @@
 // Static: tests and tools may compile stb_image themselves.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
+// Its SSE2 path does not build unoptimised (GCC must fold the shift counts to constants).
+#define STBI_NO_SIMD
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
 #include <stb_image.h>

@@ -7,6 +7,8 @@
 #include <numbers>
 
 #define STB_IMAGE_IMPLEMENTATION
+// Its SSE2 path does not build unoptimised (GCC must fold the shift counts to constants).
+#define STBI_NO_SIMD
 #include <stb_image.h>
 
 #include "engine/render/presenter.h"

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #define STB_IMAGE_IMPLEMENTATION
+// Its SSE2 path does not build unoptimised (GCC must fold the shift counts to constants).
+#define STBI_NO_SIMD
 #include <stb_image.h>
 
 #include "engine/render/presenter.h"
