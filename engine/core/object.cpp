@@ -372,14 +372,20 @@ void* clonedCounterpart(const CloneMap& map, const void* original, std::weak_ptr
 namespace {
 
 // A raw pointer member that still holds the address of a part of the template would make
-// the clone act on its template. Refs follow the clone; this finds what is not a Ref.
-void checkNoPointerIntoTemplate(const SceneObject& copy, const Component& c, const CloneMap& map) {
+// the clone act on its template. Refs follow the clone; this finds what is not a Ref: a word
+// of the clone that points into the template and was copied from the same word of the
+// original (the padding between members holds whatever the allocation held, so a match in
+// the clone alone proves nothing).
+void checkNoPointerIntoTemplate(const SceneObject& copy, const Component& c, const Component& original,
+                                const CloneMap& map) {
     const size_t words = c.footprint() / sizeof(uintptr_t);
     const auto* base = reinterpret_cast<const unsigned char*>(&c);
+    const auto* from = reinterpret_cast<const unsigned char*>(&original);
     for (size_t i = 0; i < words; ++i) {
-        uintptr_t word;
+        uintptr_t word, was;
         std::memcpy(&word, base + i * sizeof(word), sizeof(word));
-        if (word && map.isOriginal(reinterpret_cast<const void*>(word))) {
+        std::memcpy(&was, from + i * sizeof(was), sizeof(was));
+        if (word && word == was && map.isOriginal(reinterpret_cast<const void*>(word))) {
             log::error("Clone of '{}': a {} holds a raw pointer into its template; hold it as an eng::Ref",
                        copy.name(), typeid(c).name());
             assert(false && "a cloned component points into its template");
@@ -405,18 +411,22 @@ std::unique_ptr<SceneObject> SceneObject::clone() const {
     refs.swap(detail::clonedRefs);
     for (const detail::ClonedRef& r : refs)
         r.fixup(r.ref, map);
-    std::vector<SceneObject*> stack{copy.get()};
+    // The clone mirrors its original part for part, component for component.
+    std::vector<std::pair<const SceneObject*, SceneObject*>> stack{{this, copy.get()}};
     while (!stack.empty()) {
-        SceneObject* o = stack.back();
+        auto [original, o] = stack.back();
         stack.pop_back();
-        for (const auto& c : o->components_) {
-            c->remap(map);
+        const bool mirrored = original->components_.size() == o->components_.size() &&
+                              original->children_.size() == o->children_.size();
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            o->components_[i]->remap(map);
 #ifndef NDEBUG
-            checkNoPointerIntoTemplate(*o, *c, map);
+            if (mirrored) checkNoPointerIntoTemplate(*o, *o->components_[i], *original->components_[i], map);
 #endif
         }
-        for (const auto& ch : o->children_)
-            stack.push_back(ch.get());
+        for (size_t i = 0; i < o->children_.size(); ++i)
+            stack.push_back(
+                {mirrored ? original->children_[i].get() : o->children_[i].get(), o->children_[i].get()});
     }
     return copy;
 }
