@@ -79,6 +79,8 @@ WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders refresh their bounds only when they move.
     world.setForceUpdateAllAabbs(false);
+    // Every island is solved on its own, with its own pass count (see IslandSolver).
+    world.getSolverInfo().m_minimumSolverBatchSize = 1;
     gContactAddedCallback = combineMaterials;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/lifetime.h"
+#include "engine/physics/island_solver.h"
 #include "engine/physics/physics_types.h"
 
 namespace eng {
@@ -83,7 +84,7 @@ struct WorldImpl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    IslandSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 
