@@ -56,15 +56,20 @@ TEST_F(PhysicsFixture, AngularDriveTurnsTheBodyToTheTargetRotation) {
     EXPECT_GT(std::abs(glm::dot(body->rotation(), target)), 0.999f);
 }
 
-TEST_F(PhysicsFixture, LimitedAxisStopsAtItsLimit) {
-    Rigidbody* body = dynamicBox("Door", {0, 2, 0}, {1, 2, 0.1f});
+// A 1 x 2 m door hung by its edge, turning about z up to ±limit degrees.
+void hangDoor(Rigidbody& door, float limit) {
     ConfigurableJointDef j;
     j.xMotion = j.yMotion = j.zMotion = JointMotion::Locked;
     j.angularXMotion = j.angularYMotion = JointMotion::Locked;
     j.angularZMotion = JointMotion::Limited;
-    j.angularZLimit = 20;
+    j.angularZLimit = limit;
     j.anchor = {-0.5f, 1, 0};
-    body->object()->add<ConfigurableJoint>(j);
+    door.object()->add<ConfigurableJoint>(j);
+}
+
+TEST_F(PhysicsFixture, LimitedAxisStopsAtItsLimit) {
+    Rigidbody* body = dynamicBox("Door", {0, 2, 0}, {1, 2, 0.1f});
+    hangDoor(*body, 20);
     step(100); // gravity swings it about z, up to the limit
     const float angle = glm::degrees(glm::angle(body->rotation()));
     EXPECT_NEAR(angle, 20.0f, 1.5f);
@@ -78,13 +83,7 @@ TEST_P(LimitSpeedTest, SwingIntoTheLimitStopsAtIt) {
     physics.setGravity({0, 0, 0});
     Rigidbody* door =
         dynamicBox("Door", {0, 2, 0}, {1, 2, 0.1f}, RigidbodyDef{.angularDrag = 0, .maxAngularVelocity = 50});
-    ConfigurableJointDef j;
-    j.xMotion = j.yMotion = j.zMotion = JointMotion::Locked;
-    j.angularXMotion = j.angularYMotion = JointMotion::Locked;
-    j.angularZMotion = JointMotion::Limited;
-    j.angularZLimit = 40;
-    j.anchor = {-0.5f, 1, 0};
-    door->object()->add<ConfigurableJoint>(j);
+    hangDoor(*door, 40);
     step();
     const float spin = GetParam();
     door->setAngularVelocity({0, 0, spin});
