@@ -11,8 +11,9 @@
 // Counters: median_ms (the median frame of the repetition), cpu_ms (CPU time of all threads
 // per frame: the work, steadier than the time on a busy machine), draws (GL draw calls), tris (3D triangles
 // drawn), ui_fill (pixels the UI's quads cover, in screens: its overdraw), ui_culled (of its quads, those
-// left out as hidden), scene_skipped (1: the UI covered the 3D view wholly). QUORREL_BENCH_SHOTS=DIR also
-// writes each screen's last frame to DIR/<name>.png, to compare the pictures of two builds.
+// left out as hidden), scene_skipped (1: the UI covered the 3D view wholly), redrawn (of the target, the
+// share drawn again: below 1 when the UI covers it all and only part of it changed). QUORREL_BENCH_SHOTS=DIR
+// also writes each screen's last frame to DIR/<name>.png, to compare the pictures of two builds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,6 +63,11 @@ const std::vector<ScreenDef>& screens() {
         {"slap_play", play("Game12")},
         {"finalround_play", play("FinalRound")},
         {"tug_play", play("TugOfWar")},
+        {"marbles_play", play("ShootingMarble")},
+        {"glassbridge_play", play("GlassBridge")},
+        {"crocodile_play", play("CrocodileDentist")},
+        {"revolver_play", play("RussianRoulette")},
+        {"nightkilling_play", play("NightKilling")},
         {"home_menu", {kHomeMenuUp, {{"cmd", "advance"}, {"seconds", 1}}}},
         {"shop",
          {kHomeMenuUp,
@@ -157,6 +163,7 @@ void BM_ScreenFrame(benchmark::State& state, const ScreenDef* screen) {
     state.counters["ui_drawn"] = double(renderer.stats().overlayPixels) / pixels;
     state.counters["ui_textured"] = double(renderer.stats().overlayTexturedPixels) / pixels;
     state.counters["scene_skipped"] = renderer.stats().sceneSkipped;
+    state.counters["redrawn"] = double(renderer.stats().redrawnPixels) / pixels;
     // The same frame drawn in full: leaving out what is hidden must not change a pixel.
     const eng::Image skipped = renderer.readPixels();
     renderer.setSkipHidden(false);
