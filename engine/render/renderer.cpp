@@ -701,6 +701,9 @@ const RenderStats& Renderer::stats() const {
 void Renderer::setSkipHidden(bool skip) {
     impl_->skipHidden = skip;
 }
+void Renderer::redrawWhole() {
+    impl_->overlayDamage.forget();
+}
 
 void Renderer::render(const Camera& camera, const DrawList2D* overlay) {
     const RenderWorld* world = RenderWorld::find(camera.engine());

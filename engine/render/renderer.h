@@ -71,6 +71,9 @@ class Renderer {
     // Whether what opaque overlay quads cover is left out (on by default; the pictures are
     // the same either way, which tests compare).
     void setSkipHidden(bool skip);
+    // The next frame is drawn whole, even where it is the same as this one (something
+    // else drew into the target, or a benchmark wants the cost of a frame that changes).
+    void redrawWhole();
     // Waits until the GPU has finished the frame (timing; read-backs wait by themselves).
     void finish() const;
 
