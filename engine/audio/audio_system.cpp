@@ -10,12 +10,17 @@ namespace eng {
 AudioSystem::AudioSystem(Engine& engine, const AudioSystemDef& def) : engine_(engine), mixer_(def.mixer) {
     if (def.openInBackground && def.backend != AudioBackend::Null) {
         device_ = std::make_unique<NullAudioDevice>(mixer_);
-        opening_ = std::async(std::launch::async, [this, backend = def.backend, frames = def.bufferFrames] {
-            return openAudioDevice(mixer_, backend, frames, true);
-        });
+        opening_ = std::async(std::launch::async,
+                              [this, backend = def.backend, frames = def.bufferFrames, heard = def.heard] {
+                                  auto device = openAudioDevice(mixer_, backend, frames, true);
+                                  if (auto* null = dynamic_cast<NullAudioDevice*>(device.get()))
+                                      null->setHeard(heard); // no sound card
+                                  return device;
+                              });
     } else {
         device_ = openAudioDevice(mixer_, def.backend, def.bufferFrames);
     }
+    if (NullAudioDevice* null = nullDevice()) null->setHeard(def.heard);
     engine_.addSystem(this);
 }
 

@@ -21,9 +21,10 @@ struct AudioSystemDef {
     AudioBackend backend = AudioBackend::Auto;
     AudioMixerDef mixer;
     int bufferFrames = 1024; // frames per SDL callback (about 21 ms at 48 kHz)
+    bool heard = true;       // false: a null device keeps voices in time without making sound
     // Opens the real device on a thread of its own: finding the sound server, or finding
     // there is none, can take a quarter of a second the first frames need not wait for.
-    // Until it opens, the frames mix into a null device, so sounds keep their time.
+    // Until it opens, the frames play into a null device, so sounds keep their time.
     bool openInBackground = false;
 };
 
