@@ -184,7 +184,8 @@ void registerGameContent(Host& host) {
     host.keep(std::make_unique<eng::AudioSystem>(
         host.engine(),
         eng::AudioSystemDef{.backend = silent ? eng::AudioBackend::Null : eng::AudioBackend::Auto,
-                            .heard = !silent}));
+                            .heard = !silent,
+                            .openInBackground = true}));
     // Made once per process (a second host in the same process reuses the clips), on a
     // thread of its own: the first frames show no sound.
     if (!eng::AudioClips::global().has("music_loop"))

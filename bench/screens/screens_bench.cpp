@@ -8,11 +8,13 @@
 // A mode adds its play screen with one line in kScreens: {"<name>_play", play("<ModeName>")}.
 // Another screen is a name and the driver requests that bring it up.
 //
-// Counters: median_ms (the median frame of the repetition), cpu_ms (CPU time of all threads
+// Counters: median_ms (the median frame of the repetition), whole_ms (the median frame drawn whole, as
+// when everything on it moves), cpu_ms (CPU time of all threads
 // per frame: the work, steadier than the time on a busy machine), draws (GL draw calls), tris (3D triangles
 // drawn), ui_fill (pixels the UI's quads cover, in screens: its overdraw), ui_culled (of its quads, those
-// left out as hidden), scene_skipped (1: the UI covered the 3D view wholly). QUORREL_BENCH_SHOTS=DIR also
-// writes each screen's last frame to DIR/<name>.png, to compare the pictures of two builds.
+// left out as hidden), scene_skipped (1: the UI covered the 3D view wholly), redrawn (of the target, the
+// share drawn again: below 1 when the UI covers it all and only part of it changed). QUORREL_BENCH_SHOTS=DIR
+// also writes each screen's last frame to DIR/<name>.png, to compare the pictures of two builds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,6 +64,11 @@ const std::vector<ScreenDef>& screens() {
         {"slap_play", play("Game12")},
         {"finalround_play", play("FinalRound")},
         {"tug_play", play("TugOfWar")},
+        {"marbles_play", play("ShootingMarble")},
+        {"glassbridge_play", play("GlassBridge")},
+        {"crocodile_play", play("CrocodileDentist")},
+        {"revolver_play", play("RussianRoulette")},
+        {"nightkilling_play", play("NightKilling")},
         {"home_menu", {kHomeMenuUp, {{"cmd", "advance"}, {"seconds", 1}}}},
         {"shop",
          {kHomeMenuUp,
@@ -147,8 +154,22 @@ void BM_ScreenFrame(benchmark::State& state, const ScreenDef* screen) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     state.counters["cpu_ms"] = times.empty() ? 0 : (processCpuSeconds() - cpu0) * 1e3 / double(times.size());
-    std::nth_element(times.begin(), times.begin() + long(times.size() / 2), times.end());
-    state.counters["median_ms"] = times.empty() ? 0 : times[times.size() / 2];
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    };
+    state.counters["median_ms"] = median(times);
+    // The same screen if every frame changed all over (a list scrolling): drawn whole.
+    std::vector<double> whole;
+    for (int i = 0; i < 15; ++i) {
+        renderer.redrawWhole();
+        const auto t0 = std::chrono::steady_clock::now();
+        frame();
+        whole.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    state.counters["whole_ms"] = median(whole);
+    frame(); // the counters below are of a frame as it comes
     const double pixels = double(renderer.width()) * renderer.height();
     state.counters["draws"] = renderer.stats().drawCalls;
     state.counters["tris"] = renderer.stats().triangles;
@@ -157,6 +178,7 @@ void BM_ScreenFrame(benchmark::State& state, const ScreenDef* screen) {
     state.counters["ui_drawn"] = double(renderer.stats().overlayPixels) / pixels;
     state.counters["ui_textured"] = double(renderer.stats().overlayTexturedPixels) / pixels;
     state.counters["scene_skipped"] = renderer.stats().sceneSkipped;
+    state.counters["redrawn"] = double(renderer.stats().redrawnPixels) / pixels;
     // The same frame drawn in full: leaving out what is hidden must not change a pixel.
     const eng::Image skipped = renderer.readPixels();
     renderer.setSkipHidden(false);

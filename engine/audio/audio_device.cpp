@@ -30,10 +30,14 @@ void NullAudioDevice::render(int frames) {
         recorded_.insert(recorded_.end(), buffer_.begin(), buffer_.begin() + static_cast<long>(need));
 }
 
-std::unique_ptr<AudioDevice> openAudioDevice(AudioMixer& mixer, AudioBackend backend, int bufferFrames) {
+std::unique_ptr<AudioDevice> openAudioDevice(AudioMixer& mixer, AudioBackend backend, int bufferFrames,
+                                             bool held) {
     if (backend == AudioBackend::Null) return std::make_unique<NullAudioDevice>(mixer);
     std::string why;
-    if (auto device = SdlAudioDevice::open(mixer, bufferFrames, why)) return device;
+    if (auto device = SdlAudioDevice::open(mixer, bufferFrames, why)) {
+        if (!held) device->start();
+        return device;
+    }
     if (backend == AudioBackend::Sdl)
         log::warn("audio: no audio device ({}); mixing to the null device", why);
     else

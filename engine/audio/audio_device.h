@@ -21,6 +21,8 @@ class AudioDevice {
     // Headless devices mix seconds of output now; real devices pull on their own thread
     // and ignore this.
     virtual void advance(double /*seconds*/) {}
+    // A real device opened held starts pulling (see openAudioDevice).
+    virtual void start() {}
 };
 
 class NullAudioDevice : public AudioDevice {
@@ -56,8 +58,9 @@ class NullAudioDevice : public AudioDevice {
 
 // Auto and Sdl: the SDL device, else a null device (with a log line: info for Auto, a
 // warning when SDL was asked for). Null: a null device. Never null. bufferFrames is the
-// size of SDL's callback.
-std::unique_ptr<AudioDevice> openAudioDevice(AudioMixer& mixer, AudioBackend backend,
-                                             int bufferFrames = 1024);
+// size of SDL's callback. held: a real device mixes nothing until start() (another
+// thread may open it while this one still mixes into a null device).
+std::unique_ptr<AudioDevice> openAudioDevice(AudioMixer& mixer, AudioBackend backend, int bufferFrames = 1024,
+                                             bool held = false);
 
 } // namespace eng

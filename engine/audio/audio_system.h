@@ -3,6 +3,7 @@
 // sources' voices in step with their objects once a frame (late in the frame, after the
 // camera has moved), and in headless runs mixes the frame's real (unscaled) time into
 // the null device. Pausing the mixer, not the time scale, pauses sounds.
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct AudioSystemDef {
     AudioMixerDef mixer;
     int bufferFrames = 1024; // frames per SDL callback (about 21 ms at 48 kHz)
     bool heard = true;       // false: a null device keeps voices in time without making sound
+    // Opens the real device on a thread of its own: finding the sound server, or finding
+    // there is none, can take a quarter of a second the first frames need not wait for.
+    // Until it opens, the frames play into a null device, so sounds keep their time.
+    bool openInBackground = false;
 };
 
 class AudioSystem : public EngineSystem, public Lifetime {
@@ -38,6 +43,8 @@ class AudioSystem : public EngineSystem, public Lifetime {
     AudioBackend backend() const { return device_->backend(); }
     // The headless output, or null while a real device plays.
     NullAudioDevice* nullDevice() { return dynamic_cast<NullAudioDevice*>(device_.get()); }
+    // Waits until a device opened in the background is the one in use.
+    void waitForDevice();
 
     void setPaused(bool paused) { mixer_.setPaused(paused); }
     bool paused() const { return mixer_.paused(); }
@@ -56,9 +63,13 @@ class AudioSystem : public EngineSystem, public Lifetime {
     void removeListener(AudioListener* listener);
 
   private:
+    // Takes the device opened in the background once it is there.
+    void adoptOpenedDevice();
+
     Engine& engine_;
     AudioMixer mixer_;
-    std::unique_ptr<AudioDevice> device_; // after the mixer: closed before it goes
+    std::unique_ptr<AudioDevice> device_;               // after the mixer: closed before it goes
+    std::future<std::unique_ptr<AudioDevice>> opening_; // the real device, while it opens
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
     Vec3 listenerPosition_{0, 0, 0};

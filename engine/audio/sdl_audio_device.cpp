@@ -29,8 +29,11 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(AudioMixer& mixer, int buff
         return nullptr;
     }
     log::info("audio: {} at {} Hz, {} frames a buffer", SDL_GetCurrentAudioDriver(), have.freq, have.samples);
-    SDL_PauseAudioDevice(self->device_, 0);
     return self;
+}
+
+void SdlAudioDevice::start() {
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlAudioDevice::~SdlAudioDevice() {

@@ -10,13 +10,15 @@ namespace eng {
 
 class SdlAudioDevice : public AudioDevice {
   public:
-    // Null with why filled when the audio subsystem or the device does not open.
+    // Null with why filled when the audio subsystem or the device does not open. It
+    // mixes once started.
     static std::unique_ptr<SdlAudioDevice> open(AudioMixer& mixer, int bufferFrames, std::string& why);
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     AudioBackend backend() const override { return AudioBackend::Sdl; }
+    void start() override;
 
   private:
     SdlAudioDevice(AudioMixer& mixer) : mixer_(mixer) {}

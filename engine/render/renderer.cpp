@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/render/frustum.h"
 #include "engine/render/gl_internal.h"
+#include "engine/render/overlay_damage.h"
 #include "engine/render/overlay_plan.h"
 #include "engine/render/point_light.h"
 #include "engine/render/render_world.h"
@@ -73,6 +74,8 @@ struct Renderer::Impl {
     GLuint skyVao = 0, skyVbo = 0;
     MeshPtr shadowDisc = meshes::plane({2, 2}, 1);
     OverlayPlan overlayPlan;
+    OverlayDamage overlayDamage; // what changed of an overlay that covers the target
+    PixelRect overlayLimit;      // the overlay draws only here (empty: no limit)
     TexelCache texels;
     bool skipHidden = true;
     int64_t frame = 0;
@@ -171,6 +174,7 @@ struct Renderer::Impl {
         w = std::max(1, w);
         h = std::max(1, h);
         if (w == width && h == height && fbo) return;
+        overlayDamage.forget();
         width = w;
         height = h;
         if (!fbo) {
@@ -192,7 +196,8 @@ struct Renderer::Impl {
         }
     }
 
-    void beginFrame(const Color& clear) {
+    // The target keeps the frame before until clearTarget().
+    void beginFrame() {
         ++frame;
         stats = {};
         boundProgram = -1;
@@ -200,11 +205,34 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
+        glFrontFace(GL_CW); // our meshes wind clockwise seen from the front
+        glCullFace(GL_BACK);
+    }
+
+    void clearTarget(const Color& clear) {
+        glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         glClearColor(clear.r, clear.g, clear.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glFrontFace(GL_CW); // our meshes wind clockwise seen from the front
-        glCullFace(GL_BACK);
+        stats.redrawnPixels = int64_t(width) * height;
+    }
+
+    // A frame the overlay paints wholly: drawn again only where it changed, when the
+    // target still holds the frame before (planOverlay() has run).
+    void drawCoveringOverlay(const DrawList2D& list, const Color& clear) {
+        stats.sceneSkipped = true;
+        overlayDamage.update(list, width, height);
+        if (overlayDamage.whole()) {
+            clearTarget(clear);
+            drawOverlay(list);
+            return;
+        }
+        for (const PixelRect& r : overlayDamage.rects()) {
+            overlayLimit = r;
+            drawOverlay(list);
+            stats.redrawnPixels += r.area();
+        }
+        overlayLimit = {};
     }
 
     // The variant itself, or without the point lights when their program cannot be built.
@@ -516,7 +544,10 @@ struct Renderer::Impl {
         bool blending = false;
         auto draw = [&](const DrawCmd2D& cmd, bool opaque) {
             if (cmd.indexCount == 0 || size_t(cmd.firstIndex) + cmd.indexCount > indices.size()) return;
-            const PixelRect box = scissorFor(cmd.clip, width, height);
+            PixelRect box = scissorFor(cmd.clip, width, height);
+            if (!overlayLimit.empty())
+                box = {std::max(box.x0, overlayLimit.x0), std::max(box.y0, overlayLimit.y0),
+                       std::min(box.x1, overlayLimit.x1), std::min(box.y1, overlayLimit.y1)};
             if (box.empty()) return;
             // The box is top-left based; GL's scissor is bottom-left.
             glScissor(box.x0, height - box.y1, box.x1 - box.x0, box.y1 - box.y0);
@@ -568,24 +599,25 @@ struct Renderer::Impl {
     void render(const RenderWorld& world, const Camera& cam, const DrawList2D* overlayList) {
         if (!buildScenePrograms()) return;
         const bool skyClear = cam.clear == CameraClear::Sky;
-        beginFrame(skyClear ? cam.skyHorizon : cam.clearColor);
+        const Color clear = skyClear ? cam.skyHorizon : cam.clearColor;
+        beginFrame();
         if (overlayList && skipHidden) {
             planOverlay(*overlayList);
-            const PixelRect& seen = overlayPlan.viewLeft();
-            if (seen.empty()) {
+            if (overlayPlan.viewLeft().empty()) {
                 // The overlay paints every pixel opaque: nothing of the camera's view would show.
-                stats.sceneSkipped = true;
-                drawOverlay(*overlayList);
+                drawCoveringOverlay(*overlayList, clear);
                 finishFrame();
                 return;
             }
-            if (seen.area() < int64_t(width) * height) {
-                // Only there does the view show through the overlay.
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(seen.x0, height - seen.y1, seen.x1 - seen.x0, seen.y1 - seen.y0);
-            }
         }
+        overlayDamage.forget();
+        clearTarget(clear);
         shown = overlayList && skipHidden ? overlayPlan.viewLeft() : PixelRect{0, 0, width, height};
+        if (shown.area() < int64_t(width) * height) {
+            // Only there does the view show through the overlay.
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(shown.x0, height - shown.y1, shown.x1 - shown.x0, shown.y1 - shown.y0);
+        }
         const SceneObject* co = cam.object();
         eye = co->position();
         camRight = co->right();
@@ -669,6 +701,9 @@ const RenderStats& Renderer::stats() const {
 void Renderer::setSkipHidden(bool skip) {
     impl_->skipHidden = skip;
 }
+void Renderer::redrawWhole() {
+    impl_->overlayDamage.forget();
+}
 
 void Renderer::render(const Camera& camera, const DrawList2D* overlay) {
     const RenderWorld* world = RenderWorld::find(camera.engine());
@@ -684,10 +719,20 @@ void Renderer::render(const RenderWorld& world, const Camera& camera, const Draw
 
 void Renderer::renderOverlayOnly(const Color& clear, const DrawList2D* overlay) {
     if (!impl_->ok) return;
-    impl_->beginFrame(clear);
-    if (overlay && impl_->skipHidden) impl_->planOverlay(*overlay);
-    if (overlay) impl_->drawOverlay(*overlay);
-    impl_->finishFrame();
+    Impl& r = *impl_;
+    r.beginFrame();
+    if (overlay && r.skipHidden) {
+        r.planOverlay(*overlay);
+        if (r.overlayPlan.viewLeft().empty()) {
+            r.drawCoveringOverlay(*overlay, clear);
+            r.finishFrame();
+            return;
+        }
+    }
+    r.overlayDamage.forget();
+    r.clearTarget(clear);
+    if (overlay) r.drawOverlay(*overlay);
+    r.finishFrame();
 }
 
 Image Renderer::readPixels() const {

@@ -8,9 +8,10 @@
 // the overlay (alpha blended, scissored per command). What opaque overlay quads cover is
 // not drawn: hidden overlay quads are left out, the 3D view is drawn only where it shows
 // (meshes wholly outside that part are culled) and not at all when the overlay covers it
-// (see overlay_plan.h). Lighting is per vertex (one sun, hemisphere ambient, fog), which
-// keeps the per-pixel cost low on software rasterisers;
-// only meshes within a point light's reach are shaded per pixel (point_light.h).
+// (see overlay_plan.h); an overlay that covers everything is drawn again only where it
+// changed since the frame before (overlay_damage.h). Lighting is per vertex (one sun, hemisphere ambient,
+// fog), which keeps the per-pixel cost low on software rasterisers; only meshes within a point light's reach
+// are shaded per pixel (point_light.h).
 #include <memory>
 #include <string>
 
@@ -34,6 +35,7 @@ struct RenderStats {
     int64_t overlayPixels = 0;         // pixels the drawn overlay quads reach (each time)
     int64_t overlayTexturedPixels = 0; // of them, drawn with a texture
     bool sceneSkipped = false;         // the overlay covered the whole view opaquely
+    int64_t redrawnPixels = 0;         // pixels drawn again (a still overlay that covers all: none)
     int pointLights = 0;               // point lights shading this frame
 };
 
@@ -69,6 +71,9 @@ class Renderer {
     // Whether what opaque overlay quads cover is left out (on by default; the pictures are
     // the same either way, which tests compare).
     void setSkipHidden(bool skip);
+    // The next frame is drawn whole, even where it is the same as this one (something
+    // else drew into the target, or a benchmark wants the cost of a frame that changes).
+    void redrawWhole();
     // Waits until the GPU has finished the frame (timing; read-backs wait by themselves).
     void finish() const;
 

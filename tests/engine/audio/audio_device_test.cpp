@@ -88,4 +88,30 @@ TEST(AudioDevices, TheSdlDeviceMixesOnItsOwnThread) {
     device.reset();
 }
 
+TEST(AudioDevices, OpenedInTheBackgroundTheFramesMixIntoTheNullDeviceUntilTheRealOneTakesOver) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", "/dev/null");
+    Engine engine;
+    AudioSystem audio(engine, {.backend = AudioBackend::Sdl, .bufferFrames = 512, .openInBackground = true});
+    ASSERT_NE(audio.nullDevice(), nullptr) << "the system never waits for the device";
+    AudioMixer& mixer = audio.mixer();
+    const AudioVoice v = mixer.acquire();
+    mixer.configure(v, {.clip = sineClip(2), .loop = true});
+    mixer.start(v);
+    engine.tick(kFrame);
+    if (audio.nullDevice()) { // not yet taken over: the frame was mixed here
+        EXPECT_NEAR(mixer.status(v).time, kFrame, 1e-3);
+    }
+    audio.waitForDevice();
+    EXPECT_EQ(audio.backend(), AudioBackend::Sdl);
+    // Its own thread moves the sound on from where the frames left it.
+    const double before = mixer.status(v).time;
+    bool advanced = false;
+    for (int i = 0; i < 400 && !advanced; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        advanced = mixer.status(v).time > before;
+    }
+    EXPECT_TRUE(advanced);
+}
+
 } // namespace

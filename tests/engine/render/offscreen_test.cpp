@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "tools/demo/demo_scene.h"
@@ -225,6 +226,71 @@ TEST_F(OffscreenTest, LeavingOutWhatOpaqueQuadsCoverChangesNoPixel) {
         EXPECT_EQ(r.stats().sceneSkipped, wholeScreen);
         EXPECT_EQ(r.stats().overlayCulled, wholeScreen ? 2 : 1); // the ring under the panel, and the tint
         EXPECT_EQ(r.stats().triangles == 0, wholeScreen);
+    }
+}
+
+// An overlay that covers the whole target is drawn again only where it changed, and the
+// frame is the very one a full draw gives, whatever changed.
+TEST_F(OffscreenTest, ACoveringOverlayIsDrawnAgainOnlyWhereItChanged) {
+    auto ring = std::make_shared<Image>(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* p = ring->pixel(x, y);
+            p[0] = uint8_t(40 + x * 6), p[1] = uint8_t(200 - y * 5), p[2] = 255;
+            p[3] = uint8_t(std::clamp(16 - std::hypot(x - 15.5f, y - 15.5f), 0.0f, 1.0f) * 255);
+        }
+    auto base = [&](float ringX, uint32_t red) {
+        DrawList2D dl;
+        dl.addQuad({0, 0}, {float(kW), float(kH)}, {0, 0}, {1, 1}, packColor({0.1f, 0.15f, 0.4f, 1}));
+        dl.addQuad({ringX, 40}, {ringX + 100, 140}, {0, 0}, {1, 1}, packColor({1, 1, 1, 0.8f}), ring.get());
+        dl.addQuad({60.5f, 250.5f}, {200.25f, 330.75f}, {0, 0}, {1, 1}, red);
+        // Translucent over both: a pixel blended twice would show.
+        dl.addQuad({0, 0}, {float(kW), float(kH)}, {0, 0}, {1, 1}, packColor({0.9f, 0.9f, 0.2f, 0.2f}));
+        return dl;
+    };
+    const uint32_t red = packColor({1, 0, 0, 1});
+    const int64_t all = int64_t(kW) * kH;
+    struct Case {
+        const char* name;
+        std::function<DrawList2D()> next; // the second frame's list
+        int64_t minRedrawn, maxRedrawn;
+    };
+    const Case cases[] = {
+        {"nothing changed", [&] { return base(30, red); }, 0, 0},
+        {"a quad moved", [&] { return base(36, red); }, 1, all / 8},
+        {"a colour changed",
+         [&] {
+             return base(30, packColor({0, 1, 0, 1}));
+         },
+         1, all / 8},
+        {"the texture's pixels changed",
+         [&] {
+             ring->pixel(16, 16)[1] = 0;
+             ++ring->version;
+             return base(30, red);
+         },
+         1, all / 8},
+        {"a quad more",
+         [&] {
+             DrawList2D dl = base(30, red);
+             dl.addQuad({300, 600}, {340, 630}, {0, 0}, {1, 1}, red);
+             return dl;
+         },
+         all, all},
+    };
+    Renderer& r = *presenter.renderer();
+    for (const Case& c : cases) {
+        r.setSkipHidden(true);
+        const DrawList2D first = base(30, red);
+        render(&first);
+        EXPECT_EQ(r.stats().redrawnPixels, all) << c.name << ": the first covering frame is drawn whole";
+        const DrawList2D second = c.next();
+        const Image kept = render(&second);
+        EXPECT_TRUE(r.stats().sceneSkipped) << c.name;
+        EXPECT_GE(r.stats().redrawnPixels, c.minRedrawn) << c.name;
+        EXPECT_LE(r.stats().redrawnPixels, c.maxRedrawn) << c.name;
+        r.setSkipHidden(false);
+        EXPECT_EQ(render(&second).rgba, kept.rgba) << c.name;
     }
 }
 
