@@ -61,6 +61,7 @@ const std::vector<ScreenDef>& screens() {
         {"candy_play", play("SugarHoneyCombs")},
         {"slap_play", play("Game12")},
         {"finalround_play", play("FinalRound")},
+        {"shooter_play", play("MissionShooter")},
         {"tug_play", play("TugOfWar")},
         {"home_menu", {kHomeMenuUp, {{"cmd", "advance"}, {"seconds", 1}}}},
         {"shop",
