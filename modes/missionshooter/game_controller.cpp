@@ -1,9 +1,6 @@
 #include "modes/missionshooter/game_controller.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/random.h"
-#include "modes/kit/contestant.h"
 
 namespace MissionShooter {
 
@@ -37,9 +34,7 @@ void GameController::HideTutorial() {
 void GameController::SetUpAttempt() {
     timeLeft = gameDuration;
     HideTutorial();
-    const int runners = arena ? arena->totalEnemies : 0;
-    names_ = Quorrel::Shell().GetUsersName(runners);
-    bibs_ = Quorrel::kit::DrawBibNumbers(runners + 1, eng::Random::global());
+    looks_.Draw(arena ? arena->totalEnemies : 0);
     if (guards) guards->Init();
     if (arena) arena->Initialize();
 }
@@ -51,39 +46,12 @@ void GameController::OnPlay() {
     if (eng::SceneObject* t = tutorial.get()) t->setActive(first);
 }
 
-Quorrel::Arena::FighterLook GameController::LookOf(PlayerType type, int index) {
-    const int bib = index + (type == PlayerType::Player ? 0 : 1);
-    Quorrel::Arena::FighterLook look;
-    look.bibNumber = bib < static_cast<int>(bibs_.size()) ? bibs_[static_cast<size_t>(bib)] : -1;
-    if (type == PlayerType::Player) return look; // dressed in the player's own choice
-    look.skin = Quorrel::Shell().GetRandomSkin();
-    look.name = index < static_cast<int>(names_.size()) ? names_[static_cast<size_t>(index)] : "";
-    return look;
-}
-
 void GameController::onUpdate(float dt) {
-    if (gameState == Quorrel::ModeGameState::Play && CountDown(dt)) TimeUp();
+    if (gameState == Quorrel::ModeGameState::Play && CountDown(dt)) {
+        gameState = Quorrel::ModeGameState::End; // play ends now; the guards' bullet is on its way
+        if (arena) Quorrel::kit::ArenaTimeUp(*arena, guards.get(), "mission shooter");
+    }
     if (engine().input().pointerPressed()) HideTutorial(); // the first touch, in any state
-}
-
-void GameController::TimeUp() {
-    gameState = Quorrel::ModeGameState::End;
-    Quorrel::Arena::ArenaController* a = arena.get();
-    PlayerController* p = player();
-    if (!a) return;
-    if (!p || !p->alive()) {
-        a->LoseGame();
-        return;
-    }
-    if (guards && !guards->guns.empty()) {
-        eng::Ref<Quorrel::Arena::ArenaController> ref = a;
-        guards->Shoot(p->Body()->position() + eng::Vec3(0, kAimAbove, 0), [ref](const eng::Vec3& direction) {
-            if (ref) ref->ExecutePlayer(direction);
-        });
-        return;
-    }
-    eng::log::warn("mission shooter: no guard has a gun at time-out; the player dies without a shot");
-    a->ExecutePlayer(-p->Body()->forward());
 }
 
 // The match is decided: a player still standing has shot the last runner.

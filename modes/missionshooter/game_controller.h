@@ -4,10 +4,10 @@
 // hint on the mode's first play (the player record marks the mode played), lets the guards
 // shoot the player when the clock runs out, and has the player cheer over the last kill.
 #include <string>
-#include <vector>
 
 #include "engine/core/object.h"
 #include "gameplay/arena/arena_controller.h"
+#include "modes/kit/arena_mode.h"
 #include "modes/kit/armed_guards.h"
 #include "modes/kit/mode_sounds.h"
 #include "modes/missionshooter/player_controller.h"
@@ -18,7 +18,6 @@ namespace MissionShooter {
 class GameController : public Quorrel::ModeController<GameController>, public Quorrel::Arena::ArenaMode {
   public:
     static constexpr Quorrel::ModeTraits kTraits{.clock = Quorrel::ModeClock::WithSound};
-    static constexpr float kAimAbove = 1; // m above the body the guards aim at
 
     // --- authored
     float gameDuration = 40; // s
@@ -38,7 +37,9 @@ class GameController : public Quorrel::ModeController<GameController>, public Qu
     bool tutorialShown() const;
 
     // --- the arena's questions
-    Quorrel::Arena::FighterLook LookOf(PlayerType type, int index) override;
+    Quorrel::Arena::FighterLook LookOf(PlayerType type, int index) override {
+        return looks_.LookOf(type, index);
+    }
     Quorrel::ModeGameState ArenaPhase() const override { return Phase(); }
     void ArenaEnded() override;
     void ArenaWon() override { ReportWin(); }
@@ -50,13 +51,9 @@ class GameController : public Quorrel::ModeController<GameController>, public Qu
     void onUpdate(float dt) override;
 
   private:
-    // The clock ran out: play ends, a guard shoots the player (or, with no gun, the player
-    // dies where it stands).
-    void TimeUp();
     void HideTutorial();
 
-    std::vector<std::string> names_; // this attempt's runners' names
-    std::vector<int> bibs_;          // this attempt's bib numbers, the player's first
+    Quorrel::kit::ArenaLooks looks_; // this attempt's bib numbers and runners' names
 };
 
 } // namespace MissionShooter

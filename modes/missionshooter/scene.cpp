@@ -1,14 +1,12 @@
 #include "engine/core/scene.h"
 #include "engine/anim/aim_constraint.h"
 #include "engine/anim/skeleton.h"
-#include "engine/camera/camera_noise.h"
-#include "engine/camera/virtual_camera.h"
 #include "engine/core/resources.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
 #include "gameplay/arena/fighter_template.h"
-#include "gameplay/effects/camera_controller.h"
 #include "gameplay/effects/effect_templates.h"
+#include "modes/kit/arena_mode.h"
 #include "modes/kit/contestant.h"
 #include "modes/kit/layers_apart.h"
 #include "modes/kit/mode_registry.h"
@@ -37,13 +35,11 @@ const Color kSun = Color::rgb(0xfff0d6);
 const Color kSkyTop = Color::rgb(0x5aa7e6), kSkyHorizon = Color::rgb(0xcdeafa);
 const Color kPlayerRing = Color::rgb(0xffd84a, 0.7f), kRunnerRing = Color::rgb(0xe23b3b, 0.45f);
 const Color kPlayerName = Color::rgb(0xffd84a);
-constexpr float kCameraFov = 60;           // degrees, vertical
-constexpr float kBarHeight = 2.4f;         // m: the bars float at one height over the bodies
-constexpr float kWallClearance = 0.45f;    // m a body keeps from the walls
-constexpr int kImpactPool = 10;            // bullet impacts made up front
-constexpr float kRunAnimPerSpeed = 0.2f;   // the run clip at its own pace near 5 m/s
-const Vec3 kShakeMove{0.25f, 0.25f, 0.1f}; // m of a shake at noise gain 1
-const Vec3 kShakeTurn{1.6f, 1.6f, 0.8f};   // degrees of a shake at noise gain 1
+constexpr float kCameraFov = 60;         // degrees, vertical
+constexpr float kBarHeight = 2.4f;       // m: the bars float at one height over the bodies
+constexpr float kWallClearance = 0.45f;  // m a body keeps from the walls
+constexpr int kImpactPool = 10;          // bullet impacts made up front
+constexpr float kRunAnimPerSpeed = 0.2f; // the run clip at its own pace near 5 m/s
 // In the arms' "Hold_Rifle" pose this grip points the barrel straight ahead of the figure.
 const Vec3 kGripEuler{6.2f, 148.0f, 109.4f}; // degrees in the hand
 const Vec3 kGripOffset{0, -0.05f, 0};        // m in the hand
@@ -60,33 +56,6 @@ constexpr kit::ModeSound kSounds[] = {
     {.name = "kill", .clip = "scream", .volume = 0.8f, .spatialBlend = 0.6f},
     {.name = "cheer", .clip = "cheer"},
 };
-
-// The camera follows the player's body from behind and high above, at one distance.
-Arena::CameraController* buildCamera(eng::Scene& s, const Def& def) {
-    const eng::Quat pitch = eng::eulerDegrees({def.cameraPitch, 0, 0});
-    eng::Camera* cam = kit::BuildCamera(s, {.rotation = pitch, .fieldOfView = kCameraFov, .farClip = 150});
-    cam->skyTop = kSkyTop;
-    cam->skyHorizon = kSkyHorizon;
-    Quorrel::CameraController::AttachBrain(*cam)->blendTime = 0;
-    SceneObject* o = s.create("ArenaCamera");
-    o->setRotation(pitch);
-    auto* vcam = o->add<eng::VirtualCamera>();
-    vcam->fieldOfView = kCameraFov;
-    vcam->body = eng::CameraBody::Framing;
-    vcam->cameraDistance = def.cameraDistance;
-    vcam->positionDamping = {0.2f, 0.2f, 0.2f};
-    vcam->lookAtOffset = {0, 1, 0};
-    vcam->screenPosition = {0.5f, 0.42f};
-    vcam->lookAtDamping = 0.1f;
-    auto* noise = o->add<eng::CameraNoise>();
-    noise->seed = 9;
-    noise->positionAmplitude = kShakeMove;
-    noise->rotationAmplitude = kShakeTurn;
-    noise->amplitudeGain = 0; // still at rest: the idle gains the shake returns to
-    auto* shake = o->add<Arena::CameraController>();
-    shake->shakeOnSpaceKey = true;
-    return shake;
-}
 
 PlayerController* fighterTemplate(eng::Scene& s, const Def& def, bool player) {
     auto* f = Arena::BuildFighterTemplate<PlayerController>(
@@ -140,7 +109,18 @@ void BuildScene(eng::Scene& s, const Def& def) {
         {kRunnerLayer, kRagdollLayer}, {kRagdollLayer, kRagdollLayer}, {kHunterLayer, kRagdollLayer}};
     kit::BuildSceneLook(s, kFog, kAmbient);
     kit::BuildSun(s, {.direction = {0.3f, -0.8f, 0.5f}, .intensity = 0.8f})->color = kSun;
-    Arena::CameraController* camera = buildCamera(s, def);
+    // The camera follows the player's body from behind and high above, at one distance.
+    Arena::CameraController* camera = kit::BuildArenaCamera(s, {.pitch = def.cameraPitch,
+                                                                .fieldOfView = kCameraFov,
+                                                                .farClip = 150,
+                                                                .distance = def.cameraDistance,
+                                                                .screenPosition = {0.5f, 0.42f},
+                                                                .positionDamping = 0.2f,
+                                                                .lookAtDamping = 0.1f,
+                                                                .skyTop = kSkyTop,
+                                                                .skyHorizon = kSkyHorizon,
+                                                                .noiseSeed = 9,
+                                                                .shakeOnSpaceKey = true});
     const HuntGround ground = BuildHuntGround(s, def);
 
     SceneObject* start = s.create("StartPosition");
