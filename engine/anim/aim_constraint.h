@@ -9,9 +9,9 @@
 // The solve, in the figure's model space: a few passes over the chain, root first. At its
 // turn a bone takes its weight's share of the correction still missing: weight / (its
 // weight + the weights of the bones after it that are not held at their limit). Equal
-// weights share the turn equally; the last weighted bone takes what is left. A turn is
-// exact for the aim ray (the ray passes through the target after it), so later passes
-// only mop up what the upper bones' turns moved. No bone turns further than its limit
+// weights share the turn equally; the last weighted bone takes what is left. The whole
+// turn of a bone is exact (the aim ray passes through the target after it), so later
+// passes only mop up what the upper bones' turns moved. No bone turns further than its limit
 // from its animated rotation: what one cannot take passes to the bones after it, and in
 // the next pass to those before it. The result is slerped over the animation by the
 // blend in effect, which fades toward `weight` while aiming and toward 0 when not, on
