@@ -1,8 +1,8 @@
 // The hunt headless, on one core:
-//   frame: one frame of the hunt with one 0.02 s physics step: the player steering at the
-//          nearest of ten wandering runners and firing whenever one is in range, the
-//          arena's rules, animation, physics and visibility; budget: 1 ms. The hunt is set
-//          up again every 4 s, so it never runs out of runners.
+//   frame: one frame of the hunt at 60 frames a second: the player steering at the nearest
+//          of ten wandering runners and firing whenever one is in range, the arena's rules,
+//          animation, physics and visibility; budget: 1 ms. The hunt is set up again every
+//          4 s, so it never runs out of runners.
 //   match: whole matches of the mode's random player in a whole run at 60 frames a second;
 //          budget: at least 100x faster than real time (the "realtime_x" counter).
 #include "bench/support/mode_bench.h"
@@ -19,10 +19,6 @@ using bench_support::RandomMatch;
 void frame(benchmark::State& state) {
     BareMode m([](eng::Scene& s) { MissionShooter::BuildScene(s, {.totalRunners = 10}); });
     Quorrel::Arena::ArenaController* arena = MissionShooter::GameController::I()->arena.get();
-    auto start = [&] {
-        m.setUp();
-        m.play();
-    };
     auto steer = [&] {
         const Quorrel::Arena::Fighter* p = arena->playerController.get();
         const Quorrel::Arena::Fighter* t = arena->FindNearbyEnemy(p->Body()->position());
@@ -31,22 +27,20 @@ void frame(benchmark::State& state) {
                               : eng::Vec3(0);
         arena->joystick->setExternal(d.x, d.z);
     };
-    start();
-    for (int i = 0; i < 50; ++i) { // the hunt under way
-        steer();
-        m.tick(0.02);
-    }
     int64_t n = 0, alive = 0;
-    for (auto _ : state) {
-        steer();
-        m.tick(0.02);
-        alive += arena->enemiesAlive;
-        if (++n % 200 == 0 || m.phase() != Quorrel::ModeGameState::Play) {
-            state.PauseTiming();
-            start();
-            state.ResumeTiming();
-        }
-    }
+    bench_support::PlayFrames(
+        state, m,
+        [&] {
+            steer();
+            alive += arena->enemiesAlive;
+            return ++n % 240 == 0 || m.phase() != Quorrel::ModeGameState::Play;
+        },
+        [&] {
+            for (int i = 0; i < 30; ++i) { // the hunt under way
+                steer();
+                m.tick();
+            }
+        });
     state.counters["runnersAlive"] = n ? static_cast<double>(alive) / static_cast<double>(n) : 0;
 }
 BENCHMARK(frame)->Unit(benchmark::kMicrosecond);
