@@ -5,6 +5,7 @@
 #include "modes/finalround/finalround_mode.h"
 #include "modes/glassbridge/glassbridge_mode.h"
 #include "modes/marbles/marbles_mode.h"
+#include "modes/missionshooter/missionshooter_mode.h"
 #include "modes/nightkilling/nightkilling_mode.h"
 #include "modes/redlight/redlight_mode.h"
 #include "modes/roulette/roulette_mode.h"
@@ -18,6 +19,7 @@ void registerGameModes() {
     Dalgona_Candy::Register();
     FinalRound::Register();
     GlassBridge::Register();
+    MissionShooter::Register();
     NightKilling::Register();
     RedLightGreenLight::Register();
     ShootingMarble::Register();

@@ -63,6 +63,7 @@ const std::vector<ScreenDef>& screens() {
         {"candy_play", play("SugarHoneyCombs")},
         {"slap_play", play("Game12")},
         {"finalround_play", play("FinalRound")},
+        {"shooter_play", play("MissionShooter")},
         {"tug_play", play("TugOfWar")},
         {"marbles_play", play("ShootingMarble")},
         {"glassbridge_play", play("GlassBridge")},

@@ -128,7 +128,7 @@ class Fighter : public eng::Component {
     void SpawnHitEffect(eng::SceneObject* attach);
     void SpawnDeadEffect(eng::SceneObject* attach, const eng::Vec3& direction);
     void ResetBloodEffect();
-    void WinAction();
+    virtual void WinAction();
     virtual void Blance() { balance = true; }
     virtual void LoseBlance() { balance = false; }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Builders of the arena modes' fighter templates: the fighter's parts around its avatar
 // (health bar, ring, aim point, blood pool), and the melee weapon in its right hand with
-// its hit volume and swing variants. A mode builds its templates once in its scene
-// (inactive) and the arena clones them.
+// its hit volume and swing variants, or the gun there with its muzzle and tracer. A mode builds its templates
+// once in its scene (inactive) and the arena clones them.
 #include <string>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "engine/render/mesh.h"
 #include "gameplay/arena/fighter.h"
 #include "gameplay/arena/melee_weapon.h"
+#include "gameplay/arena/ranged_weapon.h"
 
 namespace eng {
 class Scene;
@@ -67,5 +68,25 @@ struct MeleeWeaponDef {
 
 // The weapon in the fighter's right hand (the fighter's avatar must be built).
 MeleeWeapon* AttachMeleeWeapon(eng::Scene& scene, Fighter& fighter, const MeleeWeaponDef& def);
+
+struct RangedWeaponDef {
+    eng::MeshPtr mesh; // the gun's model, its grip at the origin, the barrel along +z
+    eng::MaterialPtr material;
+    eng::Vec3 gripEuler{0, 0, 0};           // degrees in the hand
+    eng::Vec3 gripOffset{0, 0, 0};          // m in the hand
+    eng::Vec3 muzzleOffset{0, 0.08f, 0.5f}; // m from the grip, along the gun
+    std::string holdState = "Hold_Rifle";   // the arms' pose while holding it
+    int enemyLayer = 0;                     // physics layer of the targets
+    PlayerType enemyType = PlayerType::BOT;
+    float damage = 1;
+    float attackRange = 5;        // m
+    float timeBetweenUses = 0.2f; // s
+    std::string sfx = "gun";      // the shot's name in the mode's sound table
+    eng::Color tracerColor{1, 0.93f, 0.55f, 1};
+    float tracerWidth = 0.1f; // m
+};
+
+// The gun in the fighter's right hand (the fighter's avatar must be built).
+RangedWeapon* AttachRangedWeapon(eng::Scene& scene, Fighter& fighter, const RangedWeaponDef& def);
 
 } // namespace Quorrel::Arena

@@ -52,11 +52,18 @@ void RangedWeapon::RayCastShooting(const eng::Vec3& direction) {
     const eng::Vec3 spawn = SpawnPoint();
     eng::PhysicsWorld* world = eng::PhysicsWorld::of(engine());
     const Fighter* owner = object()->getInParent<Fighter>();
+    // The ray leaves from the holder's own axis at the muzzle's height: a ray starting inside
+    // a body does not meet it, and a target pressed against the barrel must still be hit.
+    eng::Vec3 from = spawn;
+    if (owner) {
+        const eng::Vec3 axis = owner->Body()->position();
+        from = {axis.x, spawn.y, axis.z};
+    }
     Fighter* hitFighter = nullptr;
     eng::Vec3 hitPoint{0};
     if (world) {
         for (const eng::RaycastHit& hit :
-             world->raycastAll(spawn, direction, eng::kInfiniteDistance, eng::layerBit(enemyLayer))) {
+             world->raycastAll(from, direction, eng::kInfiniteDistance, eng::layerBit(enemyLayer))) {
             Fighter* f = Fighter::Of(*hit.collider);
             if (f && f == owner) continue;
             if (f && f->playerType == enemyType) hitFighter = f, hitPoint = hit.point;

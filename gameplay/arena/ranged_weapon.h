@@ -3,7 +3,8 @@
 // the muzzle, casts a ray along the ground plane toward the aim point against the enemy
 // layer, hurts the first fighter it meets when that one is of enemyType (with an impact
 // on its body), and shows a tracer for 0.05 s: to the hit point, or twice attackRange long
-// when it hits nothing. The body of the fighter holding it never stops the ray.
+// when it hits nothing. The ray leaves from the holder's axis at the muzzle's height, so a
+// target pressed against the barrel is hit too; the holder's own body never stops it.
 #include <vector>
 
 #include "engine/render/components.h"

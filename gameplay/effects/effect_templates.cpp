@@ -22,6 +22,7 @@ const Color kBloodDark = Color::rgb(0x5c0a10);
 // sand and the asphalt.
 const Color kBloodPool = Color::rgb(0x8a0a16);
 const Color kDust = Color::rgb(0xe6d7b0);
+const Color kFlash = Color::rgb(0xfff1b0);
 
 std::unique_ptr<eng::SceneObject> bullet() {
     auto o = std::make_unique<eng::SceneObject>("Bullet");
@@ -82,6 +83,23 @@ std::unique_ptr<eng::SceneObject> bloodPool() {
     o->add<BloodPool>();
     return o;
 }
+// Played by the gun on each shot, never by itself.
+std::unique_ptr<eng::SceneObject> muzzleFlash() {
+    auto o = std::make_unique<eng::SceneObject>("MuzzleFlash");
+    auto* p = o->add<eng::ParticleSystem>();
+    p->loop = false;
+    p->playOnEnable = false;
+    p->burst = 10;
+    p->maxParticles = 20;
+    p->lifetimeMin = 0.04f, p->lifetimeMax = 0.09f;
+    p->speedMin = 2, p->speedMax = 5;
+    p->spreadAngle = 25;
+    p->gravityScale = 0;
+    p->startColor = kFlash;
+    p->endColor = Color{kFlash.r, kFlash.g, kFlash.b, 0};
+    p->startSize = 0.22f, p->endSize = 0.06f;
+    return o;
+}
 } // namespace
 
 void registerEffectTemplates() {
@@ -90,6 +108,7 @@ void registerEffectTemplates() {
     res.addTemplate(effects::BulletImpact, bulletImpact);
     res.addTemplate(effects::BloodSpray, bloodSpray);
     res.addTemplate(effects::BloodPool, bloodPool);
+    res.addTemplate(effects::MuzzleFlash, muzzleFlash);
 }
 
 } // namespace Quorrel

@@ -1,64 +1,23 @@
 #include "modes/finalround/game_controller.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/render/components.h"
 
 namespace FinalRound {
 
-namespace {
-constexpr int kBibMin = 1, kBibMax = 457; // bib numbers drawn from [1, 456]
-} // namespace
-
 void GameController::SetUpAttempt() {
     timeLeft = gameDuration;
-    const int opponents = arena ? arena->totalEnemies : 0;
-    names_ = Quorrel::Shell().GetUsersName(opponents);
-    bibs_.clear();
-    eng::Random& rng = eng::Random::global();
-    while (static_cast<int>(bibs_.size()) < opponents + 1) {
-        const int bib = rng.range(kBibMin, kBibMax);
-        if (std::find(bibs_.begin(), bibs_.end(), bib) == bibs_.end()) bibs_.push_back(bib);
-    }
+    looks_.Draw(arena ? arena->totalEnemies : 0);
     if (guards) guards->Init();
     if (arena) arena->Initialize();
 }
 
-Quorrel::Arena::FighterLook GameController::LookOf(PlayerType type, int index) {
-    const int bib = index + (type == PlayerType::Player ? 0 : 1);
-    Quorrel::Arena::FighterLook look;
-    look.bibNumber = bib < static_cast<int>(bibs_.size()) ? bibs_[static_cast<size_t>(bib)] : -1;
-    if (type == PlayerType::Player) return look; // dressed in the player's own choice
-    look.skin = Quorrel::Shell().GetRandomSkin();
-    look.name = index < static_cast<int>(names_.size()) ? names_[static_cast<size_t>(index)] : "";
-    return look;
-}
-
 void GameController::onUpdate(float dt) {
-    if (gameState == Quorrel::ModeGameState::Play && CountDown(dt)) TimeUp();
+    if (gameState == Quorrel::ModeGameState::Play && CountDown(dt)) {
+        gameState = Quorrel::ModeGameState::End; // play ends now; the guards' bullet is on its way
+        if (arena) Quorrel::kit::ArenaTimeUp(*arena, guards.get(), "final round");
+    }
     FollowCamera();
-}
-
-void GameController::TimeUp() {
-    gameState = Quorrel::ModeGameState::End;
-    Quorrel::Arena::ArenaController* a = arena.get();
-    PlayerController* player = a ? a->playerController.get() : nullptr;
-    if (!a) return;
-    if (!player || !player->alive()) {
-        a->LoseGame();
-        return;
-    }
-    if (guards && !guards->guns.empty()) {
-        eng::Ref<Quorrel::Arena::ArenaController> ref = a;
-        guards->Shoot(player->Body()->position() + eng::Vec3(0, kAimAbove, 0),
-                      [ref](const eng::Vec3& direction) {
-                          if (ref) ref->ExecutePlayer(direction);
-                      });
-        return;
-    }
-    eng::log::warn("final round: no guard has a gun at time-out; the player dies without a shot");
-    a->ExecutePlayer(-player->Body()->forward());
 }
 
 void GameController::FollowCamera() {

@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "gameplay/arena/arena_controller.h"
 #include "modes/finalround/arena_names.h"
+#include "modes/kit/arena_mode.h"
 #include "modes/kit/armed_guards.h"
 #include "modes/kit/mode_sounds.h"
 #include "shell/mode/mode_controller.h"
@@ -18,7 +19,6 @@ namespace FinalRound {
 class GameController : public Quorrel::ModeController<GameController>, public Quorrel::Arena::ArenaMode {
   public:
     static constexpr Quorrel::ModeTraits kTraits{.clock = Quorrel::ModeClock::WithSound};
-    static constexpr float kAimAbove = 1; // m above the body the guards aim at
 
     // --- authored
     float gameDuration = 40; // s
@@ -34,7 +34,9 @@ class GameController : public Quorrel::ModeController<GameController>, public Qu
     void ReportMode(eng::Json& mode) const; // every fighter, the kills
 
     // --- the arena's questions
-    Quorrel::Arena::FighterLook LookOf(PlayerType type, int index) override;
+    Quorrel::Arena::FighterLook LookOf(PlayerType type, int index) override {
+        return looks_.LookOf(type, index);
+    }
     Quorrel::ModeGameState ArenaPhase() const override { return Phase(); }
     void ArenaEnded() override { gameState = Quorrel::ModeGameState::End; }
     void ArenaWon() override { ReportWin(); }
@@ -46,13 +48,9 @@ class GameController : public Quorrel::ModeController<GameController>, public Qu
     void onUpdate(float dt) override;
 
   private:
-    // The clock ran out: play ends, a guard shoots the player (or, with no gun, the player
-    // dies where it stands).
-    void TimeUp();
     void FollowCamera();
 
-    std::vector<std::string> names_; // this attempt's opponents' names
-    std::vector<int> bibs_;          // this attempt's bib numbers, the player's first
+    Quorrel::kit::ArenaLooks looks_; // this attempt's bib numbers and opponents' names
 };
 
 } // namespace FinalRound

@@ -1,17 +1,15 @@
 #include "engine/core/scene.h"
-#include "engine/camera/camera_noise.h"
-#include "engine/camera/virtual_camera.h"
 #include "engine/core/resources.h"
 #include "engine/ui/joystick.h"
 #include "framework/ui/ui_kit.h"
 #include "gameplay/arena/fighter_template.h"
-#include "gameplay/effects/camera_controller.h"
 #include "gameplay/effects/effect_templates.h"
 #include "modes/finalround/court.h"
 #include "modes/finalround/finalround_mode.h"
 #include "modes/finalround/game_controller.h"
 #include "modes/finalround/rain.h"
 #include "modes/finalround/weapons.h"
+#include "modes/kit/arena_mode.h"
 #include "modes/kit/contestant.h"
 #include "modes/kit/mode_canvas.h"
 #include "modes/kit/mode_registry.h"
@@ -41,11 +39,9 @@ const Color kPlayerName = Color::rgb(0xffd84a);
 // on it, sits closer to the head than the opponents' bars.
 const Vec3 kPlayerBar{0, 2.0f, 0}, kOpponentBar{0, 2.25f, 0};
 const Color kStreak{0.85f, 0.92f, 1.0f, 0.9f};
-constexpr float kCameraFov = 68;           // degrees, vertical: a phone held upright sees 9 m across
-constexpr float kJoystickDiameter = 300;   // canvas units
-constexpr float kWallClearance = 0.45f;    // m a body keeps from the walls
-const Vec3 kShakeMove{0.25f, 0.25f, 0.1f}; // m of a shake at noise gain 1
-const Vec3 kShakeTurn{1.6f, 1.6f, 0.8f};   // degrees of a shake at noise gain 1
+constexpr float kCameraFov = 68;         // degrees, vertical: a phone held upright sees 9 m across
+constexpr float kJoystickDiameter = 300; // canvas units
+constexpr float kWallClearance = 0.45f;  // m a body keeps from the walls
 
 constexpr kit::ModeSound kSounds[] = {
     {.name = "shot", .clip = "gunshot"},                  // the guards at time-out: the loudest
@@ -53,33 +49,6 @@ constexpr kit::ModeSound kSounds[] = {
     {.name = "hit", .clip = "thud", .volume = 0.9f},      // a blow that lands
     {.name = "kill", .clip = "scream", .volume = 0.8f, .spatialBlend = 0.6f},
 };
-
-// The camera follows the player's body from behind and above, its distance the duel's.
-Arena::CameraController* buildCamera(eng::Scene& s, const Def& def) {
-    const eng::Quat pitch = eng::eulerDegrees({def.cameraPitch, 0, 0});
-    eng::Camera* cam = kit::BuildCamera(s, {.rotation = pitch, .fieldOfView = kCameraFov, .farClip = 120});
-    cam->skyTop = kSkyTop;
-    cam->skyHorizon = kSkyHorizon;
-    Quorrel::CameraController::AttachBrain(*cam)->blendTime = 0;
-    SceneObject* o = s.create("ArenaCamera");
-    o->setRotation(pitch);
-    auto* vcam = o->add<eng::VirtualCamera>();
-    vcam->fieldOfView = kCameraFov;
-    vcam->body = eng::CameraBody::Framing;
-    vcam->cameraDistance = kCameraRange.min;
-    vcam->positionDamping = {0.25f, 0.25f, 0.25f};
-    vcam->lookAtOffset = {0, 1, 0};
-    vcam->screenPosition = {0.5f, 0.34f}; // the player low on screen: the duel is in front
-    vcam->lookAtDamping = 0.15f;
-    auto* noise = o->add<eng::CameraNoise>();
-    noise->seed = 5;
-    noise->positionAmplitude = kShakeMove;
-    noise->rotationAmplitude = kShakeTurn;
-    noise->amplitudeGain = 0; // still at rest: the idle gains the shake returns to
-    auto* shake = o->add<Arena::CameraController>();
-    shake->distanceRange = kCameraRange;
-    return shake;
-}
 
 Arena::Fighter* fighterTemplate(eng::Scene& s, const Def& def, bool player) {
     Arena::Fighter* f = Arena::BuildFighterTemplate(s, player ? "PlayerTemplate" : "OpponentTemplate",
@@ -135,7 +104,14 @@ void BuildScene(eng::Scene& s, const Def& def) {
     kit::ScenePhysics::Ensure(s);
     kit::BuildSceneLook(s, kFog, kAmbient);
     kit::BuildSun(s, {.direction = {0.3f, -0.75f, 0.55f}, .intensity = 0.6f})->color = kMoon;
-    Arena::CameraController* camera = buildCamera(s, def);
+    // The camera follows the player's body from behind and above, its distance the duel's;
+    // the player low on screen: the duel is in front.
+    Arena::CameraController* camera = kit::BuildArenaCamera(s, {.pitch = def.cameraPitch,
+                                                                .fieldOfView = kCameraFov,
+                                                                .distance = kCameraRange.min,
+                                                                .skyTop = kSkyTop,
+                                                                .skyHorizon = kSkyHorizon,
+                                                                .distanceRange = kCameraRange});
     const Court court = BuildCourt(s, def);
 
     SceneObject* start = s.create("StartPosition");

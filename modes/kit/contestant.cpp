@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene.h"
 #include "engine/render/components.h"
@@ -85,6 +86,17 @@ eng::TweenHandle Bleed(const Character& c, eng::ParticleSystem* hitBlood, eng::S
         pool->setPosition({part.x, pool->position().y, part.z});
         pool->setActive(true); // BloodPool spreads it over its spreadTime
     });
+}
+
+std::vector<int> DrawBibNumbers(int count, eng::Random& random, int highest) {
+    std::vector<int> bibs;
+    const int n = std::clamp(count, 0, std::max(highest, 0));
+    bibs.reserve(static_cast<size_t>(n));
+    while (static_cast<int>(bibs.size()) < n) {
+        const int bib = random.range(1, highest + 1);
+        if (std::find(bibs.begin(), bibs.end(), bib) == bibs.end()) bibs.push_back(bib);
+    }
+    return bibs;
 }
 
 } // namespace Quorrel::kit

@@ -5,6 +5,7 @@
 // that uses them. EnsureTemplates registers the avatar and effect templates a bare scene
 // (a test, a benchmark) has not got yet.
 #include <string>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/tween.h"
@@ -13,8 +14,9 @@
 #include "gameplay/character/character.h"
 
 namespace eng {
+class Random;
 class Scene;
-}
+} // namespace eng
 
 namespace Quorrel::kit {
 
@@ -45,5 +47,8 @@ void ShowNameTag(eng::WorldLabel& tag, const std::string& name, bool isPlayer);
 // pool's timer, for a revive to kill.
 eng::TweenHandle Bleed(const Character& character, eng::ParticleSystem* hitBlood, eng::SceneObject* deadBlood,
                        float poolDelay = 2);
+
+// count distinct bib numbers from [1, highest] in random order (fewer when the range runs out).
+std::vector<int> DrawBibNumbers(int count, eng::Random& random, int highest = 456);
 
 } // namespace Quorrel::kit

@@ -7,6 +7,7 @@
 // it holds.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,18 @@ class RandomPlayer {
     Step step_;
     std::map<int, eng::Vec2> held_; // touch id -> where it is held
 };
+
+// A joystick player for the arena modes: for a random while each, it steers at the nearest
+// living opponent (toward gives the stick's direction from the mode's state), wanders off
+// in a random direction, or lets the stick go.
+struct ChaseDef {
+    int minFrames = 10, maxFrames = 90;
+    float chaseShare = 0.6f, wanderShare = 0.25f; // the rest: the stick let go
+};
+using Toward = std::function<bool(const eng::Json& mode, eng::Vec2& stick)>;
+std::unique_ptr<RandomPlayer> MakeChaser(uint64_t seed, const ChaseDef& def, Toward toward);
+// The flat direction (x, z) from a position [x, y, z] to the nearest living entry of
+// others (each with "alive" and "position"); entries on the position itself are skipped.
+bool TowardNearest(const eng::Json& from, const eng::Json& others, eng::Vec2& out);
 
 } // namespace Quorrel::kit

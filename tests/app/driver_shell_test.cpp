@@ -95,16 +95,16 @@ TEST(DriverShell, StateClicksEventsAndScreenPredicates) {
     const uint64_t next = events["next"].get<uint64_t>();
     EXPECT_TRUE(game.request({{"cmd", "events"}, {"since", next}})["events"].empty());
 
-    // A mode without a scene yet: logged, and a mode that has one (red light) is set up
-    // instead, with its HUD, under a cover that lifts.
+    // A name that is no mode is refused; a mode picked from any screen is set up with its
+    // HUD, under a cover that lifts.
     EXPECT_EQ(game.request({{"cmd", "select"}, {"mode", "Nonsense"}})["ok"], false);
     a = game.request({{"cmd", "select"}, {"mode", "MissionShooter"}});
     EXPECT_EQ(a["ok"], true) << a.dump();
     EXPECT_EQ(until(game, {{"gameState", "Ready"}}, 3)["met"], true);
     EXPECT_EQ(until(game, {{"noScreen", "LoadingPopup"}, {"screen", "GamePlayMenu"}}, 6)["met"], true);
     s = game.request({{"cmd", "state"}});
-    EXPECT_EQ(s["shell"]["curLevelId"], 0);
-    EXPECT_EQ(s["activeScene"], "RedLightGreenLight");
+    EXPECT_EQ(s["shell"]["curLevelId"], 5) << "its row of the table";
+    EXPECT_EQ(s["activeScene"], "MissionShooter");
     EXPECT_EQ(game.finish(), 0);
 }
 

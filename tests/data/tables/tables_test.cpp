@@ -19,8 +19,8 @@ std::string writeTemp(const std::string& name, const std::string& text) {
 
 // The modes that have landed, each with its row marked ready.
 const std::set<std::string> kLandedScenes = {
-    "SlapPaper", "RedLightGreenLight", "DalgonaCandy",    "FinalRound",  "GlassBridge", "TugOfWar",
-    "Marbles",   "CrocodileDentist",   "RussianRoulette", "NightKilling"};
+    "SlapPaper", "RedLightGreenLight", "DalgonaCandy",    "FinalRound",   "GlassBridge",   "TugOfWar",
+    "Marbles",   "CrocodileDentist",   "RussianRoulette", "NightKilling", "MissionShooter"};
 
 TEST(ModeTable, ShippedTableHasElevenDistinctModes) {
     TableStatus status = TableStatus::Missing;
