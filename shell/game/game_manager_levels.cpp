@@ -115,6 +115,9 @@ void GameManager::LoadLevel() {
     const size_t index = static_cast<size_t>(
         std::clamp<int32_t>(userData.curlevelId(), 0, static_cast<int32_t>(items.size()) - 1));
     curLevelData_ = items[index];
+    // The random and saved paths load a level too: what is played is the current mode, or
+    // its win, first-play mark and skin rule would go to the last mode picked by hand.
+    currentMode = curLevelData_->modeName;
     StartLoadScene(curLevelData_->sceneName);
 }
 

@@ -152,6 +152,9 @@ TEST(ShellScenario, ACoinClaimWatchedToTheEndPaysRewardTimesMultiplierAndLoadsTh
     ASSERT_TRUE(run.untilReady());
     EXPECT_EQ(run.engine().scenes().active()->name(), "FixtureGlass");
     EXPECT_EQ(run.engine().scenes().loaded().size(), 2u); // the old mode scene was unloaded
+    // What the bag picked is the mode now played: its win, first-play mark and skin rule
+    // must not go to the mode picked before.
+    EXPECT_EQ(GameManager::currentMode, ModeName::GlassBridge);
 }
 
 TEST(ShellScenario, ALossOffersAReviveOnlyWhenTheModeSaysSo) {
