@@ -97,6 +97,24 @@ TEST(PausePopup, PauseFreezesTimeAndSoundAndResumeRestoresBoth) {
     EXPECT_EQ(run.engine().time().timeScale, 1.0f);
 }
 
+// The level ends while paused (a result that was already on its way) and the revive brings
+// the HUD back, which closes every popup: the game must not stay frozen.
+TEST(PausePopup, ARevivePastThePausePopupPlaysOn) {
+    ShellRun run("pause-revive");
+    run.play();
+    ASSERT_EQ(run.click("GamePlayMenu/buttonPause"), "");
+    run.mode()->Lose();
+    ASSERT_TRUE(run.shown(GlobalInfo::FailPopup));
+    ASSERT_EQ(run.click("FailPopup/reviveButton"), "");
+    ASSERT_TRUE(run.until([&] { return !run.shown(GlobalInfo::FailPopup); }, 5));
+    EXPECT_FALSE(run.shown(GlobalInfo::PausePopup));
+    EXPECT_EQ(run.engine().time().timeScale, 1.0f);
+    EXPECT_FALSE(Quorrel::AudioManager::Find()->IsAllPaused());
+    const float clock = run.mode()->timeLeft;
+    run.frames(30);
+    EXPECT_LT(run.mode()->timeLeft, clock);
+}
+
 TEST(PausePopup, HomeShowsAnInterstitialAndReturnsToTheModeList) {
     ShellRun run("pause-home", {.prefsInts = {{"no_menu", 0}}});
     run.play();
