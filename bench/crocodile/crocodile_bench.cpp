@@ -14,18 +14,13 @@ namespace {
 
 using namespace CrocodileDentist;
 using bench_support::BareMode;
+using bench_support::PlayFrames;
 using bench_support::RandomMatch;
 
 void frame(benchmark::State& state) {
     BareMode m([](eng::Scene& s) { BuildScene(s); });
     GameController* game = GameController::I();
-    auto start = [&] {
-        m.setUp();
-        m.play();
-    };
-    start();
-    for (auto _ : state) {
-        m.tick();
+    PlayFrames(state, m, [&] {
         if (game->waitForUserInput) {
             for (auto& t : game->Teeth)
                 if (t && game->rules.isSafe(t->index) && !game->rules.isUsed(t->index)) {
@@ -33,12 +28,8 @@ void frame(benchmark::State& state) {
                     break;
                 }
         }
-        if (m.phase() != Quorrel::ModeGameState::Play) {
-            state.PauseTiming();
-            start();
-            state.ResumeTiming();
-        }
-    }
+        return m.phase() != Quorrel::ModeGameState::Play;
+    });
 }
 BENCHMARK(frame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RandomMatch, random, kSceneName)->Unit(benchmark::kMillisecond)->Iterations(6);

@@ -15,11 +15,13 @@
 namespace {
 
 using namespace GlassBridge;
+using bench_support::BareMatch;
 using bench_support::BareMode;
 using bench_support::RandomMatch;
 
 struct Bridge : BareMode {
     GameController* game = GameController::I();
+    bool jumped = false; // the player's one jump of the whole match
     Bridge() : BareMode([](eng::Scene& s) { BuildScene(s); }) {
         setUp();
         play();
@@ -64,24 +66,11 @@ void frame(benchmark::State& state) {
 BENCHMARK(frame)->Unit(benchmark::kMicrosecond);
 
 void match(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        Bridge b;
-        state.ResumeTiming();
-        int frames = 0;
-        bool jumped = false;
-        while (b.phase() != Quorrel::ModeGameState::End && frames < 60 * 60) {
-            b.tick();
-            ++frames;
-            PlayerController* p = b.game->player.get();
-            if (!jumped && p && p->isGrounding) {
-                jumped = !b.game->panels[0]->isBreak ? p->JumpRight() : p->JumpLeft();
-            }
-        }
-        state.counters["seconds"] = frames / 60.0;
-        state.counters["realtime_x"] =
-            benchmark::Counter(frames / 60.0, benchmark::Counter::kIsIterationInvariantRate);
-    }
+    BareMatch<Bridge>(state, 60 * 60, [](Bridge& b) {
+        PlayerController* p = b.game->player.get();
+        if (!b.jumped && p && p->isGrounding)
+            b.jumped = !b.game->panels[0]->isBreak ? p->JumpRight() : p->JumpLeft();
+    });
 }
 BENCHMARK(match)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(RandomMatch, random, kSceneName)->Unit(benchmark::kMillisecond)->Iterations(4);

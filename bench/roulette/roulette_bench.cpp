@@ -14,29 +14,22 @@ namespace {
 
 using namespace RussianRoulette;
 using bench_support::BareMode;
+using bench_support::PlayFrames;
 using bench_support::RandomMatch;
 
 void frame(benchmark::State& state) {
     BareMode m([](eng::Scene& s) { BuildScene(s); });
     GameController* game = GameController::I();
     int ended = 0;
-    auto start = [&] {
-        m.setUp();
-        m.play();
-        game->slotsController->OnChamberTapped(0);
-    };
-    start();
-    for (auto _ : state) {
-        m.tick();
+    const auto afterFrame = [&] {
         if (game->isWaitUser) game->OnShoot();
         // The shot and the fall are part of the game: a new one a second after the result.
-        if (m.phase() != Quorrel::ModeGameState::Play && ++ended > 60) {
-            state.PauseTiming();
-            ended = 0;
-            start();
-            state.ResumeTiming();
-        }
-    }
+        return m.phase() != Quorrel::ModeGameState::Play && ++ended > 60;
+    };
+    PlayFrames(state, m, afterFrame, [&] {
+        ended = 0;
+        game->slotsController->OnChamberTapped(0);
+    });
 }
 BENCHMARK(frame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(RandomMatch, random, kSceneName)->Unit(benchmark::kMillisecond)->Iterations(6);

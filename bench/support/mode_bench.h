@@ -37,6 +37,55 @@ class BareMode {
     void tick(double dt = 1.0 / 60.0) { engine.tick(dt); }
 };
 
+// One frame of play an iteration on a mode's scene alone. A game starts with the shell's
+// set-up, the tap to play and begin() (the player's opening move); after each frame
+// afterFrame() plays the player's part and says whether the game is done, and then a new
+// one starts, untimed.
+template <typename AfterFrame, typename Begin>
+void PlayFrames(benchmark::State& state, BareMode& m, AfterFrame&& afterFrame, Begin&& begin) {
+    const auto start = [&] {
+        m.setUp();
+        m.play();
+        begin();
+    };
+    start();
+    for (auto _ : state) {
+        m.tick();
+        if (afterFrame()) {
+            state.PauseTiming();
+            start();
+            state.ResumeTiming();
+        }
+    }
+}
+template <typename AfterFrame>
+void PlayFrames(benchmark::State& state, BareMode& m, AfterFrame&& afterFrame) {
+    PlayFrames(state, m, afterFrame, [] {});
+}
+
+// Whole matches on a mode's scene alone at 60 frames a second: each iteration makes a fresh
+// M (a BareMode that has tapped to play; untimed) and ticks it until the End phase or
+// maxFrames, calling afterFrame(m) after each frame (a scripted player). Counters as
+// RandomMatch's.
+template <typename M, typename AfterFrame>
+void BareMatch(benchmark::State& state, int maxFrames, AfterFrame&& afterFrame) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        M m;
+        state.ResumeTiming();
+        int frames = 0;
+        while (m.phase() != Quorrel::ModeGameState::End && frames < maxFrames) {
+            m.tick();
+            ++frames;
+            afterFrame(m);
+        }
+        state.counters["seconds"] = frames / 60.0;
+        // Match seconds per second of measured time: the speed-up over real time.
+        state.counters["realtime_x"] =
+            benchmark::Counter(frames / 60.0, benchmark::Counter::kIsIterationInvariantRate);
+    }
+}
+
 // Whole matches of the registered mode of that scene (see above). At most maxSeconds of play
 // a match; "seconds" is the last match's length.
 void RandomMatch(benchmark::State& state, const std::string& scene, double maxSeconds = 600);

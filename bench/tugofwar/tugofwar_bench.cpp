@@ -13,49 +13,32 @@
 namespace {
 
 using namespace TugOfWar;
+using bench_support::BareMatch;
 using bench_support::BareMode;
+using bench_support::PlayFrames;
 using bench_support::RandomMatch;
 
 struct Pull : BareMode {
-    Pull() : BareMode([](eng::Scene& s) { BuildScene(s); }) { start(); }
-    void start() {
+    Pull() : BareMode([](eng::Scene& s) { BuildScene(s); }) {
         setUp();
         play();
     }
 };
 
 void frame(benchmark::State& state) {
-    Pull p;
+    BareMode m([](eng::Scene& s) { BuildScene(s); });
     GameController* game = GameController::I();
     int64_t n = 0;
-    for (auto _ : state) {
-        p.tick();
+    PlayFrames(state, m, [&] {
         // Well before the rope can carry a front member to its edge.
-        if (++n % 240 == 0 || game->isEnd) {
-            state.PauseTiming();
-            p.start();
-            state.ResumeTiming();
-        }
-    }
+        return ++n % 240 == 0 || game->isEnd;
+    });
     state.counters["members"] = static_cast<double>(game->leftTeam.size() + game->rightTeam.size());
 }
 BENCHMARK(frame)->Unit(benchmark::kMicrosecond);
 
 void match(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        Pull p;
-        state.ResumeTiming();
-        int frames = 0;
-        while (p.phase() != Quorrel::ModeGameState::End && frames < 60 * 300) {
-            p.tick();
-            ++frames;
-        }
-        state.counters["seconds"] = frames / 60.0;
-        // Match seconds per second of measured time: the speed-up over real time.
-        state.counters["realtime_x"] =
-            benchmark::Counter(frames / 60.0, benchmark::Counter::kIsIterationInvariantRate);
-    }
+    BareMatch<Pull>(state, 60 * 300, [](Pull&) {});
 }
 BENCHMARK(match)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(RandomMatch, random, kSceneName)->Unit(benchmark::kMillisecond)->Iterations(4);

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <unordered_set>
 
+#include "engine/anim/pose_constraint.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -166,12 +167,24 @@ void Skeleton::setAnimatedPose(const BonePose* local, int count) {
     const int n = std::min(count, boneCount());
     for (int i = 0; i < n; ++i)
         animatedLocal_[i] = local[i];
+    runConstraints();
     for (int i = 0; i < boneCount(); ++i) {
         const int p = def_->bones[i].parent;
         animatedModel_[i] =
             p < 0 ? animatedLocal_[i].matrix() : animatedModel_[p] * animatedLocal_[i].matrix();
     }
     commit();
+}
+
+void Skeleton::runConstraints() {
+    const SceneObject* o = object();
+    if (!o) return;
+    for (size_t c = 0; c < o->componentCount(); ++c) {
+        Component* comp = o->component(c);
+        if (!comp->isActiveAndEnabled()) continue;
+        if (auto* constraint = componentCast<PoseConstraint>(comp))
+            constraint->constrainPose(*this, animatedLocal_.data());
+    }
 }
 
 void Skeleton::setWorldOverride(int bone, const Vec3& position, const Quat& rotation, float weight) {

@@ -4,9 +4,10 @@
 //
 // Bones are real SceneObjects ("Hips", "Hand_R", ...) under the figure's root, so props
 // attach to them like to any object. The animator writes the animated local pose through
-// setAnimatedPose(); the Skeleton keeps that pose (local and model space) for readers such
-// as the ragdoll, blends in any outside overrides (the ragdoll's physical pose), and writes
-// the result to the bone objects. The renderer reads skinMatrices().
+// setAnimatedPose(); the Skeleton lets the pose constraints on its object adjust it (an
+// aim), keeps the result (local and model space) for readers such as the ragdoll, blends
+// in any outside overrides (the ragdoll's physical pose), and writes the result to the
+// bone objects. The renderer reads skinMatrices().
 // Model space = the space of the Skeleton's own object (the figure root).
 #include <array>
 #include <memory>
@@ -114,8 +115,8 @@ class Skeleton : public ComponentOf<Skeleton> {
     // --- pose, written by the animator
     const BonePose& bindLocal(int i) const { return bindLocal_[i]; }
     const Mat4& inverseBind(int i) const { return inverseBind_[i]; }
-    // Sets the animated local pose of every bone, then commits it (model space, overrides,
-    // bone objects).
+    // Sets the animated local pose of every bone, runs the active pose constraints of this
+    // object over it, then commits it (model space, overrides, bone objects).
     void setAnimatedPose(const BonePose* local, int count);
     const BonePose& animatedLocal(int i) const { return animatedLocal_[i]; }
     const Mat4& animatedModel(int i) const { return animatedModel_[i]; }
@@ -147,6 +148,7 @@ class Skeleton : public ComponentOf<Skeleton> {
         float weight = 0;
     };
     void setupDef();
+    void runConstraints();
 
     std::shared_ptr<const SkeletonDef> def_ = defaultHumanoid();
     std::vector<Ref<SceneObject>> bones_;

@@ -63,7 +63,7 @@ void Input::beginFrame() {
                 if (pointerTouchId_ < 0 && !mouseHeld_[0]) {
                     pointerTouchId_ = e.id;
                     pointerHeld_ = pointerPressed_ = true;
-                    pointer_ = e.pos;
+                    pointer_ = pointerPress_ = e.pos;
                 }
             } else if (it != touches_.end()) {
                 it->delta += e.pos - it->position;
@@ -91,7 +91,7 @@ void Input::beginFrame() {
                 mouseHeld_[b] = mouseDown_[b] = true;
                 if (b == 0 && pointerTouchId_ < 0) {
                     pointerHeld_ = pointerPressed_ = true;
-                    pointer_ = e.pos;
+                    pointer_ = pointerPress_ = e.pos;
                 }
             } else if (e.phase == Phase::Up && mouseHeld_[b]) {
                 mouseHeld_[b] = false;

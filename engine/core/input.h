@@ -50,6 +50,8 @@ class Input {
     bool pointerReleased() const { return pointerReleased_; } // went up this frame
     Vec2 pointerPosition() const { return pointer_; }
     Vec2 pointerDelta() const { return pointerDelta_; }
+    // Where the pointer went down this frame: it may have moved on before the frame ends.
+    Vec2 pointerPressPosition() const { return pointerPress_; }
     bool mouseButton(int b) const { return b >= 0 && b < 3 && mouseHeld_[b]; }
     bool mouseButtonDown(int b) const { return b == 0 ? pointerPressed_ : (b > 0 && b < 3 && mouseDown_[b]); }
     bool mouseButtonUp(int b) const { return b == 0 ? pointerReleased_ : (b > 0 && b < 3 && mouseUp_[b]); }
@@ -82,7 +84,7 @@ class Input {
     bool mouseDown_[3] = {false, false, false};
     bool mouseUp_[3] = {false, false, false};
     bool pointerHeld_ = false, pointerPressed_ = false, pointerReleased_ = false;
-    Vec2 pointer_{0, 0}, pointerDelta_{0, 0};
+    Vec2 pointer_{0, 0}, pointerDelta_{0, 0}, pointerPress_{0, 0};
     Vec2 scroll_{0, 0}, scrollAt_{0, 0};
     int pointerTouchId_ = -1;
     int width_ = 720, height_ = 1280;

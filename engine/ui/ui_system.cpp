@@ -398,7 +398,10 @@ void UISystem::processPointers() {
     Pointer& m = pointer(-1);
     const Vec2 pos = in.pointerPosition();
     if (in.pointerPressed() && !m.down) {
-        pointerDown(m, pos);
+        // A press and a move in one frame: down where it went down, then the move.
+        const Vec2 at = in.pointerPressPosition();
+        pointerDown(m, at);
+        if (pos != at) pointerMove(m, pos, pos - at);
     } else if (m.down && in.pointerDelta() != Vec2(0, 0)) {
         pointerMove(m, pos, in.pointerDelta());
     }

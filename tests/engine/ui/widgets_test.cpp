@@ -69,6 +69,35 @@ TEST_F(WidgetsTest, TheJoystickAppearsUnderTheThumbAndClampsToItsRadius) {
     EXPECT_NEAR(glm::length(joystickValue({30, 40}, 100, 0.6f)), 0, 1e-6f); // inside the dead zone
 }
 
+// A fast thumb goes down and moves before the frame ends: the stick still appears where
+// it went down and reads the move, with the mouse and with a touch.
+TEST_F(WidgetsTest, AJoystickPressedAndMovedInOneFrameCentresWhereThePressWas) {
+    SceneObject* root = canvas("Canvas");
+    Joystick* joy = Joystick::create(*root, 300);
+    frame();
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "mouse");
+        if (touch) {
+            engine.input().queueTouch(Phase::Down, px(400, 300), 5);
+            engine.input().queueTouch(Phase::Move, px(475, 300), 5);
+        } else {
+            engine.input().queueMouse(0, Phase::Move, px(400, 300));
+            frame();
+            engine.input().queueMouse(0, Phase::Down, px(400, 300));
+            engine.input().queueMouse(0, Phase::Move, px(475, 300));
+        }
+        frame();
+        EXPECT_NEAR(ui.describe(*joy->background->object()).center.x, 400, 0.01f);
+        EXPECT_NEAR(joy->horizontal(), 0.5f, 1e-4f);
+        if (touch)
+            engine.input().queueTouch(Phase::Up, px(475, 300), 5);
+        else
+            engine.input().queueMouse(0, Phase::Up, px(475, 300));
+        frame();
+        EXPECT_EQ(joy->value(), Vec2(0, 0));
+    }
+}
+
 TEST_F(WidgetsTest, AListScrollsWithTheThumbGlidesOnAndStaysInBounds) {
     auto [scroll, crt] = list();
     SceneObject* content = crt->object();

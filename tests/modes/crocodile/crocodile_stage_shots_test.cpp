@@ -4,40 +4,26 @@
 // screen.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/anim/animator.h"
-#include "engine/render/render.h"
-#include "gameplay/gameplay_world.h"
 #include "modes/crocodile/crocodile_stage.h"
+#include "modes/support/stage_shots.h"
 
 using namespace CrocodileDentist;
 using eng::Vec3;
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
-
-struct CrocodileStageShots : ::testing::Test {
-    eng::OffscreenPresenter presenter;
-    std::unique_ptr<gameplay_test::World> world;
+struct CrocodileStageShots : testing_support::StageShots {
     Stage stage;
     StageDef def;
-    eng::Camera* camera = nullptr;
     std::vector<Quorrel::Character*> seated;
-    std::string dir = std::string(QUORREL_BINARY_DIR) + "/screenshots/crocodile";
+
+    CrocodileStageShots() : StageShots("crocodile", {0.35f, -0.8f, -0.5f}) {}
 
     void SetUp() override {
-        if (!eng::OffscreenPresenter::displayAvailable())
-            GTEST_SKIP() << "no surfaceless EGL display can be made here";
-        ASSERT_TRUE(presenter.open(kW, kH).ok);
-        world = std::make_unique<gameplay_test::World>();
-        presenter.pumpEvents(world->engine.input());
-        std::filesystem::create_directories(dir);
+        StageShots::SetUp();
+        if (setUpStopped()) return;
         eng::Scene& scene = *world->scene;
-        eng::SceneObject* sun = scene.create("Sun");
-        sun->setRotation(eng::lookRotation(glm::normalize(Vec3(0.35f, -0.8f, -0.5f))));
-        sun->add<eng::DirectionalLight>();
         stage = BuildStage(scene, def);
         const int skins[3] = {13, 1, 16};
         for (size_t i = 0; i < stage.seats.size(); ++i) {
@@ -49,18 +35,12 @@ struct CrocodileStageShots : ::testing::Test {
             c->PlayAnimName("SittingFloor_Idle_1");
             seated.push_back(c);
         }
-        camera = scene.create("Main Camera")->add<eng::Camera>();
         camera->fieldOfView = 55;
     }
 
     void view(const eng::SceneObject* viewpoint) {
         camera->object()->setPosition(viewpoint->position());
         camera->object()->setRotation(viewpoint->rotation());
-    }
-    eng::Image shoot(const std::string& name) {
-        presenter.renderer()->render(*camera, nullptr);
-        EXPECT_TRUE(presenter.screenshot(dir + "/" + name).ok);
-        return presenter.renderer()->readPixels();
     }
     static bool whiteAt(const eng::Image& img, Vec3 s) {
         const int x = std::clamp(int(s.x), 0, img.width - 1), y = std::clamp(int(s.y), 0, img.height - 1);

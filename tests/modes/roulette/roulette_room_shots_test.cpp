@@ -3,42 +3,28 @@
 // and the opponent with the gun to the head. Written to <build>/screenshots/roulette/.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/anim/animator.h"
-#include "engine/render/render.h"
-#include "gameplay/gameplay_world.h"
 #include "modes/roulette/roulette_stage.h"
+#include "modes/support/stage_shots.h"
 
 using namespace RussianRoulette;
 using eng::Vec3;
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
-
-struct RouletteRoomShots : ::testing::Test {
-    eng::OffscreenPresenter presenter;
-    std::unique_ptr<gameplay_test::World> world;
+struct RouletteRoomShots : testing_support::StageShots {
     RouletteStageDef def;
     RouletteStage stage;
     RevolverParts revolver;
-    eng::Camera* camera = nullptr;
     Quorrel::Character* player = nullptr;
     Quorrel::Character* opponent = nullptr;
-    std::string dir = std::string(QUORREL_BINARY_DIR) + "/screenshots/roulette";
+
+    RouletteRoomShots() : StageShots("roulette", {0.35f, -0.8f, 0.5f}) {}
 
     void SetUp() override {
-        if (!eng::OffscreenPresenter::displayAvailable())
-            GTEST_SKIP() << "no surfaceless EGL display can be made here";
-        ASSERT_TRUE(presenter.open(kW, kH).ok);
-        world = std::make_unique<gameplay_test::World>();
-        presenter.pumpEvents(world->engine.input());
-        std::filesystem::create_directories(dir);
+        StageShots::SetUp();
+        if (setUpStopped()) return;
         eng::Scene& scene = *world->scene;
-        eng::SceneObject* sun = scene.create("Sun");
-        sun->setRotation(eng::lookRotation(glm::normalize(Vec3(0.35f, -0.8f, 0.5f))));
-        sun->add<eng::DirectionalLight>();
         stage = BuildRouletteStage(scene, def);
         revolver = stage.revolver;
         player = seat(13, *stage.playerSeat, 217);
@@ -50,7 +36,6 @@ struct RouletteRoomShots : ::testing::Test {
             g->add<eng::MeshRenderer>(eng::meshes::capsule(0.3f, 1.8f),
                                       eng::makeMaterial(eng::Color::rgb(0xff5fa8)));
         }
-        camera = scene.create("Main Camera")->add<eng::Camera>();
         camera->fieldOfView = 50;
     }
     Quorrel::Character* seat(int skin, const eng::SceneObject& at, int bib) {
@@ -65,10 +50,6 @@ struct RouletteRoomShots : ::testing::Test {
         camera->object()->setPosition(from);
         camera->object()->lookAt(at);
         camera->fieldOfView = fov;
-    }
-    void shoot(const std::string& name) {
-        presenter.renderer()->render(*camera, nullptr);
-        EXPECT_TRUE(presenter.screenshot(dir + "/" + name).ok);
     }
 };
 
