@@ -175,14 +175,16 @@ void registerGameContent(Host& host) {
     ui.setDrawing(!host.options().headless); // nothing draws a headless run's UI
     // Presses on colliders in the world (after the UI, which takes its presses first).
     host.keep(std::make_unique<eng::WorldPointer>(host.engine()));
-    // Headless and offscreen runs mix into the null device: same sounds, nothing played.
+    // Headless and offscreen runs play into the null device: the same sounds keep time, and
+    // as no one hears them none is mixed.
     const bool silent = host.options().headless || host.options().offscreen;
     // The engine systems every mode scene runs on.
     host.keep(std::make_unique<eng::PhysicsWorld>(host.engine()));
     host.keep(std::make_unique<eng::AnimationSystem>(host.engine()));
     host.keep(std::make_unique<eng::AudioSystem>(
         host.engine(),
-        eng::AudioSystemDef{.backend = silent ? eng::AudioBackend::Null : eng::AudioBackend::Auto}));
+        eng::AudioSystemDef{.backend = silent ? eng::AudioBackend::Null : eng::AudioBackend::Auto,
+                            .heard = !silent}));
     // Made once per process (a second host in the same process reuses the clips), on a
     // thread of its own: the first frames show no sound.
     if (!eng::AudioClips::global().has("music_loop"))

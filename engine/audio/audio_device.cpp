@@ -16,11 +16,16 @@ void NullAudioDevice::advance(double seconds) {
 
 void NullAudioDevice::render(int frames) {
     frames = std::max(frames, 0);
+    framesMixed_ += frames;
+    if (!heard_) {
+        mixer_.skip(frames);
+        lastFrames_ = 0;
+        return;
+    }
     const size_t need = static_cast<size_t>(frames) * 2;
     if (buffer_.size() < need) buffer_.resize(need); // grows to the longest frame once
     mixer_.mix(buffer_.data(), frames);
     lastFrames_ = static_cast<size_t>(frames);
-    framesMixed_ += frames;
     if (recording_)
         recorded_.insert(recorded_.end(), buffer_.begin(), buffer_.begin() + static_cast<long>(need));
 }

@@ -36,6 +36,9 @@ class NullAudioDevice : public AudioDevice {
     std::span<const float> lastOutput() const { return {buffer_.data(), lastFrames_ * 2}; }
     // While recording, every mixed frame is also kept (tests, WAV dumps).
     void setRecording(bool on) { recording_ = on; }
+    // Unheard, the device makes no sound: voices only keep time (nothing listens to a
+    // headless run), and the last output and the recording stay empty.
+    void setHeard(bool heard) { heard_ = heard; }
     const std::vector<float>& recorded() const { return recorded_; }
     void clearRecorded() { recorded_.clear(); }
     int64_t framesMixed() const { return framesMixed_; }
@@ -47,6 +50,7 @@ class NullAudioDevice : public AudioDevice {
     double carry_ = 0;
     int64_t framesMixed_ = 0;
     bool recording_ = false;
+    bool heard_ = true;
     std::vector<float> recorded_;
 };
 

@@ -293,8 +293,16 @@ int AudioMixer::voicesInUse() const {
 // --- output
 
 void AudioMixer::mix(float* out, int frames) {
-    if (!out || frames <= 0) return;
-    std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
+    if (out) run(out, frames);
+}
+
+void AudioMixer::skip(int frames) {
+    run(nullptr, frames);
+}
+
+void AudioMixer::run(float* out, int frames) {
+    if (frames <= 0) return;
+    if (out) std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
 
     size_t count = 0;
     {
@@ -354,8 +362,9 @@ void AudioMixer::mix(float* out, int frames) {
         }
     }
 
-    for (int i = 0; i < frames * 2; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    if (out)
+        for (int i = 0; i < frames * 2; ++i)
+            out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 void AudioMixer::mixVoice(Work& w, float* out, int frames) const {
@@ -367,8 +376,20 @@ void AudioMixer::mixVoice(Work& w, float* out, int frames) const {
     const float inv = 1.0f / static_cast<float>(frames);
     // A silent voice only moves on; at the clip's own rate on whole frames there is nothing
     // between samples to interpolate. Both give the very values of the general case.
-    const bool silent = w.fromLeft == 0 && w.toLeft == 0 && w.fromRight == 0 && w.toRight == 0;
+    const bool silent = !out || (w.fromLeft == 0 && w.toLeft == 0 && w.fromRight == 0 && w.toRight == 0);
     const bool whole = w.step == 1.0 && pos == std::floor(pos);
+    if (silent && whole) {
+        // Whole frames add without rounding: the walk below in one sum, wrapped or ended alike.
+        pos += frames;
+        if (pos >= length) {
+            if (w.loop && n > 0)
+                pos = std::fmod(pos, length);
+            else
+                w.ended = true;
+        }
+        w.position = pos;
+        return;
+    }
     for (int i = 0; i < frames; ++i) {
         if (pos >= length) {
             if (!w.loop || n == 0) {

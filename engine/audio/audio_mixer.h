@@ -128,6 +128,9 @@ class AudioMixer {
     // --- output (any thread)
     // Mixes frames of interleaved stereo into out (2 * frames floats), advancing voices.
     void mix(float* out, int frames);
+    // Advances voices by frames exactly as mix() would, making no sound (an output no one
+    // hears: positions, ends and one-shots keep time).
+    void skip(int frames);
 
   private:
     struct Group {
@@ -173,6 +176,9 @@ class AudioMixer {
     static void rewindLocked(Voice& v);
     // Frame of the clip at seconds, kept inside the clip.
     static double clipFrame(const AudioClip& clip, double seconds);
+    // mix() into out, or with out null skip().
+    void run(float* out, int frames);
+    // out null: the voice only moves on.
     void mixVoice(Work& w, float* out, int frames) const;
 
     int sampleRate_;

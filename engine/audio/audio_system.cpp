@@ -8,6 +8,7 @@
 namespace eng {
 AudioSystem::AudioSystem(Engine& engine, const AudioSystemDef& def)
     : engine_(engine), mixer_(def.mixer), device_(openAudioDevice(mixer_, def.backend, def.bufferFrames)) {
+    if (NullAudioDevice* null = nullDevice()) null->setHeard(def.heard);
     engine_.addSystem(this);
 }
 

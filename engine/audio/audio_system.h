@@ -20,6 +20,7 @@ struct AudioSystemDef {
     AudioBackend backend = AudioBackend::Auto;
     AudioMixerDef mixer;
     int bufferFrames = 1024; // frames per SDL callback (about 21 ms at 48 kHz)
+    bool heard = true;       // false: a null device keeps voices in time without making sound
 };
 
 class AudioSystem : public EngineSystem, public Lifetime {

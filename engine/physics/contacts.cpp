@@ -14,9 +14,6 @@ namespace eng::detail {
 
 namespace {
 
-// Points closer than this count as touching (metres); Bullet keeps points a little apart.
-constexpr float kContactOffset = 0.01f;
-
 bool pairLess(const ContactPair& x, const ContactPair& y) {
     return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/physics/joint_constraint.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/world_impl.h"
@@ -146,7 +147,8 @@ void ConfigurableJoint::resolve() {
     }
     const btTransform frameA = toBt(connectedAnchorResolved_, restRelative_);
     btRigidBody& a = other ? *other->bullet() : btTypedConstraint::getFixedBody();
-    constraint_ = std::make_unique<btGeneric6DofSpring2Constraint>(a, *own->bullet(), frameA, frameB, RO_XYZ);
+    constraint_ =
+        std::make_unique<detail::JointConstraint>(a, *own->bullet(), frameA, frameB, world_->impl().lastDt);
     own_ = own;
     other_ = other;
     for (int i = 0; i < 6; ++i)

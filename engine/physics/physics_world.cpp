@@ -89,8 +89,11 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 WorldImpl::WorldImpl(PhysicsWorld& o) : owner(o) {
     filter.matrix.fill(kAllLayers);
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.setNearCallback(nearCallback);
     // Static colliders refresh their bounds only when they move.
     world.setForceUpdateAllAabbs(false);
+    // Every island is solved on its own, with its own pass count (see IslandSolver).
+    world.getSolverInfo().m_minimumSolverBatchSize = 1;
     gContactAddedCallback = combineMaterials;
 }
 

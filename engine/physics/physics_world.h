@@ -25,7 +25,7 @@ struct WorldImpl;
 
 struct PhysicsWorldDef {
     Vec3 gravity{0, -9.81f, 0}; // m/s²
-    int solverIterations = 6;   // constraint solver passes per step (contacts and joints)
+    int solverIterations = 6;   // solver passes per step of bodies without their own count
 };
 
 class PhysicsWorld : public EngineSystem {
@@ -43,8 +43,10 @@ class PhysicsWorld : public EngineSystem {
 
     Vec3 gravity() const;
     void setGravity(const Vec3& g);
-    // The default for every body; a body's own count (Rigidbody::setSolverIterations) raises
-    // the passes of the joints it takes part in.
+    // The default for every body without its own count (Rigidbody::setSolverIterations).
+    // Each simulation island (bodies touching or jointed, through moving bodies) solves its
+    // contacts and joints with the highest count among its bodies; a joint between two
+    // bodies with their own counts solves with the higher of the two.
     int solverIterations() const;
     void setSolverIterations(int iterations);
 

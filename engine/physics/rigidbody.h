@@ -28,7 +28,7 @@ struct RigidbodyDef {
     bool useGravity = true;
     bool isKinematic = false;
     uint32_t constraints = FreezeNone; // RigidbodyConstraints bits, world axes
-    int solverIterations = 0;          // joint solver passes for this body; 0 = the world's
+    int solverIterations = 0;          // solver passes of this body's island; 0 = the world's
     // Slower than both for 2 s (with everything it touches) and the body sleeps.
     float sleepLinear = 0.05f;  // m/s
     float sleepAngular = 0.05f; // rad/s
@@ -107,7 +107,7 @@ class Rigidbody : public ComponentOf<Rigidbody> {
     bool shapeDirty() const { return shapeDirty_; }
     int depth() const { return depth_; }
     uint32_t id() const { return id_; }
-    // The solver passes its joints use (the world's when not set).
+    // The solver passes this body asks of its island (the world's when not set).
     int effectiveIterations() const;
 
   protected:

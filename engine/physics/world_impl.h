@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/core/lifetime.h"
+#include "engine/physics/island_solver.h"
 #include "engine/physics/physics_types.h"
+#include "engine/physics/trigger_overlap.h"
 
 namespace eng {
 class Collider;
@@ -38,6 +40,9 @@ inline btTransform toBt(const Vec3& p, const Quat& q) {
 }
 
 struct PhysicsLink;
+
+// Points closer than this count as touching (metres); Bullet keeps points a little apart.
+inline constexpr float kContactOffset = 0.01f;
 
 // Layer matrix, ignored pairs and which kinds of object may meet at all.
 class PairFilter : public btOverlapFilterCallback {
@@ -90,7 +95,7 @@ struct WorldImpl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    IslandSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
 

@@ -31,6 +31,7 @@ void PropMuscle::release() {
         if (ConfigurableJoint* j = prop->joint_.get()) j->setEnabled(false);
         if (MuscleCollisionBroadcaster* b = prop->broadcaster_.get()) b->setEnabled(false);
         ignoreHolder(*prop, false);
+        if (Rigidbody* rb = prop->rigidbody()) rb->setSolverIterations(prop->ownIterations_);
         prop->holder_ = nullptr;
     }
     current_ = nullptr;
@@ -55,13 +56,21 @@ bool PropMuscle::setCurrentProp(PuppetProp* prop) {
     rb->setVelocity(hand->rigidbody->velocity());
     rb->setAngularVelocity({0, 0, 0});
     ignoreHolder(*prop, true);
+    prop->ownIterations_ = rb->solverIterations();
     if (!prop->broadcaster_) prop->broadcaster_ = prop->object()->add<MuscleCollisionBroadcaster>();
     prop->broadcaster_->bind(p, muscleIndex_, MuscleGroup::Prop);
     prop->broadcaster_->setEnabled(true);
     prop->holder_ = this;
     current_ = prop;
+    refreshIterations();
     weldIn_ = 2;
     return true;
+}
+
+void PropMuscle::refreshIterations() {
+    PuppetProp* prop = current_.get();
+    Rigidbody* rb = prop ? prop->rigidbody() : nullptr;
+    if (const PuppetMaster* p = puppet_.get(); rb && p) rb->setSolverIterations(p->solverIterationCount());
 }
 
 void PropMuscle::onFixedUpdate(float) {

@@ -36,6 +36,7 @@ class PuppetProp : public ComponentOf<PuppetProp> {
     // Made at the first pick-up and kept (disabled while loose): no destroys mid-teardown.
     Ref<ConfigurableJoint> joint_;
     Ref<MuscleCollisionBroadcaster> broadcaster_;
+    int ownIterations_ = 0; // the body's solver passes while loose
 };
 
 class PropMuscle : public ComponentOf<PropMuscle> {
@@ -57,6 +58,8 @@ class PropMuscle : public ComponentOf<PropMuscle> {
     PuppetMaster* puppet() const { return puppet_.get(); }
     // The hand's point in the muscle's space (metres).
     const Vec3& handOffset() const { return handOffset_; }
+    // A held prop solves with the puppet's passes, as one of its muscles.
+    void refreshIterations();
 
   protected:
     void onDisable() override;

@@ -167,6 +167,7 @@ void PuppetMaster::setSolverIterationCount(int iterations) {
     solverIterations_ = std::max(0, iterations);
     for (Muscle& m : muscles_)
         if (Rigidbody* rb = m.rigidbody.get()) rb->setSolverIterations(solverIterations_);
+    if (PropMuscle* pm = prop_.get()) pm->refreshIterations();
 }
 
 // --- targets

@@ -50,7 +50,7 @@ struct PuppetDef {
     bool angularPinning = false;      // pins also turn each body toward its animated rotation
     float angularDrag = 0.5f;         // 1/s on every body
     float maxAngularVelocity = 20;    // rad/s
-    int solverIterations = 0;         // joint passes of the puppet's joints; 0 = the world's
+    int solverIterations = 0;         // solver passes of the puppet's bodies; 0 = the world's
     // A limp body at rest keeps a faint jitter in its light limbs: it sleeps (2 s under
     // these, stirred by nothing) at looser thresholds than a lone body.
     float sleepLinear = 0.15f; // m/s
@@ -108,7 +108,8 @@ class PuppetMaster : public ComponentOf<PuppetMaster> {
     float muscleWeight = 1;
     float mappingWeight = 1;
 
-    // Joint passes of every muscle joint (0: the world's default). A grabbing hand may raise it.
+    // Solver passes of every muscle and of a held prop (0: the world's default): the puppet's
+    // island solves with at least these. A grabbing hand may raise it.
     int solverIterationCount() const { return solverIterations_; }
     void setSolverIterationCount(int iterations);
 

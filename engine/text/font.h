@@ -53,6 +53,8 @@ class Font {
     bool hasGlyph(char32_t cp) const { return index_.count(cp) != 0; }
     // Extra advance between two glyphs (em), usually negative.
     float kerning(const Glyph& left, const Glyph& right) const;
+    // Which baked copy glyph() draws from for pixelSize.
+    int bakeFor(float pixelSize) const;
 
   private:
     struct Impl;
@@ -60,7 +62,6 @@ class Font {
         float size;
         std::vector<Glyph> glyphs; // parallel to codepoints_
     };
-    int bakeFor(float pixelSize) const;
 
     std::unique_ptr<Impl> impl_;
     Image atlas_;

@@ -27,14 +27,24 @@ TextStyle Text::styleFor(float ppu) const {
     return s;
 }
 
-void Text::relayout(Vec2 box, float ppu) {
-    const TextStyle style = styleFor(ppu);
-    if (laidScale_ == ppu && laidBox_ == box && laidText_ == text && sameStyle(style, laidStyle_)) return;
+void Text::relayout(Vec2 rect, Vec2 pixelScale) {
+    const Font& f = font ? *font : Font::defaultFont();
+    const float ppu = std::max(1e-4f, pixelScale.y);
+    const float aspect = pixelScale.x / ppu;
+    // Glyphs scale with the element: a text whose size on screen changes (a world canvas
+    // as the camera moves) keeps its layout while it draws from the same baked copy and
+    // keeps its shape.
+    if (laidScale_ > 0 && laidText_ == text && laidRect_ == rect && std::abs(aspect - laidAspect_) <= 0.01f &&
+        sameStyle(styleFor(laidScale_), laidStyle_) &&
+        f.bakeFor(layout_.size * ppu / laidScale_) == f.bakeFor(layout_.size))
+        return;
     laidText_ = text;
-    laidStyle_ = style;
-    laidBox_ = box;
+    laidStyle_ = styleFor(ppu);
+    laidRect_ = rect;
     laidScale_ = ppu;
-    layoutText(font ? *font : Font::defaultFont(), text, style, box, layout_);
+    laidAspect_ = aspect;
+    laidBox_ = rect * Vec2(aspect * ppu, ppu);
+    layoutText(f, text, laidStyle_, laidBox_, layout_);
 }
 
 float Text::shownSize() const {
@@ -42,27 +52,25 @@ float Text::shownSize() const {
 }
 
 Vec2 Text::preferredSize(float boxWidth) {
-    relayout({boxWidth, 1e6f}, 1);
+    relayout({boxWidth, 1e6f}, {1, 1});
     return layout_.extent;
 }
 
 void Text::populate(const DrawContext& ctx) {
-    // Screen pixels per unit along the element's axes (uniform scale assumed for glyphs).
-    const float ppu = std::max(1e-4f, ctx.pixelScale.y);
-    const Vec2 box{ctx.rect.width * ctx.pixelScale.x, ctx.rect.height * ctx.pixelScale.y};
-    relayout(box, ppu);
+    relayout({ctx.rect.width, ctx.rect.height}, ctx.pixelScale);
     if (text.empty()) return;
     TextDraw d;
-    // Box pixels: x right from the left edge, y down from the top edge of the rectangle.
+    // Laid-out pixels onto the rectangle on screen: x right from the left edge, y down from
+    // the top edge, however the element has been scaled since it was laid out.
     const Vec2 tl = mapPoint(ctx.toScreen, {ctx.rect.x, ctx.rect.y + ctx.rect.height});
     const Vec2 tr = mapPoint(ctx.toScreen, {ctx.rect.x + ctx.rect.width, ctx.rect.y + ctx.rect.height});
     const Vec2 bl = mapPoint(ctx.toScreen, {ctx.rect.x, ctx.rect.y});
     d.origin = tl;
-    d.axisX = box.x > 0 ? (tr - tl) / box.x : Vec2(1, 0);
-    d.axisY = box.y > 0 ? (bl - tl) / box.y : Vec2(0, 1);
+    d.axisX = laidBox_.x > 0 ? (tr - tl) / laidBox_.x : Vec2(1, 0);
+    d.axisY = laidBox_.y > 0 ? (bl - tl) / laidBox_.y : Vec2(0, 1);
     d.alpha = ctx.alpha;
     d.clip = ctx.clip;
-    d.outlineWidth = outlineWidth * ppu;
+    d.outlineWidth = outlineWidth * laidScale_;
     d.outlineColor = outlineColor;
     emitText(layout_, d, ctx.out);
 }

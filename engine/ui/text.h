@@ -1,6 +1,7 @@
 #pragma once
 // A UI text: rich text laid out in the element's rectangle with the game's font. The
-// layout is cached and redone only when the text, its style or the rectangle changes.
+// layout is cached and redone only when the text, its style or the rectangle changes, or
+// when the element's size on screen changes the font's baked copy or its proportions.
 #include <string>
 
 #include "engine/ui/graphic.h"
@@ -41,7 +42,8 @@ class Text : public GraphicOf<Text> {
 
     void populate(const DrawContext& ctx) override;
 
-    // The layout of the last draw (in pixels of the screen, box origin top left).
+    // The layout of the last draw (in pixels of the screen it was laid out for, box origin
+    // top left; a draw at another scale scales it).
     const TextLayout& layout() const { return layout_; }
     // The size best fit settled on, in canvas units.
     float shownSize() const;
@@ -50,14 +52,18 @@ class Text : public GraphicOf<Text> {
 
   private:
     TextStyle styleFor(float pixelsPerUnit) const;
-    void relayout(Vec2 boxPixels, float pixelsPerUnit);
+    // Lays the text out for a rectangle (units) drawn at pixelScale (pixels per unit on x
+    // and y), unless the cached layout scales to it.
+    void relayout(Vec2 rect, Vec2 pixelScale);
 
     TextLayout layout_;
     // What the cached layout was made from.
     std::string laidText_;
     TextStyle laidStyle_{};
-    Vec2 laidBox_{-1, -1};
-    float laidScale_ = 0;
+    Vec2 laidRect_{-1, -1}; // units
+    Vec2 laidBox_{0, 0};    // pixels
+    float laidScale_ = 0;   // pixels per unit, vertically
+    float laidAspect_ = 1;  // horizontal over vertical pixels per unit
 };
 
 } // namespace eng

@@ -18,6 +18,9 @@ constexpr float kTracerLength = 0.6f, kTracerRadius = 0.035f; // m
 const Color kTracer = Color::rgb(0xffe27a);
 const Color kBloodBright = Color::rgb(0xd21f2a);
 const Color kBloodDark = Color::rgb(0x5c0a10);
+// As deep as the spray's end but brighter: darker still, a red pool reads brown on the
+// sand and the asphalt.
+const Color kBloodPool = Color::rgb(0x8a0a16);
 const Color kDust = Color::rgb(0xe6d7b0);
 
 std::unique_ptr<eng::SceneObject> bullet() {
@@ -74,7 +77,7 @@ std::unique_ptr<eng::SceneObject> bloodPool() {
     auto o = std::make_unique<eng::SceneObject>("BloodPool");
     // A unit-diameter disc, scaled by BloodPool as it spreads.
     auto* r =
-        o->add<eng::MeshRenderer>(eng::meshes::cylinder(0.5f, 0.01f, 18), eng::makeMaterial(kBloodDark));
+        o->add<eng::MeshRenderer>(eng::meshes::cylinder(0.5f, 0.01f, 18), eng::makeMaterial(kBloodPool));
     r->castShadow = false;
     o->add<BloodPool>();
     return o;

@@ -18,15 +18,16 @@ void Rain::onLateUpdate(float dt) {
 Rain* BuildRain(eng::Scene& s, const RainDef& def) {
     // Its own generator: the streaks' layout must not take draws from the game's.
     eng::Random layout(def.seed);
-    eng::Mesh sheet;
+    eng::Mesh one;
     const eng::MeshPtr streak = eng::meshes::box({def.streakWidth, def.streakLength, def.streakWidth});
-    for (int copy = 0; copy < 2; ++copy) // the second sheet above the first: a seamless wrap
-        for (int i = 0; i < def.streaks; ++i) {
-            const eng::Vec3 p{layout.range(-def.halfWidth, def.halfWidth), layout.range(0.0f, def.height),
-                              layout.range(-def.halfWidth, def.halfWidth)};
-            sheet.append(*streak, glm::translate(eng::Mat4(1.0f), p + eng::Vec3(0, def.height * copy, 0)));
-        }
-    sheet.recalculateBounds();
+    for (int i = 0; i < def.streaks; ++i) {
+        const eng::Vec3 p{layout.range(-def.halfWidth, def.halfWidth), layout.range(0.0f, def.height),
+                          layout.range(-def.halfWidth, def.halfWidth)};
+        one.append(*streak, glm::translate(eng::Mat4(1.0f), p));
+    }
+    // The same streaks again a sheet higher: when the sheets wrap, what shows stays put.
+    eng::Mesh sheet = one;
+    sheet.append(one, glm::translate(eng::Mat4(1.0f), eng::Vec3(0, def.height, 0)));
 
     eng::SceneObject* root = s.create("Rain");
     auto* rain = root->add<Rain>();

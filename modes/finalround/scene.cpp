@@ -37,6 +37,9 @@ const Color kMoon = Color::rgb(0xcfd9ff);
 const Color kSkyTop = Color::rgb(0x0b1024), kSkyHorizon = Color::rgb(0x26335c);
 const Color kPlayerRing = Color::rgb(0xffd84a, 0.6f), kOpponentRing = Color::rgb(0xe23b3b, 0.5f);
 const Color kPlayerName = Color::rgb(0xffd84a);
+// m, the bars' bottom edges over the bodies: the player's, with its name and arrow stacked
+// on it, sits closer to the head than the opponents' bars.
+const Vec3 kPlayerBar{0, 2.0f, 0}, kOpponentBar{0, 2.25f, 0};
 const Color kStreak{0.85f, 0.92f, 1.0f, 0.9f};
 constexpr float kCameraFov = 68;           // degrees, vertical: a phone held upright sees 9 m across
 constexpr float kJoystickDiameter = 300;   // canvas units
@@ -81,6 +84,7 @@ Arena::CameraController* buildCamera(eng::Scene& s, const Def& def) {
 Arena::Fighter* fighterTemplate(eng::Scene& s, const Def& def, bool player) {
     Arena::Fighter* f = Arena::BuildFighterTemplate(s, player ? "PlayerTemplate" : "OpponentTemplate",
                                                     {.bodyTag = player ? "Player" : "Enemy",
+                                                     .healthOffset = player ? kPlayerBar : kOpponentBar,
                                                      .nameTagColor = player ? kPlayerName : Color{1, 1, 1, 1},
                                                      .ringColor = player ? kPlayerRing : kOpponentRing});
     if (!player) f->speed = def.opponentSpeed;

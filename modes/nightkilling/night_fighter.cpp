@@ -18,7 +18,7 @@ constexpr float kRunAnimPerSpeed = 0.2f; // the run clip at its own pace near 5 
 constexpr float kBodyAngularDrag = 3;    // 1/s: a spin dies down once the torque stops
 // Blows as small as the rules count reach the fighter, and shake it less per impulse.
 constexpr float kCollisionThreshold = 1, kCollisionResistance = 30; // N·s
-constexpr int kPuppetSolverIterations = 12; // the puppet's joints (the world solves far more)
+constexpr int kPuppetSolverIterations = 6; // the puppet's island; a holding hand multiplies it
 constexpr float kAgentRadius = 0.35f, kAgentAcceleration = 14; // m, m/s²
 
 void TunePuppet(PlayerController& f) {

@@ -145,7 +145,7 @@ eng::SceneObject* BuildProp(eng::Scene& s, eng::SceneObject* parent, PropKind ki
     o->add<PropWeapon>();
 
     eng::SceneObject* zone = s.create("PickUp", o);
-    zone->setLayer(kPropLayer);
+    zone->setLayer(kPickUpLayer);
     zone->setLocalPosition(middle);
     const float reach = 2 * kPickUpReach;
     zone->add<eng::BoxCollider>(Vec3(reach, model.length + reach, reach))->setTrigger(true);

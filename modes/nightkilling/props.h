@@ -15,6 +15,7 @@ namespace NightKilling {
 inline constexpr int kPropLayer = 10;        // loose and held weapons
 inline constexpr int kFighterBodyLayer = 11; // the fighters' walking capsules
 inline constexpr int kRagdollLayer = 9;      // the puppets' muscles
+inline constexpr int kPickUpLayer = 12;      // the weapons' pick-up volumes: they meet muscles only
 
 enum class PropKind { Bat, Pipe, Plank, Club };
 

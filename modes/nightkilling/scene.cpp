@@ -116,6 +116,8 @@ void BuildScene(eng::Scene& s, const Def& def) {
     SceneObject* controllerObj = s.create("GameController");
     auto* physics = controllerObj->add<NightPhysics>();
     physics->apartLayers = {{kFighterBodyLayer, kPropLayer}, {kFighterBodyLayer, kRagdollLayer}};
+    for (int layer = 0; layer < 32; ++layer)
+        if (layer != kRagdollLayer) physics->apartLayers.emplace_back(kPickUpLayer, layer);
     auto* sounds = controllerObj->add<kit::ModeSounds>(kSounds);
     auto* night = controllerObj->add<NightEffect>();
     night->day = kDay;

@@ -39,6 +39,21 @@ TEST(AudioDevices, TheNullDeviceMixesTheTimeItIsGivenWithoutDrift) {
     EXPECT_EQ(device.lastOutput().size(), 0u);
 }
 
+TEST(AudioDevices, AnUnheardNullDeviceKeepsVoicesInTimeWithoutOutput) {
+    AudioMixer mixer;
+    NullAudioDevice device(mixer);
+    device.setHeard(false);
+    const AudioVoice v = mixer.acquire();
+    mixer.configure(v, {.clip = constantClip(1, 0.5f)});
+    mixer.start(v);
+    device.advance(0.25);
+    EXPECT_EQ(device.lastOutput().size(), 0u);
+    EXPECT_EQ(device.framesMixed(), kRate / 4);
+    EXPECT_DOUBLE_EQ(mixer.status(v).time, 0.25);
+    device.advance(1);
+    EXPECT_FALSE(mixer.status(v).playing);
+}
+
 TEST(AudioDevices, TheSdlDeviceMixesOnItsOwnThread) {
     // SDL's disk driver runs a real audio thread without a sound card.
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");

@@ -107,4 +107,54 @@ TEST(AudioMixerOutput, IsClampedToFullScale) {
     EXPECT_EQ(out[10], 1.0f);
 }
 
+// A voice made silent (muted, or skipped because no one hears the output) keeps the time
+// of one that sounds: the same position after every block, the same end, its one-shot
+// freed on the same block.
+TEST(AudioMixerOutput, SilentAndSkippedVoicesKeepTheTimeOfHeardOnes) {
+    struct Case {
+        const char* what;
+        int clipRate;
+        float pitch;
+        bool loop;
+        double from; // s
+    };
+    const Case cases[] = {
+        {"whole frames, ends", kRate, 1, false, 0},
+        {"whole frames, loops", kRate, 1, true, 0},
+        {"between frames, ends", kRate, 1, false, 0.3 / kRate},
+        {"pitched, loops", kRate, 1.37f, true, 0},
+        {"other clip rate, ends", 44100, 1, false, 0},
+    };
+    const int blocks[] = {800, 333, 1, 0, 2047, 800, 800, 5000, 800};
+    enum { kHeard, kMuted, kSkipped };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AudioMixer mixers[3];
+        AudioVoice voices[3];
+        const ClipRef clip = rampClip(0.1f, c.clipRate);
+        for (int m = 0; m < 3; ++m) {
+            voices[m] = mixers[m].acquire();
+            mixers[m].configure(voices[m],
+                                {.clip = clip, .pitch = c.pitch, .loop = c.loop, .mute = m == kMuted});
+            mixers[m].start(voices[m], c.from);
+            ASSERT_TRUE(mixers[m].playOneShot(voices[m], rampClip(0.03f, c.clipRate)));
+        }
+        std::vector<float> out(2 * 5000);
+        for (int frames : blocks) {
+            mixers[kHeard].mix(out.data(), frames);
+            mixers[kMuted].mix(out.data(), frames);
+            mixers[kSkipped].skip(frames);
+            const VoiceStatus heard = mixers[kHeard].status(voices[kHeard]);
+            for (int m : {kMuted, kSkipped}) {
+                const VoiceStatus s = mixers[m].status(voices[m]);
+                EXPECT_EQ(s.playing, heard.playing) << m << " after " << frames;
+                EXPECT_EQ(s.time, heard.time) << m << " after " << frames;
+                EXPECT_EQ(mixers[m].voicesInUse(), mixers[kHeard].voicesInUse()) << m << " after " << frames;
+            }
+        }
+        EXPECT_EQ(mixers[kHeard].status(voices[kHeard]).playing, c.loop); // the blocks outlast the clip
+        EXPECT_EQ(mixers[kHeard].voicesInUse(), 1);                       // the one-shot is done
+    }
+}
+
 } // namespace

@@ -32,6 +32,49 @@ TEST_F(PhysicsFixture, KinematicBodyTripsAStaticTrigger) {
     EXPECT_EQ(log->count("trigger-exit:Mover"), 1);
 }
 
+enum class Probe { Sphere, Capsule, Box };
+struct TouchCase {
+    Probe shape;
+    float gap; // metres between the probe's surface and the trigger's; below 0 they overlap
+    bool enters;
+};
+class TriggerTouchTest : public PhysicsFixture, public ::testing::WithParamInterface<TouchCase> {};
+
+// A trigger sees a body when their surfaces meet, not when their bounds do.
+TEST_P(TriggerTouchTest, EntersOnlyOnceTheSurfacesMeet) {
+    SceneObject* zone = staticBox("Zone", {0, 0, 0}, {1, 1, 1});
+    zone->get<BoxCollider>()->setTrigger(true);
+    auto* log = zone->add<EventLog>();
+    const TouchCase& c = GetParam();
+    SceneObject* probe = scene->create("Probe");
+    float reach = 0; // metres from the probe's centre to its surface facing the zone
+    switch (c.shape) {
+    case Probe::Sphere:
+        probe->add<SphereCollider>(0.3f);
+        reach = 0.3f;
+        break;
+    case Probe::Capsule:
+        probe->add<CapsuleCollider>(0.2f, 1.0f, 0); // lying along x, pointing at the zone
+        reach = 0.5f;
+        break;
+    case Probe::Box:
+        probe->add<BoxCollider>(Vec3{0.6f, 0.6f, 0.6f});
+        reach = 0.3f;
+        break;
+    }
+    probe->setPosition({0.5f + reach + c.gap, 0.2f, 0.1f});
+    probe->add<Rigidbody>(RigidbodyDef{.useGravity = false});
+    step(3);
+    EXPECT_EQ(log->count("trigger-enter:Probe"), c.enters ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, TriggerTouchTest,
+    ::testing::Values(TouchCase{Probe::Sphere, 0.04f, false}, TouchCase{Probe::Sphere, -0.005f, true},
+                      TouchCase{Probe::Capsule, 0.04f, false}, TouchCase{Probe::Capsule, -0.005f, true},
+                      TouchCase{Probe::Capsule, -0.9f, true}, TouchCase{Probe::Box, 0.04f, false},
+                      TouchCase{Probe::Box, -0.005f, true}, TouchCase{Probe::Box, -0.8f, true}));
+
 TEST_F(PhysicsFixture, CollisionEnterCarriesImpulsePointAndNormal) {
     floor();
     Rigidbody* box = dynamicBox("Box", {0, 2, 0});

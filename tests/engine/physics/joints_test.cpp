@@ -56,19 +56,48 @@ TEST_F(PhysicsFixture, AngularDriveTurnsTheBodyToTheTargetRotation) {
     EXPECT_GT(std::abs(glm::dot(body->rotation(), target)), 0.999f);
 }
 
-TEST_F(PhysicsFixture, LimitedAxisStopsAtItsLimit) {
-    Rigidbody* body = dynamicBox("Door", {0, 2, 0}, {1, 2, 0.1f});
+// A 1 x 2 m door hung by its edge, turning about z up to ±limit degrees.
+void hangDoor(Rigidbody& door, float limit) {
     ConfigurableJointDef j;
     j.xMotion = j.yMotion = j.zMotion = JointMotion::Locked;
     j.angularXMotion = j.angularYMotion = JointMotion::Locked;
     j.angularZMotion = JointMotion::Limited;
-    j.angularZLimit = 20;
+    j.angularZLimit = limit;
     j.anchor = {-0.5f, 1, 0};
-    body->object()->add<ConfigurableJoint>(j);
+    door.object()->add<ConfigurableJoint>(j);
+}
+
+TEST_F(PhysicsFixture, LimitedAxisStopsAtItsLimit) {
+    Rigidbody* body = dynamicBox("Door", {0, 2, 0}, {1, 2, 0.1f});
+    hangDoor(*body, 20);
     step(100); // gravity swings it about z, up to the limit
     const float angle = glm::degrees(glm::angle(body->rotation()));
     EXPECT_NEAR(angle, 20.0f, 1.5f);
 }
+
+class LimitSpeedTest : public PhysicsFixture, public ::testing::WithParamInterface<float> {};
+
+// However fast a limited axis swings into its stop, and from however far inside its range,
+// it stops there.
+TEST_P(LimitSpeedTest, SwingIntoTheLimitStopsAtIt) {
+    physics.setGravity({0, 0, 0});
+    Rigidbody* door =
+        dynamicBox("Door", {0, 2, 0}, {1, 2, 0.1f}, RigidbodyDef{.angularDrag = 0, .maxAngularVelocity = 50});
+    hangDoor(*door, 40);
+    step();
+    const float spin = GetParam();
+    door->setAngularVelocity({0, 0, spin});
+    door->setVelocity(Vec3(1, 0.5f, 0) * spin); // turning about the hinge
+    float widest = 0;
+    for (int i = 0; i < 150; ++i) {
+        step();
+        widest = std::max(widest, glm::degrees(glm::angle(door->rotation())));
+    }
+    EXPECT_LT(widest, 41.0f);
+    EXPECT_NEAR(glm::degrees(glm::angle(door->rotation())), 40.0f, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spins, LimitSpeedTest, ::testing::Values(0.5f, 3.0f, 12.0f, 30.0f)); // rad/s
 
 TEST_F(PhysicsFixture, JointBreaksUnderLoadAndTellsItsObject) {
     Rigidbody* body = dynamicBox("Hanging", {0, 2, 0}, {0.5f, 0.5f, 0.5f}, RigidbodyDef{.mass = 10});
@@ -108,6 +137,46 @@ TEST_F(PhysicsFixture, PerBodySolverIterationsReachItsJoints) {
     EXPECT_EQ(b->effectiveIterations(), 128);
     step(5);
     EXPECT_NEAR(a->position().y, 3.0f, 0.01f);
+}
+
+// A pendulum at x: an upper box on a hinge to the world, a lower one welded to it.
+struct Pendulum {
+    Rigidbody* upper;
+    Rigidbody* lower;
+};
+Pendulum pendulum(PhysicsFixture& f, float x) {
+    Rigidbody* upper = f.dynamicBox("Upper", {x, 5, 0}, {0.3f, 1, 0.3f});
+    ConfigurableJointDef hinge;
+    hinge.anchor = {0, 0.5f, 0};
+    hinge.xMotion = hinge.yMotion = hinge.zMotion = JointMotion::Locked;
+    hinge.angularXMotion = hinge.angularYMotion = JointMotion::Locked;
+    upper->object()->add<ConfigurableJoint>(hinge);
+    Rigidbody* lower = f.dynamicBox("Lower", {x + 1.2f, 4.4f, 0}, {0.3f, 1, 0.3f}, RigidbodyDef{.mass = 3});
+    lower->object()->add<FixedJoint>(upper, Vec3{-0.6f, 0.6f, 0});
+    return {upper, lower};
+}
+
+TEST_F(PhysicsFixture, ABodysOwnPassesReachItsWholeIslandAndNoOther) {
+    physics.setSolverIterations(2);
+    const Pendulum lone = pendulum(*this, 0);
+    const Pendulum helped = pendulum(*this, 10);
+    // A small weight with many passes of its own, welded under the second pendulum only.
+    Rigidbody* weight = dynamicBox("Weight", {11.2f, 3.7f, 0}, {0.2f, 0.2f, 0.2f},
+                                   RigidbodyDef{.mass = 0.1f, .solverIterations = 60});
+    weight->object()->add<FixedJoint>(helped.lower);
+    step();
+    auto stretch = [](const Pendulum& p, float d0) {
+        return std::abs(glm::distance(p.upper->position(), p.lower->position()) - d0);
+    };
+    const float d0 = glm::distance(lone.upper->position(), lone.lower->position());
+    float loneWorst = 0, helpedWorst = 0;
+    for (int i = 0; i < 200; ++i) {
+        step();
+        loneWorst = std::max(loneWorst, stretch(lone, d0));
+        helpedWorst = std::max(helpedWorst, stretch(helped, d0));
+    }
+    EXPECT_LT(helpedWorst, 0.004f);
+    EXPECT_GT(loneWorst, 0.01f);
 }
 
 TEST_F(PhysicsFixture, TemplateCloneKeepsAuthoredPhysicsAndJoinsTheWorld) {

@@ -285,12 +285,24 @@ TEST(Puppet, FrozenPuppetStopsSimulatingAndResumesWhenAlive) {
     EXPECT_LT(worstError(*f.puppet), 0.3f); // pinned back to the animation
 }
 
-TEST(Puppet, SolverIterationCountReachesEveryMuscle) {
+TEST(Puppet, SolverIterationCountReachesEveryMuscleAndAHeldProp) {
     PuppetWorld w;
     Figure f = w.figure("Brawler", {0, 0, 0});
+    SceneObject* bat = w.scene->create("Bat");
+    bat->setPosition({1, 0.1f, 0});
+    bat->add<CapsuleCollider>(0.04f, 0.8f, 1);
+    auto* batBody = bat->add<Rigidbody>(RigidbodyDef{.mass = 1, .solverIterations = 3});
+    auto* prop = bat->add<PuppetProp>();
     f.puppet->setSolverIterationCount(f.puppet->solverIterationCount() * 10 + 12);
     for (const Muscle& m : f.puppet->muscles())
         EXPECT_EQ(m.rigidbody->solverIterations(), 12);
+    // Held, the prop solves as one of the puppet's muscles; dropped, with its own passes.
+    ASSERT_TRUE(f.puppet->propMuscle()->setCurrentProp(prop));
+    EXPECT_EQ(batBody->solverIterations(), 12);
+    f.puppet->setSolverIterationCount(120);
+    EXPECT_EQ(batBody->solverIterations(), 120);
+    f.puppet->propMuscle()->drop();
+    EXPECT_EQ(batBody->solverIterations(), 3);
 }
 
 } // namespace

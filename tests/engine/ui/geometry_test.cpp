@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "soft_raster.h"
 
 using namespace eng;
@@ -120,4 +121,37 @@ TEST(ImageGeometry, PreserveAspectFitsTheSpriteCentred) {
     im.preserveAspect = true;
     const Rect r = im.aspectRect({0, 0, 100, 100});
     EXPECT_EQ(r, (Rect{0, 25, 100, 50}));
+}
+
+// A text drawn ever larger or smaller (a name tag over a fighter as the camera moves) draws
+// as a text laid out afresh at each scale: its glyphs, outline and alignment follow, and
+// across a baked size it takes the glyphs of the new one.
+TEST(TextGeometry, ATextDrawnAtANewScaleMatchesOneLaidOutThere) {
+    const Vec2 scales[] = {{0.5f, 0.5f}, {0.62f, 0.62f}, {0.4f, 0.4f}, {1.3f, 1.3f}, {0.6f, 0.5f}};
+    auto draw = [](Text& t, Vec2 k, DrawList2D& list) {
+        const glm::mat3 toScreen{k.x, 0, 0, 0, -k.y, 0, 20, 400, 1};
+        t.populate(DrawContext{list, toScreen, Rect{-150, 0, 300, 50}, 1, {0, 0, 1e9f, 1e9f}, k});
+    };
+    auto tag = [] {
+        Text t("YOU <color=yellow>7</color>", 44);
+        t.wrap = false;
+        t.outlineWidth = 16; // thick enough to show it scaling
+        t.alignment = TextAnchor::LowerCenter;
+        return t;
+    };
+    Text moving = tag();
+    for (const Vec2 k : scales) {
+        DrawList2D drawn, fresh;
+        draw(moving, k, drawn);
+        Text once = tag();
+        draw(once, k, fresh);
+        ASSERT_EQ(drawn.vertices.size(), fresh.vertices.size()) << k.x;
+        ASSERT_FALSE(drawn.vertices.empty());
+        for (size_t i = 0; i < drawn.vertices.size(); ++i) {
+            // Alignment snaps to whole pixels of the scale laid out at: within about a pixel.
+            EXPECT_NEAR(drawn.vertices[i].position.x, fresh.vertices[i].position.x, 1.5f) << k.x << " " << i;
+            EXPECT_NEAR(drawn.vertices[i].position.y, fresh.vertices[i].position.y, 1.5f) << k.x << " " << i;
+            EXPECT_EQ(drawn.vertices[i].uv, fresh.vertices[i].uv) << k.x << " " << i;
+        }
+    }
 }

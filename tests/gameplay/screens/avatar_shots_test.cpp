@@ -147,9 +147,15 @@ TEST_F(AvatarShots, KnockedDownContestant) {
     const eng::Image img = shoot("avatar_knocked_down.png");
     EXPECT_TRUE(down);
     EXPECT_LT(c->Puppet()->musclePosition(0).y, 0.5f) << "the hips are near the ground";
+    // The suit is striped: some pixel close around the chest shows its blue.
     const Vec3 chest = camera->worldToScreenPoint(c->Puppet()->musclePosition(8));
-    const Rgb suit = at(img, chest);
-    EXPECT_GT(suit.b, suit.r) << "the sky-blue suit lies where the chest is";
+    bool blue = false;
+    for (int dy = -6; dy <= 6 && !blue; dy += 2)
+        for (int dx = -6; dx <= 6 && !blue; dx += 2) {
+            const Rgb suit = at(img, chest + Vec3(dx, dy, 0));
+            blue = suit.b > suit.r + 40;
+        }
+    EXPECT_TRUE(blue) << "the sky-blue suit lies where the chest is";
 }
 
 TEST_F(AvatarShots, DeadContestantWithBlood) {

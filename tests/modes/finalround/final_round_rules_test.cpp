@@ -1,12 +1,13 @@
 // The final round's rules in a whole in-process run: the clock running out ends play at
 // once (a last kill then gives no win), the authored data the mode copes with (fewer spawn
 // points than opponents, no gun at time-out), the counter of a duel of several, and the
-// rain over the camera.
+// rain over the camera, wrapping without a seam.
 #include <gtest/gtest.h>
 
 #include "data/log_capture.h"
 #include "engine/render/components.h"
 #include "final_round_run.h"
+#include "modes/finalround/rain.h"
 #include "shell/game/global_info.h"
 
 using namespace finalround_test;
@@ -66,7 +67,7 @@ TEST(FinalRoundRules, ThreeOpponentsOnOneSpawnPointStandApartAndAllMustFallForTh
     EXPECT_TRUE(r.run.until([&] { return r.run.shown(Quorrel::GlobalInfo::CompletePopup); }, 2));
 }
 
-TEST(FinalRoundRules, TheRainFollowsTheCameraAcrossTheCourt) {
+TEST(FinalRoundRules, TheRainFollowsTheCameraAcrossTheCourtAndWrapsWithoutASeam) {
     FinalRoundRun r("finalround-rain", 6);
     ASSERT_TRUE(r.play());
     r.stick(1, 0.4f);
@@ -78,4 +79,13 @@ TEST(FinalRoundRules, TheRainFollowsTheCameraAcrossTheCourt) {
     EXPECT_NEAR(rain->position().z, cam.z + r.game()->rainOffset.z, 0.25f);
     EXPECT_EQ(rain->position().y, 0) << "the rain keeps its own height";
     EXPECT_GT(cam.x, 2) << "the camera went along with the player";
+    // The upper sheet holds the lower one's streaks a sheet higher: its wrap shows no jump.
+    const auto* sheets = rain->findChild("Sheets")->get<eng::MeshRenderer>();
+    ASSERT_NE(sheets, nullptr);
+    const std::vector<eng::Vec3>& v = sheets->mesh->positions;
+    const float height = rain->get<FinalRound::Rain>()->height;
+    ASSERT_FALSE(v.empty());
+    ASSERT_EQ(v.size() % 2, 0u);
+    for (size_t i = 0, half = v.size() / 2; i < half; ++i)
+        ASSERT_LT(glm::distance(v[i + half], v[i] + eng::Vec3(0, height, 0)), 1e-4f) << i;
 }

@@ -77,6 +77,9 @@ ShellRun::ShellRun(const std::string& baseName, ShellRunDef def) {
     o.height = def.height;
     dataDir_ = def.dataDir.empty() ? freshDataDir(name) : def.dataDir;
     o.dataDir = dataDir_;
+    // One bake cache for every run, as the game processes share: a cache per data folder
+    // would bake the same sounds and sprites again for each case and leave them on disk.
+    o.cacheDir = (fs::path(QUORREL_BINARY_DIR) / "test-data" / "bake-cache").string();
     if (def.settings.is_object())
         eng::writeFileAtomic((fs::path(o.dataDir) / "settings.json").string(), def.settings.dump());
     o.seed = def.seed;
