@@ -18,13 +18,17 @@ template <typename... A> class Signal {
         slots_.push_back({++nextId_, std::move(fn)});
         return nextId_;
     }
+    // A long-lived signal sees listeners come and go for the whole run: a removed slot goes
+    // at once, or after the invoke in progress (which must not see the list shift).
     void remove(int id) {
         for (auto& s : slots_)
             if (s.id == id) s.fn = nullptr;
+        sweep();
     }
     void clear() {
         for (auto& s : slots_)
             s.fn = nullptr;
+        sweep();
     }
     size_t size() const {
         size_t n = 0;
@@ -41,10 +45,15 @@ template <typename... A> class Signal {
                 auto fn = slots_[i].fn; // a listener may remove itself
                 fn(args...);
             }
-        if (--depth_ == 0) std::erase_if(slots_, [](const Slot& s) { return !s.fn; });
+        --depth_;
+        sweep();
     }
 
   private:
+    void sweep() {
+        if (depth_ == 0) std::erase_if(slots_, [](const Slot& s) { return !s.fn; });
+    }
+
     struct Slot {
         int id;
         std::function<void(A...)> fn;

@@ -65,6 +65,18 @@ bool PairFilter::pairIgnored(const PhysicsLink& a, const PhysicsLink& b) const {
     return hit;
 }
 
+void PairFilter::noteIgnoring(Collider& a, Collider& b) {
+    constexpr size_t kFirstLook = 1024;
+    ignoring.try_emplace(a.id(), &a);
+    ignoring.try_emplace(b.id(), &b);
+    if (ignored.size() < std::max(pruneAt, kFirstLook)) return;
+    std::erase_if(ignoring, [](const auto& entry) { return !entry.second; });
+    std::erase_if(ignored, [&](uint64_t key) {
+        return !ignoring.contains(uint32_t(key)) || !ignoring.contains(uint32_t(key >> 32));
+    });
+    pruneAt = 2 * ignored.size();
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
@@ -213,7 +225,9 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     const uint64_t key = uint64_t(hi) << 32 | lo;
     auto& set = impl_->filter.ignored;
     if (ignore) {
-        if (set.insert(key).second) impl_->dropPairsFailingFilter();
+        if (!set.insert(key).second) return;
+        impl_->filter.noteIgnoring(a, b);
+        impl_->dropPairsFailingFilter();
     } else if (set.erase(key)) {
         impl_->refreshPairs();
     }
@@ -222,6 +236,10 @@ void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
 bool PhysicsWorld::collisionIgnored(const Collider& a, const Collider& b) const {
     const uint32_t lo = std::min(a.id(), b.id()), hi = std::max(a.id(), b.id());
     return impl_->filter.ignored.count(uint64_t(hi) << 32 | lo) > 0;
+}
+
+size_t PhysicsWorld::ignoredPairCount() const {
+    return impl_->filter.ignored.size();
 }
 
 int64_t PhysicsWorld::stepCount() const {

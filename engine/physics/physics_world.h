@@ -57,6 +57,9 @@ class PhysicsWorld : public EngineSystem {
     // Two colliders that never touch (for colliders merged into one body, the whole body).
     void ignoreCollision(Collider& a, Collider& b, bool ignore = true);
     bool collisionIgnored(const Collider& a, const Collider& b) const;
+    // Pairs kept: those of destroyed colliders go in batches, so this stays within a small
+    // multiple of the live pairs however many levels come and go.
+    size_t ignoredPairCount() const;
 
     // --- queries (see the world as of the last step, plus anything added since)
     // direction need not be unit; maxDistance in metres.

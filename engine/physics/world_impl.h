@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -52,6 +53,12 @@ class PairFilter : public btOverlapFilterCallback {
 
     std::array<LayerMask, 32> matrix{};
     std::unordered_set<uint64_t> ignored; // collider id pairs, low id in the low half
+    // Every collider named in ignored: the pairs of those destroyed are dropped once the
+    // set has doubled since the last look (ids are never reused, so a stale pair does no
+    // harm but memory).
+    std::unordered_map<uint32_t, Ref<Collider>> ignoring;
+    size_t pruneAt = 0;
+    void noteIgnoring(Collider& a, Collider& b);
 };
 
 // A touching pair of colliders, seen in one step.

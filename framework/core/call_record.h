@@ -29,7 +29,8 @@ class CallRecord {
     void clear(); // keeps numbering going, so a reader's "since" stays valid
 
   private:
-    static constexpr size_t kKeep = 20000;
+    // Enough for a driver or test to read what one action caused; a long run keeps no more.
+    static constexpr size_t kKeep = 2000;
     std::deque<RecordedCall> calls_;
     uint64_t next_ = 1;
 };

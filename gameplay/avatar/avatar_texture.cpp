@@ -257,9 +257,11 @@ std::shared_ptr<Image> AvatarTextures::atlasFor(int32_t skinId, int32_t outfitId
 }
 
 std::shared_ptr<Image> AvatarTextures::bib(int32_t number) {
-    auto& slot = bibs_[number];
-    if (!slot) slot = eng::bakedImage(fmt::format("bib/{}", number), [&] { return drawBibPlate(number); });
-    return slot;
+    // A plate is a few rectangles: drawn again when needed rather than baked and kept.
+    std::weak_ptr<eng::Image>& slot = bibs_[number];
+    std::shared_ptr<eng::Image> img = slot.lock();
+    if (!img) slot = img = drawBibPlate(number);
+    return img;
 }
 
 void AvatarTextures::clear() {

@@ -44,7 +44,8 @@ std::shared_ptr<eng::Image> drawBibPlate(int32_t number);
 // The colour of a texture at a uv point (nearest pixel): what a part shows there.
 eng::Color sampleImage(const eng::Image& image, eng::Vec2 uv);
 
-// Textures by resource path, drawn on first use and kept for the run.
+// Textures by resource path, drawn on first use. Atlases are kept for the run (a few per
+// skin); bib plates only while a figure wears them, since every level deals new numbers.
 class AvatarTextures {
   public:
     static AvatarTextures& global();
@@ -58,7 +59,7 @@ class AvatarTextures {
   private:
     std::unordered_map<std::string, std::shared_ptr<eng::Image>> byPath_;
     std::unordered_map<int64_t, std::shared_ptr<eng::Image>> atlases_;
-    std::unordered_map<int32_t, std::shared_ptr<eng::Image>> bibs_;
+    std::unordered_map<int32_t, std::weak_ptr<eng::Image>> bibs_;
 };
 
 } // namespace Quorrel

@@ -47,6 +47,8 @@ bool GameManager::CanCollectBadge() const {
 
 void GameManager::LevelCompleted(bool canRevive) {
     HideInGameCanvas();
+    // A result that lands while the game is paused ends the pause: its popup plays time on.
+    CanvasManager::Pop(GlobalInfo::PausePopup);
     if (isShown(GlobalInfo::GamePlayMenu)) CanvasManager::Pop(GlobalInfo::GamePlayMenu);
     // The first result and the mode's win are stored together.
     userData.Change([&] {
@@ -78,6 +80,8 @@ void GameManager::LevelCompleted(bool canRevive) {
 void GameManager::LevelFailed(bool canRevive) {
     userData.setFirstTimePlayingGame(false);
     HideInGameCanvas();
+    // A result that lands while the game is paused ends the pause: its popup plays time on.
+    CanvasManager::Pop(GlobalInfo::PausePopup);
     if (isShown(GlobalInfo::GamePlayMenu)) CanvasManager::Pop(GlobalInfo::GamePlayMenu);
     if (!isShown(GlobalInfo::FailPopup))
         CanvasManager::Push(GlobalInfo::FailPopup, {CurrentModeWins(), canRevive});

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
 
     std::printf("quorrel-soak: %d levels%s, seed %llu\n%s", tally.levels(), gStop ? " (stopped early)" : "",
                 static_cast<unsigned long long>(options->seed), tally.report(warmUp).c_str());
-    const auto fails = tally.verdict(warmUp, options->growthMiB, options->growthShare);
+    const auto fails = tally.verdict(warmUp, options->growthMiB, options->growthKiB);
     for (const std::string& f : fails)
         std::printf("FAIL: %s\n", f.c_str());
     if (fails.empty()) std::printf("OK\n");

@@ -17,7 +17,7 @@ template <typename T> bool parseNumber(std::string_view text, T& out) {
 
 const char* usage() {
     return "usage: quorrel-soak [--levels N | --rounds N] [--seed S] [--data-dir DIR] [--warm-up N]\n"
-           "                    [--growth-mib M] [--growth-share F]\n";
+           "                    [--growth-mib M] [--growth-kib K]\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -46,8 +46,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             ok = parseNumber(value, o.warmUp) && o.warmUp >= 0;
         else if (arg == "--growth-mib")
             ok = parseNumber(value, o.growthMiB) && o.growthMiB >= 0;
-        else if (arg == "--growth-share")
-            ok = parseNumber(value, o.growthShare) && o.growthShare >= 0;
+        else if (arg == "--growth-kib")
+            ok = parseNumber(value, o.growthKiB) && o.growthKiB >= 0;
         else {
             error = "unknown option " + std::string(arg);
             return std::nullopt;

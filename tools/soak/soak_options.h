@@ -13,9 +13,10 @@ struct Options {
     std::string dataDir; // empty: a fresh folder under the system's temporary folder
     // Levels played before the resident memory is taken as the base; -1: two of every mode.
     int warmUp = -1;
-    // Growth after warm-up that fails the soak: the larger of these.
-    double growthMiB = 64;
-    double growthShare = 0.25;
+    // Growth after warm-up that fails the soak: both a rise above growthMiB and a trend
+    // above growthKiB a level, from the second quarter of the levels after warm-up to the last.
+    double growthMiB = 4;
+    double growthKiB = 4;
 };
 
 // Parses argv; nullopt with a message for the user on a bad option (empty for --help).

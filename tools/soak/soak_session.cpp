@@ -222,7 +222,12 @@ bool Session::playLevel(const Quorrel::kit::ModeEntry& entry, const std::string&
     eng::Json mode;
     while (true) {
         if (now() - start > kMostLevelSeconds) {
-            tally_.fault(fmt::format("{} did not end in {} s of play", entry.scene, kMostLevelSeconds));
+            // What the game showed, to find out why.
+            mode = eng::Json::object();
+            if (auto* c = Quorrel::FindModeController(host_.engine().scenes().active())) c->ReportState(mode);
+            tally_.fault(fmt::format("{} did not end in {} s of play; the mode: {}; the screens: {}",
+                                     entry.scene, kMostLevelSeconds, mode.dump(),
+                                     request({{"cmd", "state"}}).dump()));
             return false;
         }
         if (phase() == ModeGameState::Play && !popupsOpen()) {

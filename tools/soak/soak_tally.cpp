@@ -14,6 +14,12 @@ double mib(uint64_t bytes) {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
+uint64_t median(std::vector<uint64_t>::const_iterator begin, std::vector<uint64_t>::const_iterator end) {
+    std::vector<uint64_t> v(begin, end);
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 double percent(int part, int whole) {
     return whole > 0 ? 100.0 * part / whole : 0.0;
 }
@@ -36,26 +42,29 @@ void Tally::errorLine(const std::string& text) {
     if (errors_.size() < kErrorsKept) errors_.push_back(text);
 }
 
-std::vector<std::string> Tally::verdict(int warmUp, double growthMiB, double growthShare) const {
+std::vector<std::string> Tally::verdict(int warmUp, double growthMiB, double growthKiB) const {
     std::vector<std::string> fails = faults_;
     if (errorCount_ > 0) fails.push_back(fmt::format("{} error-level log line(s)", errorCount_));
     for (const std::string& name : order_)
         if (static_cast<size_t>(levels_) >= order_.size() &&
             (modes_.count(name) == 0 || modes_.at(name).levels == 0))
             fails.push_back(fmt::format("mode {} was never played", name));
-    // Growing: the last quarter still climbs above everything since warm-up, by more than
-    // the allowance (a plateau, or one spike that went away, is not a leak).
-    if (warmUp >= 1 && memory_.size() > static_cast<size_t>(warmUp) + 4) {
-        const uint64_t base = memory_[warmUp - 1];
-        const auto lastQuarter = memory_.end() - static_cast<long>((memory_.size() - warmUp) / 4);
-        const uint64_t before = *std::max_element(memory_.begin() + warmUp - 1, lastQuarter);
-        const uint64_t last = *std::max_element(lastQuarter, memory_.end());
-        const double allowance = std::max(growthMiB, growthShare * mib(base));
-        if (mib(last) - mib(base) > allowance && last > before)
-            fails.push_back(
-                fmt::format("resident memory keeps growing: {:.1f} MiB after warm-up, {:.1f} MiB in "
-                            "the last quarter (allowance {:.1f} MiB)",
-                            mib(base), mib(last), allowance));
+    // Growing: the last quarter's median above the second quarter's, by more than a little
+    // and at a rate a longer soak would turn into a lot. The first quarter is left out: caches
+    // still fill there as the rarer looks and sounds come up.
+    if (warmUp >= 1 && memory_.size() >= static_cast<size_t>(warmUp) + 7) {
+        const auto after = memory_.begin() + (warmUp - 1);
+        const long n = memory_.end() - after;
+        const double second = mib(median(after + n / 4, after + n / 2));
+        const double last = mib(median(after + 3 * n / 4, memory_.end()));
+        const double levels = static_cast<double>(n) / 2; // between the two quarters' middles
+        const double kibALevel = (last - second) * 1024 / levels;
+        if (last - second > growthMiB && kibALevel > growthKiB)
+            fails.push_back(fmt::format(
+                "resident memory keeps growing: {:.1f} MiB to {:.1f} MiB from the second quarter of the "
+                "levels after warm-up to the last, {:.1f} KiB a level (allowed: {:.1f} MiB, {:.1f} KiB a "
+                "level)",
+                second, last, kibALevel, growthMiB, growthKiB));
     }
     return fails;
 }

@@ -42,8 +42,10 @@ class Tally {
     }
 
     int levels() const { return levels_; }
-    // Faults, error lines and memory growth beyond the allowance after warmUp levels.
-    std::vector<std::string> verdict(int warmUp, double growthMiB, double growthShare) const;
+    // Faults, error lines, and memory that keeps growing after warmUp levels: from the
+    // second quarter of the levels after it to the last (medians, so a spike does not count)
+    // by more than growthMiB and faster than growthKiB a level.
+    std::vector<std::string> verdict(int warmUp, double growthMiB, double growthKiB) const;
     std::string report(int warmUp) const;
 
   private:

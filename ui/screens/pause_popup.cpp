@@ -40,17 +40,18 @@ void PausePopup::Init(const InitParams&) {
 void PausePopup::Pop() {
     if (!IsOpen()) return;
     isShow = false;
+    if (GameManager* gm = GameManager::I(); gm && !goingHome_) gm->ResumeGame();
+    goingHome_ = false;
     BaseUIMenu::Pop();
 }
 
 void PausePopup::OnClickButtonResume() {
-    if (!IsOpen()) return;
-    if (GameManager* gm = GameManager::I()) gm->ResumeGame();
     Pop();
 }
 
 void PausePopup::OnClickButtonHome() {
     if (!IsOpen()) return;
+    goingHome_ = true;
     if (GameManager* gm = GameManager::I()) gm->GoHome();
     Pop();
 }

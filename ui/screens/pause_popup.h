@@ -1,6 +1,8 @@
 #pragma once
 // Pause ("PausePopup", from the HUD's pause button; the shell pauses before pushing it):
-// resume, home, and the sound switches. Close resumes too.
+// resume, home, and the sound switches. Close resumes too, and so does any other way the
+// popup goes (a result popup over it whose revive brings the HUD back closes every popup):
+// only home leaves the game paused, for the interstitial before the mode list.
 #include "framework/ui/base_ui_menu.h"
 #include "ui/screens/sound_toggles.h"
 
@@ -23,6 +25,9 @@ class PausePopup : public Orvane::UI::UIMenuOf<PausePopup> {
 
   protected:
     void onCreate() override;
+
+  private:
+    bool goingHome_ = false;
 };
 
 } // namespace Quorrel

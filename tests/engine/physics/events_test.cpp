@@ -139,6 +139,29 @@ TEST_F(PhysicsFixture, IgnoredColliderPairPassesThroughAndCanBeRestored) {
     EXPECT_NEAR(box->object()->position().y, 0.5f, 0.02f);
 }
 
+// A puppet ignores the pairs of its own limbs; the world outlives thousands of them.
+TEST_F(PhysicsFixture, IgnoredPairsOfDestroyedCollidersAreForgotten) {
+    SceneObject* f = floor();
+    Rigidbody* keeper = dynamicBox("Keeper", {0, 1, 0});
+    physics.ignoreCollision(*keeper->object()->get<Collider>(), *f->get<Collider>());
+    for (int round = 0; round < 50; ++round) {
+        std::vector<SceneObject*> limbs;
+        for (int i = 0; i < 10; ++i)
+            limbs.push_back(staticBox("Limb", {float(i), 5, 0}, {0.5f, 0.5f, 0.5f}));
+        for (SceneObject* a : limbs)
+            for (SceneObject* b : limbs)
+                physics.ignoreCollision(*a->get<Collider>(), *b->get<Collider>());
+        for (SceneObject* limb : limbs)
+            destroy(limb);
+        step();
+    }
+    // 50 rounds of 45 pairs were made: only the live ones and the last batches remain.
+    EXPECT_LT(physics.ignoredPairCount(), 1024u + 2 * 45u);
+    EXPECT_TRUE(physics.collisionIgnored(*keeper->object()->get<Collider>(), *f->get<Collider>()));
+    step(30);
+    EXPECT_LT(keeper->object()->position().y, 0.0f); // the live pair still passes through
+}
+
 // Destroys whatever it touches, from inside the callback.
 struct Crusher : ComponentOf<Crusher>, PhysicsListener {
     int hits = 0;

@@ -97,6 +97,26 @@ TEST(PausePopup, PauseFreezesTimeAndSoundAndResumeRestoresBoth) {
     EXPECT_EQ(run.engine().time().timeScale, 1.0f);
 }
 
+// The level ends while paused (a result that was already on its way): the result ends the
+// pause, and the revive plays on, frozen neither behind the result nor after it.
+TEST(PausePopup, AResultWhilePausedEndsThePause) {
+    ShellRun run("pause-revive");
+    run.play();
+    ASSERT_EQ(run.click("GamePlayMenu/buttonPause"), "");
+    run.mode()->Lose();
+    ASSERT_TRUE(run.shown(GlobalInfo::FailPopup));
+    EXPECT_FALSE(run.shown(GlobalInfo::PausePopup));
+    EXPECT_EQ(run.engine().time().timeScale, 1.0f);
+    ASSERT_EQ(run.click("FailPopup/reviveButton"), "");
+    ASSERT_TRUE(run.until([&] { return !run.shown(GlobalInfo::FailPopup); }, 5));
+    EXPECT_FALSE(run.shown(GlobalInfo::PausePopup));
+    EXPECT_EQ(run.engine().time().timeScale, 1.0f);
+    EXPECT_FALSE(Quorrel::AudioManager::Find()->IsAllPaused());
+    const float clock = run.mode()->timeLeft;
+    run.frames(30);
+    EXPECT_LT(run.mode()->timeLeft, clock);
+}
+
 TEST(PausePopup, HomeShowsAnInterstitialAndReturnsToTheModeList) {
     ShellRun run("pause-home", {.prefsInts = {{"no_menu", 0}}});
     run.play();
